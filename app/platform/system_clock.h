@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/platform/clock.h"
+
+// The machine's wall clock.
+class SystemClock final : public Clock {
+ public:
+  int LocalMsOfDay() const override;
+  int UtcMsOfDay() const override;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+#include "geometry/approach.h"
+#include "sim/run_state.h"
+
+// The lane each approach's straight vehicles leave the crossing on, in approach order:
+// W goes right, S up, E left and N down.
+enum class OutgoingDirection { Right, Up, Left, Down };
+
+constexpr OutgoingDirection DirectionOf(Approach a) { return static_cast<OutgoingDirection>(IndexOf(a)); }
+
+// The figures the results show, all whole numbers and all following from the set-up alone,
+// so they are the same however far the animation got.
+struct ResultFigures {
+  PerApproach<int> StraightInWindow, RightInWindow, ExitInWindow, SpacesInWindow;
+  PerApproach<int> Capacity;  // vehicles per hour: 36 for every vehicle in the run window
+  // Slots of each outgoing lane's run window that neither its straight vehicles nor the
+  // merging right-turners fill; negative when the two together exceed 100.
+  std::array<int, kApproachCount> AccessSpaces{};
+
+  int AccessSpacesGoing(OutgoingDirection d) const { return AccessSpaces[static_cast<int>(d)]; }
+};
+
+ResultFigures ComputeResultFigures(const RunState& state);

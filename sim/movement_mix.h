@@ -1,0 +1,18 @@
+#pragma once
+
+#include "geometry/approach.h"
+
+// The shares of one approach's stream, in whole percent. Spaces take what is left of 100.
+struct MovementMix {
+  int Straight = 0;
+  int Right = 0;
+  int Exit = 0;
+
+  friend constexpr bool operator==(const MovementMix&, const MovementMix&) = default;
+};
+
+using MixSet = PerApproach<MovementMix>;
+
+inline constexpr MovementMix kDefaultMix{40, 30, 20};
+
+constexpr MixSet DefaultMixSet() { return MixSet{{kDefaultMix, kDefaultMix, kDefaultMix, kDefaultMix}}; }

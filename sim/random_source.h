@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/platform/clock.h"
+
+// The random source of the streams: a 32-bit linear congruential generator whose draws are
+// whole percentages. Its sequence is part of what a run is: the same seed always gives the
+// same four streams.
+class RandomSource {
+ public:
+  explicit RandomSource(std::uint32_t seed) : seed_(seed) {}
+
+  // Advances the seed and returns a whole number 0..99, uniform.
+  int RandomPercent() {
+    seed_ = seed_ * kMultiplier + 1;  // unsigned arithmetic wraps modulo 2^32
+    return static_cast<int>((std::uint64_t{seed_} * 100) >> 32);
+  }
+
+  std::uint32_t Seed() const { return seed_; }
+
+ private:
+  static constexpr std::uint32_t kMultiplier = 134'775'813;
+  std::uint32_t seed_;
+};
+
+// The seed a START uses: milliseconds elapsed since midnight UTC.
+inline std::uint32_t SeedFromClock(const Clock& clock) {
+  return static_cast<std::uint32_t>(clock.UtcMsOfDay());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/run_state.h"
+
+// What `vok-sim run` prints about a finished run: per approach the four run-window counts,
+// the capacity, the catch-up of every straight vehicle of the run window and the final
+// positions of vehicles 1..100 of each movement list; the access spaces per outgoing lane;
+// the seed and the final frame number.
+nlohmann::ordered_json RunReportJson(const RunState& state, std::uint32_t seed);
+
+// The same figures for a reader, without the positions.
+std::string RunReportText(const RunState& state, std::uint32_t seed);
