@@ -5,15 +5,20 @@
 #include "sim/run_setup.h"
 
 void PlayRunHeadless(RunState& state, std::optional<int> stopAtFrame) {
+  // Nothing reads the right-turners and exits before the run ends, so their motion steps
+  // are taken together at the end, with the same result as one per frame.
+  int motionSteps = 0;
   while (state.FrameNumber <= kFrameCount) {
     const int frame = state.FrameNumber;
     state.ProgressPercent = ProgressPercentOfFrame(frame);
     NoteZoneEntries(state);
     if (stopAtFrame == frame) state.StopRequested = true;
-    if (state.StopRequested) return;
-    AdvanceVehicles(state);
+    if (state.StopRequested) break;
+    AdvanceStraightVehicles(state);
+    ++motionSteps;
     state.FrameNumber = frame + 1;
   }
+  AdvanceTurningAndExitingVehicles(state, motionSteps);
 }
 
 std::unique_ptr<RunState> PlaySeededRun(const MixSet& mixes, std::uint32_t seed, const Clock& clock,

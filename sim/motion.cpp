@@ -1,26 +1,47 @@
 #include "sim/motion.h"
 
+#include "sim/catch_up_speed_memo.h"
+
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace {
 
 constexpr long double kTwoPi = 2 * std::numbers::pi_v<long double>;
 
-void AdvanceStraightVehicles(RunState& state, Approach a) {
+// One memo per thread: runs on different threads never share it.
+thread_local CatchUpSpeedMemo speedMemo;
+
+// The 80-bit encoding of a value computed to equal ZoneStart is unique (normalised, positive),
+// so comparing its ten significant bytes is the same test as p == 218.0, without loading
+// 400 extended reals into the x87 unit every frame.
+static_assert(std::numeric_limits<long double>::digits == 64, "positions are x87 80-bit reals");
+constexpr std::size_t kExtendedBytes = 10;
+
+bool StandsAtZoneStart(const long double& position) {
+  static const long double zoneStart = kZoneStart;
+  return std::memcmp(&position, &zoneStart, kExtendedBytes) == 0;
+}
+
+void AdvanceStraightVehiclesOf(RunState& state, Approach a) {
   PositionTable& positions = state.StraightPos[a];
   for (int k = 1; k <= kMovedVehicles; ++k) {
     const long double p = positions[k];
     long double step = kBaseStep;
     if (p > kZoneStart && p <= kZoneEnd) {
-      step = CatchUpSpeed(state.CatchUp[a][k], state.FrameNumber - state.EntryFrame[a][k]);
+      step = speedMemo.Speed(state.CatchUp[a][k], state.FrameNumber - state.EntryFrame[a][k]);
     }
     positions[k] = p + step;
   }
 }
 
-void AdvanceAtBaseStep(PositionTable& positions) {
-  for (int k = 1; k <= kMovedVehicles; ++k) positions[k] += kBaseStep;
+// Positions here are whole numbers far below 2^63, so adding `frames` at once is exact and
+// equal to adding 1.0 that many times.
+void AdvanceAtBaseStep(PositionTable& positions, int frames) {
+  const long double distance = frames * kBaseStep;
+  for (int k = 1; k <= kMovedVehicles; ++k) positions[k] += distance;
 }
 
 }  // namespace
@@ -35,15 +56,23 @@ long double CatchUpSpeed(long double catchUp, int framesInZone) {
 void NoteZoneEntries(RunState& state) {
   for (Approach a : kApproaches) {
     for (int k = 1; k <= kMovedVehicles; ++k) {
-      if (state.StraightPos[a][k] == kZoneStart) state.EntryFrame[a][k] = state.FrameNumber;
+      if (StandsAtZoneStart(state.StraightPos[a][k])) state.EntryFrame[a][k] = state.FrameNumber;
     }
   }
 }
 
-void AdvanceVehicles(RunState& state) {
+void AdvanceStraightVehicles(RunState& state) {
+  for (Approach a : kApproaches) AdvanceStraightVehiclesOf(state, a);
+}
+
+void AdvanceTurningAndExitingVehicles(RunState& state, int frames) {
   for (Approach a : kApproaches) {
-    AdvanceStraightVehicles(state, a);
-    AdvanceAtBaseStep(state.RightPos[a]);
-    AdvanceAtBaseStep(state.ExitPos[a]);
+    AdvanceAtBaseStep(state.RightPos[a], frames);
+    AdvanceAtBaseStep(state.ExitPos[a], frames);
   }
+}
+
+void AdvanceVehicles(RunState& state) {
+  AdvanceStraightVehicles(state);
+  AdvanceTurningAndExitingVehicles(state, 1);
 }

@@ -22,3 +22,9 @@ void NoteZoneEntries(RunState& state);
 
 // Moves vehicles 1..100 of every list on by one frame.
 void AdvanceVehicles(RunState& state);
+
+// The two halves of AdvanceVehicles. Right-turning and exiting vehicles always move one step
+// per frame and stand on whole steps, so `frames` motion steps of theirs are one exact
+// addition; a headless run that draws nothing in between moves them once at its end.
+void AdvanceStraightVehicles(RunState& state);
+void AdvanceTurningAndExitingVehicles(RunState& state, int frames);

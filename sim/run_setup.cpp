@@ -1,6 +1,8 @@
 #include "sim/run_setup.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "sim/stream_generation.h"
 
@@ -12,9 +14,24 @@ constexpr int kSlotLength = 20;     // path steps per slot
 constexpr int kSearchSteps = 100;   // rail entries tried beyond the first candidate
 
 // Slot s starts at 20 - 20 s: slot 1 on the path's entry point, each later slot 20 further back.
+// The product is formed in integers. Lists hold slots 0 (never filled) to 1000.
+long double StartPositionOfSlot(int slot) { return static_cast<long double>((slot - 1) * -kSlotLength); }
+
+const std::array<long double, kSlotsPerStream + 1>& StartPositionsBySlot() {
+  static const auto table = [] {
+    std::array<long double, kSlotsPerStream + 1> positions{};
+    for (int slot = 0; slot <= kSlotsPerStream; ++slot) positions[slot] = StartPositionOfSlot(slot);
+    return positions;
+  }();
+  return table;
+}
+
 void StartPositionsFrom(const SlotList& slots, PositionTable& positions) {
+  const auto& bySlot = StartPositionsBySlot();
   for (int k = 1; k <= kSlotsPerStream; ++k) {
-    positions[k] = static_cast<long double>((slots[k] - 1) * -kSlotLength);
+    // A byte copy of the ready-made value: assigning an 80-bit real goes through the x87
+    // unit, several times slower, and this runs 16 000 times per START.
+    std::memcpy(&positions[k], &bySlot.at(static_cast<std::size_t>(slots[k])), sizeof(long double));
   }
 }
 

@@ -1,23 +1,27 @@
 #include "sim/stream_generation.h"
 
 Movement ClassifyDraw(int r, const MovementMix& mix) {
-  if (r < mix.Straight) return Movement::Straight;
-  if (r < mix.Straight + mix.Right) return Movement::Right;
-  if (r < mix.Straight + mix.Right + mix.Exit) return Movement::Exit;
-  return Movement::Space;
+  // The movements are declared in band order, so the band is the number of band ends at or
+  // below r. Counting them, rather than branching on random draws, keeps the loop fast.
+  const int straightEnd = mix.Straight;
+  const int rightEnd = straightEnd + mix.Right;
+  const int exitEnd = rightEnd + mix.Exit;
+  return static_cast<Movement>((r >= straightEnd) + (r >= rightEnd) + (r >= exitEnd));
 }
 
 void GenerateStream(RunState& state, Approach a, const MovementMix& mix, RandomSource& random) {
+  constexpr int kRight = static_cast<int>(Movement::Right);
+  SlotList* lists[4] = {&state.StraightList[a], &state.RightList[a], &state.ExitList[a], &state.SpaceList[a]};
+  SlotList& rail = state.RailList[a];
   int counts[4] = {0, 0, 0, 0};  // indexed by Movement
-  int& rightSoFar = counts[static_cast<int>(Movement::Right)];
 
   for (int slot = 1; slot <= kSlotsPerStream; ++slot) {
-    const Movement movement = ClassifyDraw(random.RandomPercent(), mix);
-    int& count = counts[static_cast<int>(movement)];
-    ++count;
-    MovementList(state, a, movement)[count] = slot;
+    const int movement = static_cast<int>(ClassifyDraw(random.RandomPercent(), mix));
     // The rail list holds every slot a right-turner does not occupy, densely in slot order.
-    if (movement != Movement::Right) state.RailList[a][slot - rightSoFar] = slot;
+    // A right-turner writes its entry back unchanged, which spares an unpredictable branch.
+    const int railEntry = slot - counts[kRight];
+    rail[railEntry] = movement == kRight ? rail[railEntry] : slot;
+    (*lists[movement])[++counts[movement]] = slot;
   }
 
   state.StraightCount[a] = counts[static_cast<int>(Movement::Straight)];
