@@ -13,6 +13,7 @@ class FixedClock final : public Clock {
  public:
   int LocalMsOfDay() const override { return 0; }
   int UtcMsOfDay() const override { return 0; }
+  void Sleep(int) const override {}
 };
 
 void BM_PrepareRun(benchmark::State& bench) {

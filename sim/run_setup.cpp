@@ -97,7 +97,7 @@ void AssignCatchUps(RunState& state, Approach a) {
   }
 }
 
-void PrepareRun(RunState& state, const MixSet& mixes, SetupWindow* window, const Clock& clock,
+void PrepareRun(RunState& state, const MixSet& mixes, WindowPort* window, const Clock& clock,
                 std::optional<std::uint32_t> seed) {
   state.VehicleColour = kVehicleColours;
   state.CatchUpLimit = kCatchUpLimit;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/fake_clock.h"
+#include "tests/mock_window_port.h"
+#include "tests/recording_surface.h"
 
 namespace {
 
@@ -18,24 +20,6 @@ using testing::ByMove;
 
 constexpr Approach W = Approach::W, S = Approach::S;
 
-class MockSetupWindow : public SetupWindow {
- public:
-  MOCK_METHOD(std::unique_ptr<DrawingSurface>, MakeFreshSurface, (), (override));
-  MOCK_METHOD(void, FocusStopButton, (), (override));
-};
-
-// A surface that draws nothing; the set-up only has to hold on to it.
-class BlankSurface : public DrawingSurface {
- public:
-  void SetBrushColour(Rgb) override {}
-  void SetPenStyle(PenStyle) override {}
-  void Rectangle(int, int, int, int) override {}
-  void Ellipse(int, int, int, int) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void Arc(int, int, int, int, int, int, int, int) override {}
-  void TextOut(int, int, std::string_view) override {}
-};
 
 class RunSetupTest : public testing::Test {
  protected:
@@ -65,10 +49,10 @@ TEST_F(RunSetupTest, ProgramStartsFromTheZeroState) {
 }
 
 TEST_F(RunSetupTest, MakesAFreshSurfaceThenFocusesStop) {
-  MockSetupWindow window;
+  testing::StrictMock<MockWindowPort> window;
   {
     InSequence order;
-    EXPECT_CALL(window, MakeFreshSurface()).WillOnce(Return(ByMove(std::make_unique<BlankSurface>())));
+    EXPECT_CALL(window, MakeFreshSurface()).WillOnce(Return(ByMove(std::make_unique<RecordingSurface>())));
     EXPECT_CALL(window, FocusStopButton());
   }
   state_->StopRequested = true;
@@ -87,7 +71,7 @@ TEST_F(RunSetupTest, MakesAFreshSurfaceThenFocusesStop) {
 }
 
 TEST_F(RunSetupTest, WithoutAWindowTheRunHasNoSurface) {
-  state_->Surface = std::make_unique<BlankSurface>();
+  state_->Surface = std::make_unique<RecordingSurface>();
   Prepare(DefaultMixSet(), 0);
   EXPECT_EQ(state_->Surface, nullptr);
 }

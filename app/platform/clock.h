@@ -12,6 +12,9 @@ class Clock {
 
   // Milliseconds since midnight UTC: the seed of the random source.
   virtual int UtcMsOfDay() const = 0;
+
+  // Lets about `ms` milliseconds pass, so that waiting for a frame does not spin.
+  virtual void Sleep(int ms) const = 0;
 };
 
 inline constexpr int kDayLengthMs = 86'400'000;

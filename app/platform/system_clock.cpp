@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -29,3 +30,5 @@ int SystemClock::UtcMsOfDay() const {
   // Unix time has no leap seconds, so the day is a plain remainder.
   return static_cast<int>(SinceEpoch().count() % kDayLengthMs);
 }
+
+void SystemClock::Sleep(int ms) const { std::this_thread::sleep_for(milliseconds(ms)); }

@@ -7,4 +7,5 @@ class SystemClock final : public Clock {
  public:
   int LocalMsOfDay() const override;
   int UtcMsOfDay() const override;
+  void Sleep(int ms) const override;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QImage>
+
+#include "app/platform/raster_surface.h"
+#include "app/platform/window_port.h"
+
+// A window without a screen: runs play into raster surfaces, and what would reach the
+// screen, the keyboard or the speaker is handed to hooks and counters instead. The
+// command-line tool draws its pictures through it, and tests script their input with it.
+class OffscreenWindow final : public WindowPort {
+ public:
+  std::unique_ptr<DrawingSurface> MakeFreshSurface() override { return std::make_unique<RasterSurface>(); }
+  void BlitSurface(const DrawingSurface& surface) override;
+  void FocusStartButton() override { focus = Focus::Start; }
+  void FocusStopButton() override { focus = Focus::Stop; }
+  int SpeedBarPosition() const override { return speedBar; }
+  void ProcessPendingInput() override;
+  void Beep() override { ++beeps; }
+
+  // The picture the window showed last.
+  const QImage& Shown() const { return shown_; }
+
+  enum class Focus { None, Start, Stop };
+
+  int speedBar = 0;
+  int blits = 0;
+  int beeps = 0;
+  Focus focus = Focus::None;
+  std::function<void()> onInput;                     // runs at every input step
+  std::function<void(const QImage& shown)> onBlit;  // runs after every copy into the window
+
+ private:
+  QImage shown_;
+};

@@ -1,0 +1,113 @@
+#include "app/platform/raster_surface.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/pixels.h"
+
+namespace {
+
+using PenStyle = DrawingSurface::PenStyle;
+constexpr Rgb kRedBrush{255, 0, 0};
+
+class RasterSurfaceTest : public testing::Test {
+ protected:
+  Rgb At(int x, int y) const { return PixelAt(surface_.Image(), x, y); }
+  RasterSurface surface_;
+};
+
+TEST_F(RasterSurfaceTest, FreshSurfaceIsSilverAllOver) {
+  EXPECT_EQ(surface_.Image().size(), QSize(800, 800));
+  EXPECT_EQ(CountPixels(surface_.Image(), 0, 0, 800, 800, kSilver), 800 * 800);
+}
+
+TEST_F(RasterSurfaceTest, RectangleLeavesRightAndBottomEdgesOutside) {
+  surface_.SetBrushColour(kRedBrush);
+  surface_.Rectangle(10, 20, 15, 24);  // pixels x 10..14, y 20..23
+  EXPECT_EQ(At(10, 20), kBlackPixel);
+  EXPECT_EQ(At(14, 23), kBlackPixel);
+  EXPECT_EQ(At(12, 22), kRedBrush);
+  EXPECT_EQ(At(15, 22), kSilver);
+  EXPECT_EQ(At(12, 24), kSilver);
+  EXPECT_EQ(CountPixels(surface_.Image(), 0, 0, 800, 800, kSilver), 800 * 800 - 20);
+}
+
+TEST_F(RasterSurfaceTest, RectangleCornersMayComeInEitherOrderAndAClearPenOnlyFills) {
+  surface_.SetPenStyle(PenStyle::Clear);
+  surface_.SetBrushColour(kRedBrush);
+  surface_.Rectangle(15, 24, 10, 20);
+  EXPECT_EQ(CountPixels(surface_.Image(), 10, 20, 15, 24, kRedBrush), 20);
+  surface_.Rectangle(30, 30, 35, 30);  // no height: nothing
+  EXPECT_EQ(CountPixels(surface_.Image(), 25, 25, 40, 40, kSilver), 15 * 15);
+}
+
+TEST_F(RasterSurfaceTest, LineLeavesItsEndPointOut) {
+  surface_.MoveTo(5, 5);
+  surface_.LineTo(9, 5);
+  EXPECT_EQ(CountPixels(surface_.Image(), 5, 5, 9, 6, kBlackPixel), 4);
+  EXPECT_EQ(At(9, 5), kSilver);
+  surface_.LineTo(9, 1);  // on from the last end point, upwards
+  EXPECT_EQ(At(9, 5), kBlackPixel);
+  EXPECT_EQ(At(9, 2), kBlackPixel);
+  EXPECT_EQ(At(9, 1), kSilver);
+}
+
+TEST_F(RasterSurfaceTest, DiagonalLineStepsOnePixelAtATime) {
+  surface_.MoveTo(100, 100);
+  surface_.LineTo(110, 120);
+  EXPECT_EQ(CountPixels(surface_.Image(), 100, 100, 111, 121, kBlackPixel), 20);
+  EXPECT_EQ(At(100, 100), kBlackPixel);
+  EXPECT_EQ(At(110, 120), kSilver);
+}
+
+TEST_F(RasterSurfaceTest, SmallEllipseIsARoundDotInsideItsBox) {
+  surface_.SetPenStyle(PenStyle::Clear);
+  surface_.SetBrushColour(kRedBrush);
+  surface_.Ellipse(20, 30, 26, 36);
+  // Rows of 4, 6, 6, 6, 6 and 4 pixels: the box's corners stay silver.
+  EXPECT_EQ(CountPixels(surface_.Image(), 20, 30, 26, 36, kRedBrush), 32);
+  for (auto [x, y] : {std::pair{20, 30}, {25, 30}, {20, 35}, {25, 35}}) EXPECT_EQ(At(x, y), kSilver);
+  EXPECT_EQ(At(21, 30), kRedBrush);
+  EXPECT_EQ(At(20, 31), kRedBrush);
+  EXPECT_EQ(CountPixels(surface_.Image(), 19, 29, 27, 37, kRedBrush), 32) << "nothing outside the box";
+}
+
+TEST_F(RasterSurfaceTest, EllipsePartlyOffTheSurfaceIsClipped) {
+  surface_.SetPenStyle(PenStyle::Clear);
+  surface_.SetBrushColour(kRedBrush);
+  surface_.Ellipse(-1, 401, 5, 407);
+  EXPECT_EQ(CountPixels(surface_.Image(), 0, 401, 5, 407, kRedBrush), 32 - 4);
+  surface_.Ellipse(997, 997, 1003, 1003);  // off the surface altogether
+}
+
+TEST_F(RasterSurfaceTest, ArcRunsCounterclockwiseFromTheFirstRayToTheSecond) {
+  // The quarter of the circle round (360, 360) that faces down and right.
+  surface_.Arc(390, 390, 330, 330, 360, 390, 390, 360);
+  EXPECT_EQ(At(389, 360), kBlackPixel);  // on the ray to the right
+  EXPECT_EQ(At(360, 389), kBlackPixel);  // on the ray downwards
+  EXPECT_EQ(At(381, 380), kBlackPixel);  // half way round
+  EXPECT_EQ(At(330, 359), kSilver);      // the left of the circle is not swept
+  EXPECT_EQ(At(359, 330), kSilver);
+  EXPECT_EQ(CountPixels(surface_.Image(), 330, 330, 360, 390, kBlackPixel), 0);
+  const int quarter = CountPixels(surface_.Image(), 360, 360, 390, 390, kBlackPixel);
+  EXPECT_GT(quarter, 30);
+  EXPECT_LT(quarter, 60);
+}
+
+TEST_F(RasterSurfaceTest, TextStandsOnAnOpaqueBoxOfTheBrushColour) {
+  surface_.SetBrushColour(kRedBrush);
+  surface_.TextOut(10, 10, "PERCENT 5");
+  EXPECT_EQ(At(10, 10), kRedBrush);  // top-left corner of the text box
+  const int black = CountPixels(surface_.Image(), 10, 10, 110, 30, kBlackPixel);
+  const int red = CountPixels(surface_.Image(), 10, 10, 110, 30, kRedBrush);
+  EXPECT_GT(black, 20);
+  EXPECT_GT(red, 200);
+  EXPECT_EQ(CountPixels(surface_.Image(), 0, 0, 800, 10, kSilver), 8000) << "nothing above the text's top";
+  for (int y = 0; y < 800; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const Rgb p = At(x, y);
+      ASSERT_TRUE(p == kSilver || p == kRedBrush || p == kBlackPixel) << "no antialiased pixels: " << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
