@@ -27,7 +27,8 @@ struct Box {
 };
 
 // The ellipse inscribed in a box, in continuous coordinates where pixel (x, y) covers
-// [x, x + 1) x [y, y + 1) and has its centre at (x + 0.5, y + 0.5).
+// [x, x + 1) x [y, y + 1) and has its centre at (x + 0.5, y + 0.5). A pixel belongs to the
+// ellipse when its centre lies inside; each row of them is one span.
 struct InscribedEllipse {
   double cx, cy, rx, ry;
 
@@ -35,22 +36,37 @@ struct InscribedEllipse {
       : cx((b.left + b.right) / 2.0), cy((b.top + b.bottom) / 2.0), rx((b.right - b.left) / 2.0),
         ry((b.bottom - b.top) / 2.0) {}
 
-  bool Contains(int x, int y) const {
-    const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-    return dx * dx + dy * dy <= 1.0;
-  }
-
   // Filled pixels of row y: [first, last], empty when first > last.
-  std::pair<int, int> Span(int y) const {
+  struct Span {
+    int first, last;
+    bool Empty() const { return first > last; }
+  };
+
+  Span SpanOfRow(int y) const {
     const double dy = (y + 0.5 - cy) / ry;
     if (dy * dy > 1.0) return {1, 0};
     const double half = rx * std::sqrt(1.0 - dy * dy);
     return {static_cast<int>(std::ceil(cx - half - 0.5)), static_cast<int>(std::floor(cx + half - 0.5))};
   }
 
-  bool OnOutline(int x, int y) const {
-    return Contains(x, y) &&
-           (!Contains(x - 1, y) || !Contains(x + 1, y) || !Contains(x, y - 1) || !Contains(x, y + 1));
+  // Calls visit(x, y) for every filled pixel with an unfilled pixel beside, above or below
+  // it. Spans are intervals, so those are the ends of each span and the stretches that
+  // stick out beyond the spans of the rows above and below.
+  template <typename Visit>
+  void ForEachOutlinePixel(const Box& box, Visit visit) const {
+    for (int y = box.top; y < box.bottom; ++y) {
+      const Span row = SpanOfRow(y);
+      if (row.Empty()) continue;
+      const Span above = SpanOfRow(y - 1), below = SpanOfRow(y + 1);
+      if (above.Empty() || below.Empty()) {
+        for (int x = row.first; x <= row.last; ++x) visit(x, y);
+        continue;
+      }
+      const int leftEnd = std::max({row.first, above.first - 1, below.first - 1});
+      const int rightStart = std::max(leftEnd + 1, std::min({row.last, above.last + 1, below.last + 1}));
+      for (int x = row.first; x <= leftEnd; ++x) visit(x, y);
+      for (int x = rightStart; x <= row.last; ++x) visit(x, y);
+    }
   }
 
   // Angle of a point as seen on the screen, counterclockwise from the positive x axis.
@@ -110,15 +126,11 @@ void RasterSurface::Ellipse(int x1, int y1, int x2, int y2) {
   if (box.Empty() || box.Outside(kWidth, kHeight)) return;
   const InscribedEllipse ellipse(box);
   for (int y = box.top; y < box.bottom; ++y) {
-    const auto [first, last] = ellipse.Span(y);
-    FillSpan(y, first, last + 1, brush_);
+    const InscribedEllipse::Span span = ellipse.SpanOfRow(y);
+    FillSpan(y, span.first, span.last + 1, brush_);
   }
   if (pen_ == PenStyle::Clear) return;
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) {
-      if (ellipse.OnOutline(x, y)) Plot(x, y, kPenColour);
-    }
-  }
+  ellipse.ForEachOutlinePixel(box, [this](int x, int y) { Plot(x, y, kPenColour); });
 }
 
 void RasterSurface::LineTo(int x, int y) {
@@ -150,13 +162,10 @@ void RasterSurface::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, 
   const double start = ellipse.ScreenAngle(x3, y3);
   const double sweep = CounterclockwiseFrom(start, ellipse.ScreenAngle(x4, y4));
   const bool wholeEllipse = sweep == 0.0;  // both rays the same: the arc goes all the way round
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) {
-      if (!ellipse.OnOutline(x, y)) continue;
-      const double angle = ellipse.ScreenAngle(x + 0.5, y + 0.5);
-      if (wholeEllipse || CounterclockwiseFrom(start, angle) <= sweep) Plot(x, y, kPenColour);
-    }
-  }
+  ellipse.ForEachOutlinePixel(box, [&](int x, int y) {
+    const double angle = ellipse.ScreenAngle(x + 0.5, y + 0.5);
+    if (wholeEllipse || CounterclockwiseFrom(start, angle) <= sweep) Plot(x, y, kPenColour);
+  });
 }
 
 void RasterSurface::TextOut(int x, int y, std::string_view text) {

@@ -1,0 +1,55 @@
+// A whole run drawn into the raster surface at speed 0: every step of every frame, with the
+// copy into the window and the input step doing nothing, so the figure is the drawing's own.
+#include <memory>
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "app/platform/raster_surface.h"
+#include "app/simulation.h"
+
+namespace {
+
+class FixedClock final : public Clock {
+ public:
+  int LocalMsOfDay() const override { return 0; }
+  int UtcMsOfDay() const override { return 0; }
+  void Sleep(int) const override {}
+};
+
+class SilentWindow final : public WindowPort {
+ public:
+  std::unique_ptr<DrawingSurface> MakeFreshSurface() override { return std::make_unique<RasterSurface>(); }
+  void BlitSurface(const DrawingSurface&) override {}
+  void FocusStartButton() override {}
+  void FocusStopButton() override {}
+  int SpeedBarPosition() const override { return 0; }
+  void ProcessPendingInput() override {}
+  void Beep() override {}
+};
+
+void BM_DrawnRun(benchmark::State& bench) {
+  const FixedClock clock;
+  SilentWindow window;
+  auto simulation = std::make_unique<Simulation>();
+  ShowEmptyScene(*simulation, window);
+  for (auto _ : bench) {
+    PlayRun(*simulation, DefaultMixSet(), window, clock);
+    benchmark::DoNotOptimize(simulation->State.FrameNumber);
+  }
+  bench.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()) * 2000, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawnRun)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);  // for the progress text's font
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
