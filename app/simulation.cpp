@@ -14,11 +14,12 @@ void ShowEmptyScene(Simulation& simulation, WindowPort& window) {
   window.BlitSurface(*state.Surface);
 }
 
-void PlayRun(Simulation& simulation, const MixSet& mixes, WindowPort& window, const Clock& clock) {
+void PlayRun(Simulation& simulation, const MixSet& mixes, WindowPort& window, const Clock& clock,
+             std::optional<std::uint32_t> seed) {
   if (simulation.RunInProgress) return;
   simulation.RunInProgress = true;
   RunState& state = simulation.State;
-  PrepareRun(state, mixes, &window, clock);
+  PrepareRun(state, mixes, &window, clock, seed);
   RunFrameLoop(state, simulation.Paths, window, clock);
   DrawResults(state, ResultsOccasion::AfterRun, window);
   simulation.RunInProgress = false;

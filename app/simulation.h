@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "app/platform/clock.h"
 #include "app/platform/window_port.h"
 #include "geometry/movement_paths.h"
@@ -22,5 +25,6 @@ void ShowEmptyScene(Simulation& simulation, WindowPort& window);
 
 // START: sets a run up from `mixes`, plays it and draws its results, all before returning.
 // A START handled while a run is being played (from the frame loop's input step) starts
-// nothing.
-void PlayRun(Simulation& simulation, const MixSet& mixes, WindowPort& window, const Clock& clock);
+// nothing. The streams are seeded from the clock, as in the window, unless `seed` fixes them.
+void PlayRun(Simulation& simulation, const MixSet& mixes, WindowPort& window, const Clock& clock,
+             std::optional<std::uint32_t> seed = std::nullopt);

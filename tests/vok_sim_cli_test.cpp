@@ -1,5 +1,8 @@
 #include "tools/vok_sim_cli.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "tests/fake_clock.h"
 
@@ -113,6 +117,62 @@ TEST(VokSimRun, HelpExitsZero) {
   const Outcome o = RunTool({"run", "--help"});
   EXPECT_EQ(o.status, 0);
   EXPECT_THAT(o.out, HasSubstr("--stop-at-frame"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class VokSimPictures : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("vok-sim-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(VokSimPictures, WritesTheResultsPictureAndTheSameFiguresAsWithoutIt) {
+  const std::string png = PathOf("results.png");
+  const Outcome drawn = RunTool({"run", "--seed", "0", "--png", png, "--json"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.out, RunTool({"run", "--seed", "0", "--json"}).out);
+  EXPECT_TRUE(drawn.err.empty()) << drawn.err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(VokSimPictures, FramePictureIsTheFrameAsShownAndDiffersFromTheResults) {
+  const std::string frame = PathOf("frame.png"), results = PathOf("results.png");
+  ASSERT_EQ(RunTool({"run", "--seed", "5", "--stop-at-frame", "300", "--frame", "300", "--png", frame}).status, 0);
+  ASSERT_EQ(RunTool({"run", "--seed", "5", "--stop-at-frame", "300", "--png", results}).status, 0);
+  EXPECT_NE(ReadFile(frame), ReadFile(results));
+  EXPECT_GT(ReadFile(frame).size(), 1000u);
+}
+
+TEST_F(VokSimPictures, PictureArgumentsItCannotUseGetStatus2) {
+  const std::string missingFolder = PathOf("no-such-folder/x.png");
+  const BadInput cases[] = {
+      {{"run", "--png", missingFolder}, "--png"},
+      {{"run", "--png", ""}, "--png"},
+      {{"run", "--frame", "10"}, "--frame"},
+      {{"run", "--frame", "0", "--png", PathOf("a.png")}, "--frame"},
+      {{"run", "--stop-at-frame", "100", "--frame", "101", "--png", PathOf("a.png")}, "--frame"},
+  };
+  for (const BadInput& c : cases) {
+    const Outcome o = RunTool(c.args);
+    EXPECT_EQ(o.status, 2) << c.args.back();
+    EXPECT_THAT(o.err, HasSubstr(c.namedInMessage));
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("a.png")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sim/random_source.h"
 #include "tools/argument_error.h"
 #include "tools/argument_parsing.h"
+#include "tools/run_picture.h"
 #include "tools/run_report.h"
 
 namespace {
@@ -20,6 +21,8 @@ struct RunArguments {
   std::vector<std::string> mixes;
   std::optional<std::string> seed;
   std::optional<std::string> stopAtFrame;
+  std::optional<std::string> pictureFrame;
+  std::optional<std::string> png;
   bool json = false;
 };
 
@@ -36,6 +39,22 @@ void AddRunCommand(CLI::App& app, RunArguments& args) {
   run->add_option("--stop-at-frame", args.stopAtFrame,
                   "Press STOP in this frame, 1 to 2000 (default: play all 2000 frames)");
   run->add_flag("--json", args.json, "Print the figures as one JSON object");
+  run->add_option("--png", args.png,
+                  "Play the run drawn, as the window shows it, and write the results picture to this file");
+  run->add_option("--frame", args.pictureFrame,
+                  "With --png: write the picture of this frame (1 to 2000) instead of the results");
+}
+
+// The frame whose picture --png asks for, checked against the other arguments.
+std::optional<int> PictureFrame(const RunArguments& args, std::optional<int> stopAt) {
+  if (!args.pictureFrame) return std::nullopt;
+  if (!args.png) throw ArgumentError("--frame", "needs --png FILE to write the frame's picture to");
+  const int frame = ParseFrame("--frame", *args.pictureFrame);
+  if (stopAt && frame > *stopAt) {
+    throw ArgumentError("--frame", "frame " + std::to_string(frame) + " is never shown: the run stops at frame " +
+                                       std::to_string(*stopAt));
+  }
+  return frame;
 }
 
 int Run(const RunArguments& args, std::ostream& out, const Clock& clock) {
@@ -44,11 +63,23 @@ int Run(const RunArguments& args, std::ostream& out, const Clock& clock) {
   std::optional<int> stopAt;
   if (args.stopAtFrame) stopAt = ParseFrame("--stop-at-frame", *args.stopAtFrame);
 
-  const auto state = PlaySeededRun(mixes, seed, clock, stopAt);
-  if (args.json) {
-    out << RunReportJson(*state, seed).dump() << "\n";
+  const std::optional<int> pictureFrame = PictureFrame(args, stopAt);
+  if (args.png && args.png->empty()) throw ArgumentError("--png", "needs a file name");
+
+  // A picture needs the run drawn; its figures are the same as those of a run without one.
+  std::unique_ptr<RunState> headless;
+  DrawnRun drawn;
+  if (args.png) {
+    drawn = PlayDrawnRun(mixes, seed, stopAt, pictureFrame, clock);
+    WritePicture(*args.png, drawn.png);
   } else {
-    out << RunReportText(*state, seed);
+    headless = PlaySeededRun(mixes, seed, clock, stopAt);
+  }
+  const RunState& state = args.png ? drawn.simulation->State : *headless;
+  if (args.json) {
+    out << RunReportJson(state, seed).dump() << "\n";
+  } else {
+    out << RunReportText(state, seed);
   }
   return 0;
 }
