@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <utility>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -72,15 +72,27 @@ DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int
   return run;
 }
 
-void WritePicture(const std::string& path, const std::string& png) {
-  // A plain file stream: the path is used as the file's name and nothing else.
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  const bool opened = file.is_open();
-  file.write(png.data(), static_cast<std::streamsize>(png.size()));
-  file.close();
-  if (file) return;
-  const std::string reason = std::strerror(errno);
+namespace {
+
+[[noreturn]] void CannotWrite(const std::string& path) {
+  throw ArgumentError("--png", "cannot write '" + path + "': " + std::strerror(errno));
+}
+
+}  // namespace
+
+PictureFile::PictureFile(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) throw ArgumentError("--png", "needs a file name");
+  file_.open(path_, std::ios::binary | std::ios::trunc);
+  if (!file_.is_open()) CannotWrite(path_);
+}
+
+void PictureFile::Write(const std::string& png) {
+  file_.write(png.data(), static_cast<std::streamsize>(png.size()));
+  file_.close();
+  if (file_) return;
+  const int writeError = errno;
   std::error_code ignored;
-  if (opened) std::filesystem::remove(path, ignored);  // what was written of it is no picture
-  throw ArgumentError("--png", "cannot write '" + path + "': " + reason);
+  std::filesystem::remove(path_, ignored);  // what was written of it is no picture
+  errno = writeError;
+  CannotWrite(path_);
 }

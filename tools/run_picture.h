@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,16 @@ struct DrawnRun {
 DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,
                       std::optional<int> pictureFrame, const Clock& clock);
 
-// Writes the picture to `path`, replacing any file there. Throws ArgumentError naming --png
-// when it cannot, and leaves no partly written file behind.
-void WritePicture(const std::string& path, const std::string& png);
+// The file a picture goes to, opened before the run is played so that a path that cannot be
+// written is reported at once. The path is used as the file's name and nothing else.
+class PictureFile {
+ public:
+  explicit PictureFile(std::string path);  // throws ArgumentError naming --png
+
+  // Writes the picture, replacing what the file held; leaves no partly written file behind.
+  void Write(const std::string& png);
+
+ private:
+  std::string path_;
+  std::ofstream file_;
+};

@@ -64,14 +64,14 @@ int Run(const RunArguments& args, std::ostream& out, const Clock& clock) {
   if (args.stopAtFrame) stopAt = ParseFrame("--stop-at-frame", *args.stopAtFrame);
 
   const std::optional<int> pictureFrame = PictureFrame(args, stopAt);
-  if (args.png && args.png->empty()) throw ArgumentError("--png", "needs a file name");
 
   // A picture needs the run drawn; its figures are the same as those of a run without one.
   std::unique_ptr<RunState> headless;
   DrawnRun drawn;
   if (args.png) {
+    PictureFile file(*args.png);
     drawn = PlayDrawnRun(mixes, seed, stopAt, pictureFrame, clock);
-    WritePicture(*args.png, drawn.png);
+    file.Write(drawn.png);
   } else {
     headless = PlaySeededRun(mixes, seed, clock, stopAt);
   }
