@@ -1,12 +1,12 @@
-// The main of test programs that draw text: fonts need a QGuiApplication, and tests never
+// The main of test programs that draw text: fonts and widgets need a QApplication, and tests never
 // need a screen, so the offscreen platform is used unless one is chosen already.
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }
