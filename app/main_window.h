@@ -48,7 +48,7 @@ class TForm1 : public QWidget, public WindowPort {
   // The shares the three spin edits of every approach hold, as a START reads them.
   MixSet MixesOfTheEditors() const;
 
-  // What the picture area shows now.
+  // What the picture area shows now, if it was asked to keep it (PictureArea()).
   QImage ShownPicture() const;
   SurfaceView* PictureArea() const { return view_; }
 

@@ -25,6 +25,8 @@ void SurfaceView::paintEvent(QPaintEvent*) {
   if (shown_.isNull()) {
     painter.fillRect(rect(), palette().window());
   } else {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);  // opaque: a plain copy
     painter.drawImage(0, 0, shown_);
   }
+  if (!keepShown_) shown_ = QImage();
 }

@@ -16,6 +16,11 @@ class SurfaceView : public QWidget {
   SurfaceView(QWidget* parent, std::function<void()> windowRepainted);
 
   void Show(const QImage& picture);
+
+  // The picture shown last, if the view was asked to keep it. Keeping it shares the
+  // surface's pixels, so the surface's next drawing copies them: a cost per frame that only
+  // those who read the picture back (tests) should pay.
+  void KeepShownPicture(bool keep) { keepShown_ = keep; }
   const QImage& Shown() const { return shown_; }
 
  protected:
@@ -24,6 +29,7 @@ class SurfaceView : public QWidget {
  private:
   std::function<void()> windowRepainted_;
   QImage shown_;
+  bool keepShown_ = false;
   bool copyPending_ = false;   // the next paint only puts the last copy on the screen
   bool paintingSelf_ = false;  // a copy made now is put on the screen by this very paint
 };

@@ -1,12 +1,16 @@
-// A whole run drawn into the raster surface at speed 0: every step of every frame, with the
-// copy into the window and the input step doing nothing, so the figure is the drawing's own.
+// A whole run at speed 0, twice: drawn into the raster surface with the copy into the window
+// and the input step doing nothing, so the figure is the drawing's own; and played by START
+// in the real window (offscreen), with its copies and its event processing. Their ratio is
+// what the window costs.
 #include <memory>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
 #include "app/platform/raster_surface.h"
+#include "app/main_window.h"
 #include "app/simulation.h"
 
 namespace {
@@ -43,11 +47,27 @@ void BM_DrawnRun(benchmark::State& bench) {
 }
 BENCHMARK(BM_DrawnRun)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+void BM_WindowRun(benchmark::State& bench) {
+  const FixedClock clock;
+  auto simulation = std::make_unique<Simulation>();
+  TForm1 form(*simulation, clock, [] {});
+  form.show();
+  form.ScrollBar1->setValue(0);
+  QApplication::processEvents();
+  for (auto _ : bench) {
+    form.StartClick();
+    benchmark::DoNotOptimize(simulation->State.FrameNumber);
+  }
+  bench.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()) * 2000, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->MinTime(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);  // for the progress text's font
+  QApplication app(argc, argv);  // for the progress text's font and the window
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
+#include "app/surface_view.h"
 #include "app/spin_edit.h"
 #include "tests/fake_clock.h"
 
@@ -19,6 +20,7 @@ class WindowDriver {
  public:
   WindowDriver() {
     form = std::make_unique<TForm1>(*simulation, clock, [this] { ++beeps; });
+    form->PictureArea()->KeepShownPicture(true);
     form->show();
     QApplication::processEvents();
   }
