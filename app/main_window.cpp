@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <tuple>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,10 +88,7 @@ void TForm1::CreateControls() {
   connect(Start, &QPushButton::clicked, this, [this] { StartClick(); });
   connect(Stop, &QPushButton::clicked, this, [this] { StopClick(); });
 
-  CreateMixEditor(Approach::E, 80);
-  CreateMixEditor(Approach::N, 216);
-  CreateMixEditor(Approach::S, 352);
-  CreateMixEditor(Approach::W, 488);
+  for (Approach a : {Approach::E, Approach::N, Approach::S, Approach::W}) CreateMixEditor(a);  // top to bottom
 
   view_ = new SurfaceView(this, [this] { FormCreate(); });
   view_->setGeometry(QRect(kPictureOrigin, QSize(DrawingSurface::kWidth, DrawingSurface::kHeight)));
@@ -125,83 +121,85 @@ void TForm1::CreateControls() {
   attribution->setPalette(silver);
 }
 
-void TForm1::CreateMixEditor(Approach a, int top) {
-  struct Style {
-    QColor box;
-    QColor digits;
-  };
-  // Each approach's controls, top to bottom Straight, Right, Exit and Space: names, the
-  // labels' names and places, and the colours of the spin edits' boxes and digits.
-  const QColor white(255, 255, 255);
-  const struct {
-    Approach approach;
-    const char* names[4];
-    const char* labelNames[3];
-    int labelX[3];
-    Style styles[3];
-  } groups[] = {
-      {Approach::E, {"BlueGreenSpinEdit", "LightBlueSpinEdit", "EBlackSpinEdit", "ENulEdit"}, {"Label11", "Label14", "Label30"},
-       {17, 7, 18}, {{QColor(0, 128, 128), white}, {QColor(0, 255, 255), kWindowTextColour}, {Qt::black, kWindowColour}}},
-      {Approach::N, {"PinkSpinEdit", "OrangeSpinEdit", "NBlackSpinEdit", "NNulEdit"}, {"Label4", "Label9", "Label25"},
-       {16, 8, 16}, {{QColor(255, 0, 255), white}, {QColor(128, 0, 0), kWindowColour}, {Qt::black, kWindowColour}}},
-      {Approach::S, {"RedSpinEdit", "YellowSpinEdit", "SBlackSpinEdit", "SNulEdit"}, {"Label10", "Label12", "Label13"},
-       {17, 7, 18}, {{QColor(255, 0, 0), white}, {QColor(255, 255, 0), kWindowTextColour}, {Qt::black, kWindowColour}}},
-      {Approach::W, {"GreenSpinEdit", "BlueSpinEdit", "WBlackSpinEdit", "WNulEdit"}, {"Label1", "Label2", "Label3"},
-       {16, 8, 16}, {{QColor(0, 128, 0), white}, {QColor(0, 0, 255), kWindowColour}, {Qt::black, kWindowColour}}},
-  };
-  const auto& group = *std::find_if(std::begin(groups), std::end(groups), [a](const auto& g) { return g.approach == a; });
+namespace {
 
+// One row of a mix editor: its spin edit's name, the window's field and handler for it, its
+// label, and the colours of its box and digits.
+struct SpinEditRow {
+  const char* name;
+  TSpinEdit* TForm1::*field;
+  void (TForm1::*handler)();
+  const char* labelName;
+  int labelX;
+  QColor box, digits;
+};
+
+// One approach's group of the left panel: Straight, Right and Exit, then the Space edit.
+struct MixEditorLayout {
+  Approach approach;
+  int top;
+  SpinEditRow rows[3];
+  const char* nulName;
+  QLineEdit* TForm1::*nul;
+};
+
+const MixEditorLayout& LayoutOf(Approach a) {
+  const QColor white(255, 255, 255), black(0, 0, 0);
+  static const MixEditorLayout kLayouts[] = {
+      {Approach::E, 80,
+       {{"BlueGreenSpinEdit", &TForm1::BlueGreenSpinEdit, &TForm1::BlueGreenSpinEditChange, "Label11", 17, QColor(0, 128, 128), white},
+        {"LightBlueSpinEdit", &TForm1::LightBlueSpinEdit, &TForm1::LightBlueSpinEditChange, "Label14", 7, QColor(0, 255, 255), kWindowTextColour},
+        {"EBlackSpinEdit", &TForm1::EBlackSpinEdit, &TForm1::EBlackSpinEditChange, "Label30", 18, black, kWindowColour}},
+       "ENulEdit", &TForm1::ENulEdit},
+      {Approach::N, 216,
+       {{"PinkSpinEdit", &TForm1::PinkSpinEdit, &TForm1::PinkSpinEditChange, "Label4", 16, QColor(255, 0, 255), white},
+        {"OrangeSpinEdit", &TForm1::OrangeSpinEdit, &TForm1::OrangeSpinEditChange, "Label9", 8, QColor(128, 0, 0), kWindowColour},
+        {"NBlackSpinEdit", &TForm1::NBlackSpinEdit, &TForm1::NBlackSpinEditChange, "Label25", 16, black, kWindowColour}},
+       "NNulEdit", &TForm1::NNulEdit},
+      {Approach::S, 352,
+       {{"RedSpinEdit", &TForm1::RedSpinEdit, &TForm1::RedSpinEditChange, "Label10", 17, QColor(255, 0, 0), white},
+        {"YellowSpinEdit", &TForm1::YellowSpinEdit, &TForm1::YellowSpinEditChange, "Label12", 7, QColor(255, 255, 0), kWindowTextColour},
+        {"SBlackSpinEdit", &TForm1::SBlackSpinEdit, &TForm1::SBlackSpinEditChange, "Label13", 18, black, kWindowColour}},
+       "SNulEdit", &TForm1::SNulEdit},
+      {Approach::W, 488,
+       {{"GreenSpinEdit", &TForm1::GreenSpinEdit, &TForm1::GreenSpinEditChange, "Label1", 16, QColor(0, 128, 0), white},
+        {"BlueSpinEdit", &TForm1::BlueSpinEdit, &TForm1::BlueSpinEditChange, "Label2", 8, QColor(0, 0, 255), kWindowColour},
+        {"WBlackSpinEdit", &TForm1::WBlackSpinEdit, &TForm1::WBlackSpinEditChange, "Label3", 16, black, kWindowColour}},
+       "WNulEdit", &TForm1::WNulEdit},
+  };
+  return *std::find_if(std::begin(kLayouts), std::end(kLayouts), [a](const MixEditorLayout& l) { return l.approach == a; });
+}
+
+}  // namespace
+
+void TForm1::CreateMixEditor(Approach a) {
+  const MixEditorLayout& layout = LayoutOf(a);
   const char* captions[3] = {"Strt", "Right", "Exit"};
   const int labelWidths[3] = {26, 38, 26};
   const int values[3] = {40, 30, 20};
-  TSpinEdit* edits[3];
   for (int i = 0; i < 3; ++i) {
-    const int rowTop = top + 32 * i;
-    MakeLabel(this, group.labelNames[i], {group.labelX[i], rowTop + 8, labelWidths[i], 20}, QString::fromLatin1(captions[i]));
+    const SpinEditRow& row = layout.rows[i];
+    const int rowTop = layout.top + 32 * i;
+    MakeLabel(this, row.labelName, {row.labelX, rowTop + 8, labelWidths[i], 20}, QString::fromLatin1(captions[i]));
     auto* edit = new TSpinEdit(this);
-    edit->setObjectName(QString::fromLatin1(group.names[i]));
+    edit->setObjectName(QString::fromLatin1(row.name));
     edit->setGeometry(48, rowTop, 41, 30);
     edit->setFont(PanelFont(16));
-    edit->SetColours(group.styles[i].box, group.styles[i].digits);
-    edit->SetText(QString::number(values[i]));  // no handler is wired yet
+    edit->SetColours(row.box, row.digits);
+    edit->SetText(QString::number(values[i]));  // before its handler is wired: runs nothing
     edit->setEnabled(i == 0);
-    edits[i] = edit;
+    edit->OnChange = [this, handler = row.handler] { (this->*handler)(); };
+    this->*row.field = edit;
   }
   auto* nul = new QLineEdit(QStringLiteral("10"), this);
-  nul->setObjectName(QString::fromLatin1(group.names[3]));
-  nul->setGeometry(64, top + 96, 25, 28);
+  nul->setObjectName(QString::fromLatin1(layout.nulName));
+  nul->setGeometry(64, layout.top + 96, 25, 28);
   nul->setFont(PanelFont(16));
   nul->setReadOnly(true);
   nul->setEnabled(false);
   nul->setTextMargins(0, 0, 0, 0);
   SetTextColour(*nul, Qt::black);
-
-  switch (a) {
-    case Approach::W:
-      std::tie(GreenSpinEdit, BlueSpinEdit, WBlackSpinEdit, WNulEdit) = std::tuple(edits[0], edits[1], edits[2], nul);
-      GreenSpinEdit->OnChange = [this] { GreenSpinEditChange(); };
-      BlueSpinEdit->OnChange = [this] { BlueSpinEditChange(); };
-      WBlackSpinEdit->OnChange = [this] { WBlackSpinEditChange(); };
-      break;
-    case Approach::S:
-      std::tie(RedSpinEdit, YellowSpinEdit, SBlackSpinEdit, SNulEdit) = std::tuple(edits[0], edits[1], edits[2], nul);
-      RedSpinEdit->OnChange = [this] { RedSpinEditChange(); };
-      YellowSpinEdit->OnChange = [this] { YellowSpinEditChange(); };
-      SBlackSpinEdit->OnChange = [this] { SBlackSpinEditChange(); };
-      break;
-    case Approach::E:
-      std::tie(BlueGreenSpinEdit, LightBlueSpinEdit, EBlackSpinEdit, ENulEdit) = std::tuple(edits[0], edits[1], edits[2], nul);
-      BlueGreenSpinEdit->OnChange = [this] { BlueGreenSpinEditChange(); };
-      LightBlueSpinEdit->OnChange = [this] { LightBlueSpinEditChange(); };
-      EBlackSpinEdit->OnChange = [this] { EBlackSpinEditChange(); };
-      break;
-    case Approach::N:
-      std::tie(PinkSpinEdit, OrangeSpinEdit, NBlackSpinEdit, NNulEdit) = std::tuple(edits[0], edits[1], edits[2], nul);
-      PinkSpinEdit->OnChange = [this] { PinkSpinEditChange(); };
-      OrangeSpinEdit->OnChange = [this] { OrangeSpinEditChange(); };
-      NBlackSpinEdit->OnChange = [this] { NBlackSpinEditChange(); };
-      break;
-  }
+  this->*layout.nul = nul;
 }
 
 void TForm1::SetTabOrder() {
@@ -214,13 +212,9 @@ void TForm1::SetTabOrder() {
 }
 
 MixEditorControls TForm1::Editor(Approach a) const {
-  switch (a) {
-    case Approach::W: return {*GreenSpinEdit, *BlueSpinEdit, *WBlackSpinEdit, *WNulEdit};
-    case Approach::S: return {*RedSpinEdit, *YellowSpinEdit, *SBlackSpinEdit, *SNulEdit};
-    case Approach::E: return {*BlueGreenSpinEdit, *LightBlueSpinEdit, *EBlackSpinEdit, *ENulEdit};
-    case Approach::N: break;
-  }
-  return {*PinkSpinEdit, *OrangeSpinEdit, *NBlackSpinEdit, *NNulEdit};
+  const MixEditorLayout& layout = LayoutOf(a);
+  return {*(this->*layout.rows[0].field), *(this->*layout.rows[1].field), *(this->*layout.rows[2].field),
+          *(this->*layout.nul)};
 }
 
 void TForm1::GreenSpinEditChange() { StraightChanged(Editor(Approach::W)); }

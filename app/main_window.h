@@ -77,7 +77,7 @@ class TForm1 : public QWidget, public WindowPort {
 
  private:
   void CreateControls();
-  void CreateMixEditor(Approach a, int top);
+  void CreateMixEditor(Approach a);
   void SetTabOrder();
   MixEditorControls Editor(Approach a) const;
 

@@ -4,20 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/platform/manual_clock.h"
+
 #include "sim/headless_run.h"
 #include "sim/run_setup.h"
 
 namespace {
 
-class FixedClock final : public Clock {
- public:
-  int LocalMsOfDay() const override { return 0; }
-  int UtcMsOfDay() const override { return 0; }
-  void Sleep(int) const override {}
-};
-
 void BM_PrepareRun(benchmark::State& bench) {
-  const FixedClock clock;
+  const ManualClock clock;
   auto state = std::make_unique<RunState>();
   std::uint32_t seed = 0;
   for (auto _ : bench) {
@@ -28,7 +23,7 @@ void BM_PrepareRun(benchmark::State& bench) {
 BENCHMARK(BM_PrepareRun)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeHeadlessRun(benchmark::State& bench) {
-  const FixedClock clock;
+  const ManualClock clock;
   auto state = std::make_unique<RunState>();
   std::uint32_t seed = 0;
   for (auto _ : bench) {

@@ -9,18 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/platform/manual_clock.h"
+
 #include "app/platform/raster_surface.h"
 #include "app/main_window.h"
 #include "app/simulation.h"
 
 namespace {
-
-class FixedClock final : public Clock {
- public:
-  int LocalMsOfDay() const override { return 0; }
-  int UtcMsOfDay() const override { return 0; }
-  void Sleep(int) const override {}
-};
 
 class SilentWindow final : public WindowPort {
  public:
@@ -34,7 +29,7 @@ class SilentWindow final : public WindowPort {
 };
 
 void BM_DrawnRun(benchmark::State& bench) {
-  const FixedClock clock;
+  const ManualClock clock;
   SilentWindow window;
   auto simulation = std::make_unique<Simulation>();
   ShowEmptyScene(*simulation, window);
@@ -48,7 +43,7 @@ void BM_DrawnRun(benchmark::State& bench) {
 BENCHMARK(BM_DrawnRun)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_WindowRun(benchmark::State& bench) {
-  const FixedClock clock;
+  const ManualClock clock;
   auto simulation = std::make_unique<Simulation>();
   TForm1 form(*simulation, clock, [] {});
   form.show();

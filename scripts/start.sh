@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the simulator (one headless run, for now).
+# Installs what is missing, builds, and starts the simulator's window. Without a display
+# (a bare server, say) the window opens on a virtual display instead; see
+# scripts/screenshot.sh for a way to look at it there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec ./build/release/tools/vok-sim run "$@"
+
+program=./build/release/app/vok_sim_2001
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  exec "$program"
+fi
+echo "No display: starting the window on a virtual X display (Xvfb). Stop it with Ctrl+C." >&2
+exec xvfb-run --auto-servernum --server-args="-screen 0 1400x1050x24" "$program"

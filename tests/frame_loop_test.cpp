@@ -10,7 +10,7 @@
 #include "app/simulation.h"
 #include "results/stop_command.h"
 #include "sim/headless_run.h"
-#include "tests/fake_clock.h"
+#include "app/platform/manual_clock.h"
 #include "tests/pixels.h"
 #include "tests/state_hash.h"
 
@@ -48,7 +48,7 @@ class FrameLoopTest : public testing::Test {
 
   std::unique_ptr<Simulation> simulation_ = std::make_unique<Simulation>();
   OffscreenWindow window_;
-  FakeClock clock_;
+  ManualClock clock_;
   std::map<int, std::function<void()>> inputs_;  // by frame
 };
 
@@ -158,7 +158,7 @@ TEST(WaitForFrameTime, WaitsOutTheFrameDelayAcrossMidnight) {
       {"and waits on past midnight", kDayLengthMs - 10, 15, 40, 30},
   };
   for (const WaitCase& c : cases) {
-    FakeClock clock;
+    ManualClock clock;
     clock.localMs = c.now;
     OffscreenWindow window;
     window.speedBar = 63;

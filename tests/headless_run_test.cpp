@@ -7,12 +7,12 @@
 #include "results/result_figures.h"
 #include "sim/motion.h"
 #include "sim/run_setup.h"
-#include "tests/fake_clock.h"
+#include "app/platform/manual_clock.h"
 #include "tests/state_hash.h"
 
 namespace {
 
-const FakeClock kClock;
+const ManualClock kClock;
 
 TEST(HeadlessRun, FullRunEndsAfterFrame2000AtOneHundredPercent) {
   const auto state = PlaySeededRun(DefaultMixSet(), 0, kClock);

@@ -171,7 +171,7 @@ class WindowRunTest : public testing::Test {
 
   // The picture of the same run drawn without the window.
   static QImage DrawnWithoutTheWindow(std::uint32_t seed, std::optional<int> stopAt) {
-    const FakeClock clock;
+    const ManualClock clock;
     return PngImage(PlayDrawnRun(DefaultMixSet(), seed, stopAt, std::nullopt, clock).png);
   }
 

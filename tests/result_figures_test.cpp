@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/headless_run.h"
-#include "tests/fake_clock.h"
+#include "app/platform/manual_clock.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(ResultFigures, CapacityAndAccessSpacesFromTheWindowCounts) {
 }
 
 TEST(ResultFigures, DefaultRunFromSeedZero) {
-  const FakeClock clock;
+  const ManualClock clock;
   const auto state = PlaySeededRun(DefaultMixSet(), 0, clock);
   const ResultFigures f = ComputeResultFigures(*state);
   EXPECT_EQ(f.StraightInWindow[W], 44);

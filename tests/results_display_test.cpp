@@ -11,7 +11,7 @@
 #include "app/platform/offscreen_window.h"
 #include "results/stop_command.h"
 #include "sim/headless_run.h"
-#include "tests/fake_clock.h"
+#include "app/platform/manual_clock.h"
 #include "tests/mock_window_port.h"
 #include "tests/pixels.h"
 #include "tests/recording_surface.h"
@@ -46,7 +46,7 @@ std::size_t IndexOf(const std::vector<std::string>& calls, const std::string& ca
 }
 
 TEST(ResultsDisplay, AfterRunPutsTheSceneBetweenChartsAndTextsThenShowsTwiceAndBeeps) {
-  const FakeClock clock;
+  const ManualClock clock;
   auto state = PlaySeededRun(DefaultMixSet(), 0, clock);
   NiceMock<MockWindowPort> window;
   {
@@ -64,7 +64,7 @@ TEST(ResultsDisplay, AfterRunPutsTheSceneBetweenChartsAndTextsThenShowsTwiceAndB
 }
 
 TEST(ResultsDisplay, OnStopShowsOnceSilentlyWithoutTheScene) {
-  const FakeClock clock;
+  const ManualClock clock;
   auto state = PlaySeededRun(DefaultMixSet(), 0, clock, 500);
   NiceMock<MockWindowPort> window;
   EXPECT_CALL(window, BlitSurface).Times(1);
@@ -74,7 +74,7 @@ TEST(ResultsDisplay, OnStopShowsOnceSilentlyWithoutTheScene) {
 }
 
 TEST(ResultsDisplay, SameChartsAndTextsAfterTheRunOnStopDuringItAndOnStopAfterIt) {
-  const FakeClock clock;
+  const ManualClock clock;
   NiceMock<MockWindowPort> window;
   auto full = PlaySeededRun(DefaultMixSet(), 31, clock);
   auto stopped = PlaySeededRun(DefaultMixSet(), 31, clock, 912);

@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/fake_clock.h"
+#include "app/platform/manual_clock.h"
 #include "tests/mock_window_port.h"
 #include "tests/recording_surface.h"
 
@@ -26,7 +26,7 @@ class RunSetupTest : public testing::Test {
   void Prepare(const MixSet& mixes, std::uint32_t seed) { PrepareRun(*state_, mixes, nullptr, clock_, seed); }
 
   std::unique_ptr<RunState> state_ = std::make_unique<RunState>();
-  FakeClock clock_;
+  ManualClock clock_;
 };
 
 TEST_F(RunSetupTest, ProgramStartsFromTheZeroState) {

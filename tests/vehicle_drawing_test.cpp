@@ -8,7 +8,7 @@
 #include "app/platform/raster_surface.h"
 #include "geometry/guideway_scene.h"
 #include "sim/run_setup.h"
-#include "tests/fake_clock.h"
+#include "app/platform/manual_clock.h"
 #include "tests/pixels.h"
 #include "tests/recording_surface.h"
 
@@ -112,7 +112,7 @@ TEST_F(VehicleDrawingTest, VehicleAtPositionZeroShowsOneDotAtTheEntryEdge) {
 }
 
 TEST_F(VehicleDrawingTest, EraseAndSceneLeaveExactlyTheSceneAgain) {
-  FakeClock clock;
+  ManualClock clock;
   auto state = std::make_unique<RunState>();
   PrepareRun(*state, DefaultMixSet(), nullptr, clock, 3);
   for (Approach a : kApproaches) {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "tests/fake_clock.h"
+#include "app/platform/manual_clock.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome RunTool(std::vector<std::string> args, const FakeClock& clock = FakeClock()) {
+Outcome RunTool(std::vector<std::string> args, const ManualClock& clock = ManualClock()) {
   args.insert(args.begin(), "vok-sim");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -65,7 +65,7 @@ TEST(VokSimRun, MixesAndStopFrameReachTheRun) {
 }
 
 TEST(VokSimRun, WithoutASeedItSeedsFromTheUtcClockAndSaysSo) {
-  FakeClock clock;
+  ManualClock clock;
   clock.utcMs = 55'555'555;
   const Outcome o = RunTool({"run"}, clock);
   ASSERT_EQ(o.status, 0) << o.err;

@@ -11,7 +11,7 @@
 #include "app/main_window.h"
 #include "app/surface_view.h"
 #include "app/spin_edit.h"
-#include "tests/fake_clock.h"
+#include "app/platform/manual_clock.h"
 
 // The real window, shown offscreen on a fake clock with a counted beep, and what a user does
 // to it: clicks and key presses delivered as Qt events. `onFrame` runs as each frame of a run
@@ -35,7 +35,7 @@ class WindowDriver {
     int UtcMsOfDay() const override { return inner.UtcMsOfDay(); }
     void Sleep(int ms) const override { inner.Sleep(ms); }
 
-    FakeClock inner;
+    ManualClock inner;
     std::function<void()> onRead;
   };
 

@@ -2,9 +2,10 @@
 
 #include "app/platform/clock.h"
 
-// A clock that reads whatever the test sets; sleeping moves both readings on at once,
-// across midnight as a real clock would.
-class FakeClock final : public Clock {
+// A clock that reads whatever it is set to and that time passes on only by sleeping: both
+// readings move on together, across midnight as a real clock's would. Tests use it to
+// control time; benchmarks and pictures use it so that no frame ever waits for real time.
+class ManualClock final : public Clock {
  public:
   int LocalMsOfDay() const override { return localMs; }
   int UtcMsOfDay() const override { return utcMs; }
