@@ -186,7 +186,7 @@ void TForm1::CreateMixEditor(Approach a) {
     edit->setGeometry(48, rowTop, 41, 30);
     edit->setFont(PanelFont(16));
     edit->SetColours(row.box, row.digits);
-    edit->SetText(QString::number(values[i]));  // before its handler is wired: runs nothing
+    edit->SetText(std::to_string(values[i]));  // before its handler is wired: runs nothing
     edit->setEnabled(i == 0);
     edit->OnChange = [this, handler = row.handler] { (this->*handler)(); };
     this->*row.field = edit;
@@ -213,8 +213,9 @@ void TForm1::SetTabOrder() {
 
 MixEditorControls TForm1::Editor(Approach a) const {
   const MixEditorLayout& layout = LayoutOf(a);
+  QLineEdit* nul = this->*layout.nul;
   return {*(this->*layout.rows[0].field), *(this->*layout.rows[1].field), *(this->*layout.rows[2].field),
-          *(this->*layout.nul)};
+          [nul](const std::string& text) { nul->setText(QString::fromStdString(text)); }};
 }
 
 void TForm1::GreenSpinEditChange() { StraightChanged(Editor(Approach::W)); }

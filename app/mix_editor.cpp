@@ -1,41 +1,54 @@
 #include "app/mix_editor.h"
 
+#include <cassert>
 #include <cmath>
-
-#include <QLineEdit>
-
-#include "app/spin_edit.h"
 
 namespace {
 
 // To the nearest whole number, halves to the even neighbour (29.5 gives 30, 28.5 gives 28).
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-void ShowSpace(QLineEdit& nul, int percent) {
-  const QString text = QString::number(percent);
-  if (nul.text() != text) nul.setText(text);
-}
-
 }  // namespace
 
 void StraightChanged(const MixEditorControls& mix) {
-  mix.Right.setEnabled(true);
+  mix.Right.SetEnabled(true);
   mix.Right.MaxValue = 100 - mix.Strt.Value();
   mix.Right.SetValue(RoundHalfEven((100 - mix.Strt.Value()) / 2.0));
   mix.Exit.SetValue(RoundHalfEven((100 - mix.Strt.Value()) / 3.0));
-  ShowSpace(mix.Nul, RoundHalfEven((100 - mix.Strt.Value()) / 6.0));
+  mix.ShowSpace(std::to_string(RoundHalfEven((100 - mix.Strt.Value()) / 6.0)));
 }
 
 void RightChanged(const MixEditorControls& mix) {
-  mix.Exit.setEnabled(true);
+  mix.Exit.SetEnabled(true);
   mix.Exit.MaxValue = 100 - mix.Right.Value() - mix.Strt.Value();
   mix.Exit.MinValue = 0;
   mix.Exit.SetValue(RoundHalfEven(2.0 * (100 - mix.Right.Value() - mix.Strt.Value()) / 3.0));
-  ShowSpace(mix.Nul, RoundHalfEven((100 - mix.Right.Value() - mix.Strt.Value()) / 3.0));
+  mix.ShowSpace(std::to_string(RoundHalfEven((100 - mix.Right.Value() - mix.Strt.Value()) / 3.0)));
 }
 
 void ExitChanged(const MixEditorControls& mix) {
   if (mix.Exit.Value() < 0) mix.Exit.SetValue(0);
   if (100 - mix.Strt.Value() - mix.Right.Value() - mix.Exit.Value() < 0) mix.Exit.SetValue(0);
-  ShowSpace(mix.Nul, 100 - mix.Strt.Value() - mix.Right.Value() - mix.Exit.Value());
+  mix.ShowSpace(std::to_string(100 - mix.Strt.Value() - mix.Right.Value() - mix.Exit.Value()));
+}
+
+MixEditorModel::MixEditorModel() {
+  Strt.SetText("40");
+  Right.SetText("30");
+  Exit.SetText("20");
+  Right.SetEnabled(false);
+  Exit.SetEnabled(false);
+  Strt.OnChange = [this] { StraightChanged(Controls()); };
+  Right.OnChange = [this] { RightChanged(Controls()); };
+  Exit.OnChange = [this] { ExitChanged(Controls()); };
+}
+
+MixEditorControls MixEditorModel::Controls() {
+  return {Strt, Right, Exit, [this](const std::string& text) { Nul = text; }};
+}
+
+void MixEditorModel::StepStraightTo(int percent) {
+  assert(percent >= 0 && percent <= 100 && "a share is a percentage");
+  while (Strt.Value() < percent) Strt.StepUp();
+  while (Strt.Value() > percent) Strt.StepDown();
 }

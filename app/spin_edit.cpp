@@ -41,23 +41,7 @@ TSpinEdit::TSpinEdit(QWidget* parent)
   });
 }
 
-int TSpinEdit::Value() const {
-  bool isNumber = false;
-  const int value = text_.toInt(&isNumber);
-  return isNumber ? value : MinValue;
-}
-
-void TSpinEdit::SetValue(int value) {
-  if (MinValue != MaxValue) value = std::clamp(value, MinValue, MaxValue);
-  SetText(QString::number(value));
-}
-
-void TSpinEdit::SetText(const QString& text) {
-  if (text == text_) return;
-  text_ = text;
-  display_->setText(text);
-  if (OnChange) OnChange();
-}
+void TSpinEdit::ShowText(const std::string& text) { display_->setText(QString::fromStdString(text)); }
 
 void TSpinEdit::SetColours(const QColor& box, const QColor& digits) {
   QPalette palette = display_->palette();
@@ -66,11 +50,6 @@ void TSpinEdit::SetColours(const QColor& box, const QColor& digits) {
     palette.setColor(group, QPalette::Text, digits);
   }
   display_->setPalette(palette);
-}
-
-void TSpinEdit::Step(int by) {
-  if (MinValue == MaxValue) return;
-  SetValue(Value() + by);
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
