@@ -9,7 +9,16 @@
 // W goes right, S up, E left and N down.
 enum class OutgoingDirection { Right, Up, Left, Down };
 
+inline constexpr std::array<OutgoingDirection, kApproachCount> kDirections{
+    OutgoingDirection::Right, OutgoingDirection::Up, OutgoingDirection::Left, OutgoingDirection::Down};
+
 constexpr OutgoingDirection DirectionOf(Approach a) { return static_cast<OutgoingDirection>(IndexOf(a)); }
+
+// "right", "up", "left" or "down".
+constexpr const char* DirectionName(OutgoingDirection d) {
+  constexpr const char* kNames[] = {"right", "up", "left", "down"};
+  return kNames[static_cast<int>(d)];
+}
 
 // The figures the results show, all whole numbers and all following from the set-up alone,
 // so they are the same however far the animation got.

@@ -115,3 +115,9 @@ void PrepareRun(RunState& state, const MixSet& mixes, WindowPort* window, const 
   state.LastFrameTime = clock.LocalMsOfDay();
   state.FrameNumber = 1;
 }
+
+void PrepareRunFigures(RunState& state, const MixSet& mixes, std::uint32_t seed) {
+  PresetMovementLists(state);
+  GenerateStreams(state, mixes, seed);
+  ComputeRunWindowCounts(state);
+}

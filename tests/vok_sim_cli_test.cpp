@@ -1,36 +1,18 @@
 #include "tools/vok_sim_cli.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/platform/manual_clock.h"
+#include "tests/tool_runner.h"
 
 namespace {
 
 using testing::HasSubstr;
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome RunTool(std::vector<std::string> args, const ManualClock& clock = ManualClock()) {
-  args.insert(args.begin(), "vok-sim");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = VokSimMain(static_cast<int>(argv.size()), argv.data(), out, err, clock);
-  return {status, out.str(), err.str()};
-}
 
 TEST(VokSimRun, JsonOfTheDefaultRunFromSeedZero) {
   const Outcome o = RunTool({"run", "--seed", "0", "--json"});
@@ -74,11 +56,6 @@ TEST(VokSimRun, WithoutASeedItSeedsFromTheUtcClockAndSaysSo) {
   EXPECT_EQ(again.out, o.out);
 }
 
-struct BadInput {
-  std::vector<std::string> args;
-  const char* namedInMessage;
-};
-
 TEST(VokSimRun, BadInputGetsOneLineNamingTheArgumentAndStatus2) {
   const BadInput cases[] = {
       {{"run", "--seed", "-1"}, "--seed"},
@@ -102,15 +79,7 @@ TEST(VokSimRun, BadInputGetsOneLineNamingTheArgumentAndStatus2) {
       {{}, "run"},
       {{"walk"}, "walk"},
   };
-  for (const BadInput& c : cases) {
-    const Outcome o = RunTool(c.args);
-    std::string joined;
-    for (const std::string& a : c.args) joined += a + " ";
-    EXPECT_EQ(o.status, 2) << joined;
-    EXPECT_THAT(o.err, HasSubstr(c.namedInMessage)) << joined;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << joined << ": " << o.err;
-    EXPECT_TRUE(o.out.empty()) << joined;
-  }
+  for (const BadInput& c : cases) ExpectRejected(c);
 }
 
 TEST(VokSimRun, HelpExitsZero) {
@@ -119,26 +88,7 @@ TEST(VokSimRun, HelpExitsZero) {
   EXPECT_THAT(o.out, HasSubstr("--stop-at-frame"));
 }
 
-}  // namespace
-
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class VokSimPictures : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("vok-sim-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string PathOf(const char* name) const { return (folder_ / name).string(); }
-
-  std::filesystem::path folder_;
-};
+using VokSimPictures = ToolFilesTest;
 
 TEST_F(VokSimPictures, WritesTheResultsPictureAndTheSameFiguresAsWithoutIt) {
   const std::string png = PathOf("results.png");
@@ -166,12 +116,7 @@ TEST_F(VokSimPictures, PictureArgumentsItCannotUseGetStatus2) {
       {{"run", "--frame", "0", "--png", PathOf("a.png")}, "--frame"},
       {{"run", "--stop-at-frame", "100", "--frame", "101", "--png", PathOf("a.png")}, "--frame"},
   };
-  for (const BadInput& c : cases) {
-    const Outcome o = RunTool(c.args);
-    EXPECT_EQ(o.status, 2) << c.args.back();
-    EXPECT_THAT(o.err, HasSubstr(c.namedInMessage));
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-  }
+  for (const BadInput& c : cases) ExpectRejected(c);
   EXPECT_FALSE(std::filesystem::exists(PathOf("a.png")));
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 
 #include "sim/frame_progress.h"
 #include "tools/argument_error.h"
@@ -10,15 +11,25 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-Approach ParseApproachLetter(std::string_view letter, std::string_view whole) {
+std::optional<Approach> ApproachOfLetter(std::string_view letter) {
   for (Approach a : kApproaches) {
     if (letter.size() == 1 && letter[0] == ApproachLetter(a)) return a;
   }
+  return std::nullopt;
+}
+
+Approach ParseApproachLetter(std::string_view letter, std::string_view whole) {
+  if (const auto a = ApproachOfLetter(letter)) return *a;
   throw ArgumentError("--mix", "unknown approach " + Quoted(letter) + " in " + Quoted(whole) +
                                    " (use W, S, E or N)");
 }
 
 }  // namespace
+
+Approach ParseApproach(std::string_view argument, std::string_view text) {
+  if (const auto a = ApproachOfLetter(text)) return *a;
+  throw ArgumentError(std::string(argument), "unknown approach " + Quoted(text) + " (use W, S, E or N)");
+}
 
 std::int64_t ParseWholeNumber(std::string_view argument, std::string_view text, std::int64_t min,
                               std::int64_t max) {

@@ -17,6 +17,9 @@ std::int64_t ParseWholeNumber(std::string_view argument, std::string_view text, 
 std::uint32_t ParseSeed(std::string_view text);        // --seed: 0..4294967295
 int ParseFrame(std::string_view argument, std::string_view text);  // 1..2000
 
+// An approach letter: W, S, E or N.
+Approach ParseApproach(std::string_view argument, std::string_view text);
+
 // One --mix value, "W=40/30/20": an approach letter and its Straight, Right and Exit shares,
 // each 0..100 and together at most 100 (spaces take the rest).
 struct ApproachMix {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,17 +19,3 @@ struct DrawnRun {
 
 DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,
                       std::optional<int> pictureFrame, const Clock& clock);
-
-// The file a picture goes to, opened before the run is played so that a path that cannot be
-// written is reported at once. The path is used as the file's name and nothing else.
-class PictureFile {
- public:
-  explicit PictureFile(std::string path);  // throws ArgumentError naming --png
-
-  // Writes the picture, replacing what the file held; leaves no partly written file behind.
-  void Write(const std::string& png);
-
- private:
-  std::string path_;
-  std::ofstream file_;
-};

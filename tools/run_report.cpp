@@ -10,8 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kDirectionNames[] = {"right", "up", "left", "down"};
-
 // Catch-up distances are whole multiples of 20 pixels, so they print as integers.
 std::vector<long long> WindowCatchUps(const RunState& state, Approach a) {
   std::vector<long long> values;
@@ -50,7 +48,7 @@ Json RunReportJson(const RunState& state, std::uint32_t seed) {
     };
   }
   Json access = Json::object();
-  for (int d = 0; d < kApproachCount; ++d) access[kDirectionNames[d]] = figures.AccessSpaces[d];
+  for (OutgoingDirection d : kDirections) access[DirectionName(d)] = figures.AccessSpacesGoing(d);
 
   return {{"seed", seed}, {"frame_number", state.FrameNumber}, {"approaches", approaches},
           {"access_spaces", access}};
@@ -69,8 +67,8 @@ std::string RunReportText(const RunState& state, std::uint32_t seed) {
         << figures.SpacesInWindow[a] << std::setw(10) << figures.Capacity[a] << "\n";
   }
   out << "\naccess spaces:";
-  for (int d = 0; d < kApproachCount; ++d) {
-    out << (d ? ", " : " ") << "going " << kDirectionNames[d] << " " << figures.AccessSpaces[d];
+  for (OutgoingDirection d : kDirections) {
+    out << (d == OutgoingDirection::Right ? " " : ", ") << "going " << DirectionName(d) << " " << figures.AccessSpacesGoing(d);
   }
   out << "\n\ncatch-up of the straight vehicles in the run window (pixels):\n";
   for (Approach a : kApproaches) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "app/platform/system_clock.h"
@@ -5,5 +7,5 @@
 
 int main(int argc, char** argv) {
   const SystemClock clock;
-  return VokSimMain(argc, argv, std::cout, std::cerr, clock);
+  return VokSimMain(argc, argv, std::cout, std::cerr, clock, isatty(STDERR_FILENO) == 1);
 }

@@ -1,0 +1,136 @@
+// vok-sim batch and sweep as a user calls them.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/tool_runner.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Split(const std::string& row) {
+  std::vector<std::string> cells;
+  std::istringstream in(row);
+  for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+  return cells;
+}
+
+using VokSimBatch = ToolFilesTest;
+
+TEST_F(VokSimBatch, EachCsvRowHasTheFiguresOfThatSeedsSingleRun) {
+  const std::string csv = PathOf("runs.csv");
+  ASSERT_EQ(RunTool({"batch", "--runs", "40", "--seed", "1000", "--mix", "S=70/10/10", "--csv", csv}).status, 0);
+  const auto rows = Lines(ReadFile(csv));
+  ASSERT_EQ(rows.size(), 41u);
+  const auto header = Split(rows[0]);
+  EXPECT_EQ(header[0], "seed");
+  for (int i : {0, 17, 39}) {
+    const auto cells = Split(rows[static_cast<std::size_t>(i) + 1]);
+    ASSERT_EQ(cells.size(), header.size());
+    EXPECT_EQ(cells[0], std::to_string(1000 + i));
+    const Outcome single = RunTool({"run", "--seed", std::to_string(1000 + i), "--mix", "S=70/10/10", "--json"});
+    const auto json = nlohmann::json::parse(single.out);
+    for (std::size_t c = 1; c < header.size(); ++c) {
+      const std::string& name = header[c];
+      const std::size_t underscore = name.find('_');
+      const std::string group = name.substr(0, underscore), figure = name.substr(underscore + 1);
+      const int expected = group == "access" ? json["access_spaces"][figure].get<int>()
+                                             : json["approaches"][group][figure].get<int>();
+      EXPECT_EQ(std::stoi(cells[c]), expected) << name << ", seed " << 1000 + i;
+    }
+  }
+}
+
+TEST_F(VokSimBatch, OneThreadAndFourWriteTheSameCsv) {
+  const std::string one = PathOf("one.csv"), four = PathOf("four.csv");
+  ASSERT_EQ(RunTool({"batch", "--runs", "700", "--seed", "3", "--threads", "1", "--csv", one}).status, 0);
+  ASSERT_EQ(RunTool({"batch", "--runs", "700", "--seed", "3", "--threads", "4", "--csv", four}).status, 0);
+  EXPECT_EQ(ReadFile(one), ReadFile(four));
+  EXPECT_EQ(Lines(ReadFile(one)).size(), 701u);
+}
+
+TEST_F(VokSimBatch, SummaryAsTextAndAsJson) {
+  const Outcome text = RunTool({"batch", "--runs", "200", "--seed", "0"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_THAT(text.out, HasSubstr("200 runs, seeds 0 to 199, mixes W 40/30/20"));
+  EXPECT_THAT(text.out, HasSubstr("access_left"));
+  EXPECT_TRUE(text.err.empty()) << "no progress bar when the error stream is no terminal";
+
+  const Outcome json = RunTool({"batch", "--runs", "200", "--seed", "0", "--json"});
+  const auto summary = nlohmann::json::parse(json.out);
+  EXPECT_EQ(summary["runs"], 200);
+  EXPECT_EQ(summary["last_seed"], 199);
+  const auto& capacity = summary["figures"]["W_capacity"];
+  EXPECT_GT(capacity["mean"].get<double>(), 3000);
+  EXPECT_LT(capacity["ci95"][0].get<double>(), capacity["mean"].get<double>());
+  EXPECT_GE(capacity["min"].get<double>(), 0);
+  EXPECT_LE(capacity["max"].get<double>(), 3564);
+  const Outcome single = RunTool({"batch", "--runs", "1", "--seed", "0", "--json"});
+  EXPECT_TRUE(nlohmann::json::parse(single.out)["figures"]["W_straight"]["sd"].is_null());
+}
+
+TEST_F(VokSimBatch, SweepWritesItsPlotAndOneCsvRowPerShare) {
+  const std::string plot = PathOf("sweep.png"), csv = PathOf("sweep.csv");
+  const Outcome o = RunTool({"sweep", "--approach", "W", "--straight", "0:100:25", "--runs", "20", "--seed", "5",
+                             "--plot", plot, "--csv", csv});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadFile(plot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const auto rows = Lines(ReadFile(csv));
+  ASSERT_EQ(rows.size(), 1u + 5);
+  EXPECT_EQ(rows[0].substr(0, 36), "straight,right,exit,runs,capacity_me");
+  EXPECT_EQ(rows[1].substr(0, 11), "0,50,33,20,");     // from 40 stepped down as the editor does
+  EXPECT_EQ(rows[4].substr(0, 12), "75,12,8,20,3");    // Round(12.5) = 12, Round(8.33) = 8
+  EXPECT_EQ(rows[5].substr(0, 13), "100,0,0,20,35");   // every slot below 100 a straight vehicle
+  EXPECT_THAT(o.out, HasSubstr("access going right"));
+  EXPECT_THAT(o.out, HasSubstr("access going down"));  // W's right-turners join the southbound lane
+}
+
+TEST_F(VokSimBatch, ArgumentsItCannotUseGetStatus2) {
+  const std::string plot = PathOf("p.png");
+  const BadInput cases[] = {
+      {{"batch"}, "--runs"},
+      {{"batch", "--runs", "0"}, "--runs"},
+      {{"batch", "--runs", "-5"}, "--runs"},
+      {{"batch", "--runs", "1000001"}, "--runs"},
+      {{"batch", "--runs", "ten"}, "--runs"},
+      {{"batch", "--runs", "10", "--threads", "0"}, "--threads"},
+      {{"batch", "--runs", "10", "--threads", "257"}, "--threads"},
+      {{"batch", "--runs", "2", "--seed", "4294967295"}, "--seed"},
+      {{"batch", "--runs", "10", "--mix", "W=50/50/1"}, "--mix"},
+      {{"batch", "--runs", "10", "--csv", PathOf("missing/x.csv")}, "--csv"},
+      {{"sweep", "--straight", "0:100:10", "--plot", plot}, "--approach"},
+      {{"sweep", "--approach", "X", "--straight", "0:100:10", "--plot", plot}, "--approach"},
+      {{"sweep", "--approach", "W", "--straight", "100:0:10", "--plot", plot}, "--straight"},
+      {{"sweep", "--approach", "W", "--straight", "0:100", "--plot", plot}, "--straight"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:0", "--plot", plot}, "--straight"},
+      {{"sweep", "--approach", "W", "--straight", "0:101:10", "--plot", plot}, "--straight"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:10"}, "--plot"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:10", "--plot", PathOf("missing/p.png")}, "--plot"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:1", "--runs", "10000", "--plot", plot}, "--runs"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:10", "--mix", "W=10/10/10", "--plot", plot}, "--mix"},
+  };
+  for (const BadInput& c : cases) ExpectRejected(c);
+}
+
+TEST(VokSimHelp, EverySubcommandHasHelp) {
+  for (const char* command : {"run", "batch", "sweep"}) {
+    const Outcome o = RunTool({command, "--help"});
+    EXPECT_EQ(o.status, 0) << command;
+    EXPECT_THAT(o.out, HasSubstr("--seed")) << command;
+  }
+  EXPECT_THAT(RunTool({"--help"}).out, HasSubstr("sweep"));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/platform/clock.h"
+#include "sim/movement_mix.h"
+
+// What a subcommand of vok-sim works with besides its arguments.
+struct CommandContext {
+  std::ostream& out;
+  std::ostream& err;
+  const Clock& clock;
+  bool errIsTerminal;  // progress may be shown on err
+};
+
+// A subcommand: it declares its options on the parser, then runs with what was given.
+// Arguments it cannot use throw ArgumentError, naming the argument.
+class Command {
+ public:
+  virtual ~Command() = default;
+  virtual std::string Name() const = 0;
+  virtual void AddTo(CLI::App& app) = 0;
+  virtual int Run(const CommandContext& context) = 0;
+};
+
+std::unique_ptr<Command> MakeRunCommand();
+std::unique_ptr<Command> MakeBatchCommand();
+std::unique_ptr<Command> MakeSweepCommand();
+
+// The options every subcommand shares: --mix (repeatable) and --seed, kept as typed and
+// checked by our own strict parsers when read.
+struct MixAndSeedOptions {
+  std::vector<std::string> mixes;
+  std::optional<std::string> seed;
+
+  void AddTo(CLI::App& command, const std::string& seedHelp);
+  MixSet Mixes() const;
+  // The seed given, or the one START would use now, from the clock.
+  std::uint32_t Seed(const Clock& clock) const;
+};
+
+// --threads: 1 to kMostThreads, by default the machine's cores.
+int ParseThreads(const std::optional<std::string>& text);
