@@ -42,7 +42,7 @@ std::vector<ResultFigures> PlayBatch(const MixSet& mixes, std::uint32_t firstSee
     }
     while (progress && done.load() < runs) {
       progress(done.load());
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }  // the workers are joined here
   if (progress) progress(runs);

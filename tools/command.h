@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "app/platform/clock.h"
 #include "sim/movement_mix.h"
+#include "tools/progress_bar.h"
 
 // What a subcommand of vok-sim works with besides its arguments.
 struct CommandContext {
@@ -44,7 +46,23 @@ struct MixAndSeedOptions {
   MixSet Mixes() const;
   // The seed given, or the one START would use now, from the clock.
   std::uint32_t Seed(const Clock& clock) const;
+  // The first of `runs` consecutive seeds, all within 32 bits, so that every run can be
+  // repeated alone with `vok-sim run --seed`.
+  std::uint32_t FirstOfSeeds(const Clock& clock, int runs) const;
 };
 
 // --threads: 1 to kMostThreads, by default the machine's cores.
+void AddThreadsOption(CLI::App& command, std::optional<std::string>& threads);
 int ParseThreads(const std::optional<std::string>& text);
+
+// Does `work`, which reports how many of `total` runs it has done through the function it is
+// given, and shows that as a progress bar while the error stream is a terminal.
+template <typename Work>
+auto WithProgressBar(const CommandContext& context, int total, Work work) {
+  using Progress = std::function<void(int done)>;
+  if (!context.errIsTerminal) return work(Progress());
+  ProgressBar bar(context.err, total, "runs");
+  auto result = work(Progress([&bar](int done) { bar.Show(done); }));
+  bar.Finish();
+  return result;
+}

@@ -59,9 +59,9 @@ std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<voi
     MixSet mixes = plan.otherMixes;
     mixes[a] = editor.Mix();
 
-    const auto runs = PlayBatch(mixes, plan.firstSeed, plan.runsPerPoint, plan.threads, [&](int done) {
-      if (progress) progress(runsDone + done);
-    });
+    std::function<void(int)> pointProgress;
+    if (progress) pointProgress = [&](int done) { progress(runsDone + done); };
+    const auto runs = PlayBatch(mixes, plan.firstSeed, plan.runsPerPoint, plan.threads, pointProgress);
     runsDone += plan.runsPerPoint;
     points.push_back({mixes[a], SummaryOf(runs, [a](const ResultFigures& f) { return f.Capacity[a]; }),
                       SummaryOf(runs, [a](const ResultFigures& f) { return f.AccessSpacesGoing(StraightLaneOf(a)); }),

@@ -2,7 +2,6 @@
 // and a plot of what its capacity and access spaces do.
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,7 +12,6 @@
 #include "tools/batch_report.h"
 #include "tools/command.h"
 #include "tools/output_file.h"
-#include "tools/progress_bar.h"
 #include "tools/sweep.h"
 #include "tools/sweep_plot.h"
 
@@ -78,8 +76,7 @@ class SweepCommand final : public Command {
     sweep->add_option("--plot", plot_, "Write the plot to this file (PNG)")->required();
     sweep->add_option("--csv", csv_, "Also write one row per share with its means and deviations to this file");
     common_.AddTo(*sweep, "Seed of the first run at each share, 0 to 4294967295 (default: from the clock)");
-    sweep->add_option("--threads", threads_, "Threads to spread the runs over, 1 to " + std::to_string(kMostThreads) +
-                                                 " (default: the machine's cores)");
+    AddThreadsOption(*sweep, threads_);
   }
 
   int Run(const CommandContext& context) override {
@@ -88,7 +85,9 @@ class SweepCommand final : public Command {
     std::optional<OutputFile> csvFile;
     if (csv_) csvFile.emplace("--csv", *csv_);
 
-    const std::vector<SweepPoint> points = Play(context, plan);
+    const int totalRuns = plan.runsPerPoint * static_cast<int>(plan.shares.Shares().size());
+    const std::vector<SweepPoint> points =
+        WithProgressBar(context, totalRuns, [&](const auto& progress) { return PlaySweep(plan, progress); });
     plotFile.Write(PlotSweep(plan.approach, plan.shares.Shares(), points));
     if (csvFile) csvFile->Write(SweepCsv(plan, points));
     context.out << SweepText(plan, points);
@@ -111,22 +110,8 @@ class SweepCommand final : public Command {
       }
     }
     plan.threads = ParseThreads(threads_);
-    plan.firstSeed = common_.Seed(context.clock);
-    if (std::uint64_t{plan.firstSeed} + static_cast<std::uint64_t>(plan.runsPerPoint) - 1 >
-        std::numeric_limits<std::uint32_t>::max()) {
-      throw ArgumentError("--seed", "the seeds of " + std::to_string(plan.runsPerPoint) + " runs from " +
-                                        std::to_string(plan.firstSeed) + " would pass 4294967295; give a smaller --seed");
-    }
+    plan.firstSeed = common_.FirstOfSeeds(context.clock, plan.runsPerPoint);
     return plan;
-  }
-
-  static std::vector<SweepPoint> Play(const CommandContext& context, const SweepPlan& plan) {
-    if (!context.errIsTerminal) return PlaySweep(plan);
-    const int total = plan.runsPerPoint * static_cast<int>(plan.shares.Shares().size());
-    ProgressBar bar(context.err, total, "runs");
-    auto points = PlaySweep(plan, [&](int done) { bar.Show(done); });
-    bar.Finish();
-    return points;
   }
 
   std::string approach_, straight_, plot_;
