@@ -18,8 +18,8 @@ QImage MakeLogo() {
   const struct {
     int x, y;
     QColor colour;
-  } dots[] = {{12, 41, QColor(0, 255, 0)},  {27, 41, QColor(0, 255, 0)},  {80, 36, QColor(0, 127, 127)},
-              {48, 12, QColor(255, 0, 255)}, {48, 66, QColor(255, 0, 0)},  {65, 36, QColor(0, 255, 255)}};
+  } dots[] = {{12, 41, QColor(0, 255, 0)},   {27, 41, QColor(0, 255, 0)}, {80, 36, QColor(0, 127, 127)},
+              {48, 12, QColor(255, 0, 255)}, {48, 66, QColor(255, 0, 0)}, {65, 36, QColor(0, 255, 255)}};
   p.setPen(Qt::NoPen);
   for (const auto& dot : dots) {
     p.setBrush(dot.colour);

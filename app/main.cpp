@@ -1,7 +1,6 @@
 // VOK_SIM_2001: one window, whose message loop runs until it is closed.
-#include <memory>
-
 #include <QApplication>
+#include <memory>
 
 #include "app/main_window.h"
 #include "app/platform/system_clock.h"

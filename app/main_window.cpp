@@ -1,14 +1,13 @@
 #include "app/main_window.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
+#include <iterator>
 
 #include "app/logo.h"
 #include "app/mix_editor.h"
@@ -50,7 +49,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, const Q
   label->setObjectName(QString::fromLatin1(name));
   label->setFont(PanelFont(fontHeight));
   SetTextColour(*label, Qt::black);
-  label->setGeometry(place.x(), place.y(), std::max(place.width(), label->sizeHint().width()), place.height());
+  label->setGeometry(place.x(), place.y(), std::max(place.width(), label->sizeHint().width()),
+                     place.height());
   return label;
 }
 
@@ -88,7 +88,8 @@ void TForm1::CreateControls() {
   connect(Start, &QPushButton::clicked, this, [this] { StartClick(); });
   connect(Stop, &QPushButton::clicked, this, [this] { StopClick(); });
 
-  for (Approach a : {Approach::E, Approach::N, Approach::S, Approach::W}) CreateMixEditor(a);  // top to bottom
+  for (Approach a : {Approach::E, Approach::N, Approach::S, Approach::W})
+    CreateMixEditor(a);  // top to bottom
 
   view_ = new SurfaceView(this, [this] { FormCreate(); });
   view_->setGeometry(QRect(kPictureOrigin, QSize(DrawingSurface::kWidth, DrawingSurface::kHeight)));
@@ -110,8 +111,9 @@ void TForm1::CreateControls() {
   ScrollBar1->setFocusPolicy(Qt::StrongFocus);
   MakeLabel(this, "Label24", {937, 480, 25, 20}, QStringLiteral("Min"));
 
-  QLabel* attribution = MakeLabel(this, "Label35", {904, 512, 0, 96},
-                                  QStringLiteral("A crossing of two double guideways, simulated vok by vok."), 13);
+  QLabel* attribution =
+      MakeLabel(this, "Label35", {904, 512, 0, 96},
+                QStringLiteral("A crossing of two double guideways, simulated vok by vok."), 13);
   attribution->setWordWrap(true);
   attribution->setFixedWidth(97);
   attribution->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -145,6 +147,7 @@ struct MixEditorLayout {
 
 const MixEditorLayout& LayoutOf(Approach a) {
   const QColor white(255, 255, 255), black(0, 0, 0);
+  // clang-format off
   static const MixEditorLayout kLayouts[] = {
       {Approach::E, 80,
        {{"BlueGreenSpinEdit", &TForm1::BlueGreenSpinEdit, &TForm1::BlueGreenSpinEditChange, "Label11", 17, QColor(0, 128, 128), white},
@@ -167,7 +170,9 @@ const MixEditorLayout& LayoutOf(Approach a) {
         {"WBlackSpinEdit", &TForm1::WBlackSpinEdit, &TForm1::WBlackSpinEditChange, "Label3", 16, black, kWindowColour}},
        "WNulEdit", &TForm1::WNulEdit},
   };
-  return *std::find_if(std::begin(kLayouts), std::end(kLayouts), [a](const MixEditorLayout& l) { return l.approach == a; });
+  // clang-format on
+  return *std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                       [a](const MixEditorLayout& l) { return l.approach == a; });
 }
 
 }  // namespace
@@ -180,7 +185,8 @@ void TForm1::CreateMixEditor(Approach a) {
   for (int i = 0; i < 3; ++i) {
     const SpinEditRow& row = layout.rows[i];
     const int rowTop = layout.top + 32 * i;
-    MakeLabel(this, row.labelName, {row.labelX, rowTop + 8, labelWidths[i], 20}, QString::fromLatin1(captions[i]));
+    MakeLabel(this, row.labelName, {row.labelX, rowTop + 8, labelWidths[i], 20},
+              QString::fromLatin1(captions[i]));
     auto* edit = new TSpinEdit(this);
     edit->setObjectName(QString::fromLatin1(row.name));
     edit->setGeometry(48, rowTop, 41, 30);
@@ -204,10 +210,25 @@ void TForm1::CreateMixEditor(Approach a) {
 
 void TForm1::SetTabOrder() {
   // START first, then S, W, the speed bar, STOP, N and E; disabled controls are skipped.
-  QWidget* const order[] = {Start,         RedSpinEdit,  YellowSpinEdit, SBlackSpinEdit,    SNulEdit,
-                            GreenSpinEdit, BlueSpinEdit, WBlackSpinEdit, WNulEdit,          ScrollBar1,
-                            Stop,          PinkSpinEdit, OrangeSpinEdit, NBlackSpinEdit,    NNulEdit,
-                            BlueGreenSpinEdit, LightBlueSpinEdit, EBlackSpinEdit, ENulEdit};
+  QWidget* const order[] = {Start,
+                            RedSpinEdit,
+                            YellowSpinEdit,
+                            SBlackSpinEdit,
+                            SNulEdit,
+                            GreenSpinEdit,
+                            BlueSpinEdit,
+                            WBlackSpinEdit,
+                            WNulEdit,
+                            ScrollBar1,
+                            Stop,
+                            PinkSpinEdit,
+                            OrangeSpinEdit,
+                            NBlackSpinEdit,
+                            NNulEdit,
+                            BlueGreenSpinEdit,
+                            LightBlueSpinEdit,
+                            EBlackSpinEdit,
+                            ENulEdit};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

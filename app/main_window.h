@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
+#include <functional>
 
 #include "app/platform/clock.h"
 #include "app/platform/window_port.h"

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 // The part of the window that shows the drawing surface, 800 x 800 at (100, 0).
 //

@@ -1,11 +1,10 @@
 // The engine's two costs: setting a run up, and a whole headless run (set-up plus 2000
 // motion steps). Both from fixed seeds, on one state reused as the program reuses it.
-#include <memory>
-
 #include <benchmark/benchmark.h>
 
-#include "app/platform/manual_clock.h"
+#include <memory>
 
+#include "app/platform/manual_clock.h"
 #include "sim/headless_run.h"
 #include "sim/run_setup.h"
 

@@ -2,17 +2,15 @@
 // and the input step doing nothing, so the figure is the drawing's own; and played by START
 // in the real window (offscreen), with its copies and its event processing. Their ratio is
 // what the window costs.
-#include <memory>
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QScrollBar>
+#include <memory>
 
-#include <benchmark/benchmark.h>
-
-#include "app/platform/manual_clock.h"
-
-#include "app/platform/raster_surface.h"
 #include "app/main_window.h"
+#include "app/platform/manual_clock.h"
+#include "app/platform/raster_surface.h"
 #include "app/simulation.h"
 
 namespace {

@@ -7,8 +7,8 @@
 enum class Approach { W, S, E, N };
 
 inline constexpr int kApproachCount = 4;
-inline constexpr std::array<Approach, kApproachCount> kApproaches{Approach::W, Approach::S,
-                                                                   Approach::E, Approach::N};
+inline constexpr std::array<Approach, kApproachCount> kApproaches{Approach::W, Approach::S, Approach::E,
+                                                                  Approach::N};
 
 // What one slot of a stream holds. A Space carries no vehicle and has no path.
 enum class Movement { Straight, Right, Exit, Space };
@@ -20,16 +20,14 @@ constexpr int IndexOf(Approach a) { return static_cast<int>(a); }
 
 // The approach whose right-turning vehicles merge into the lane of a's straight vehicles:
 // always the next one in the order W, S, E, N, with N wrapping round to W.
-constexpr Approach MergingApproach(Approach a) {
-  return kApproaches[(IndexOf(a) + 1) % kApproachCount];
-}
+constexpr Approach MergingApproach(Approach a) { return kApproaches[(IndexOf(a) + 1) % kApproachCount]; }
 
 constexpr char ApproachLetter(Approach a) { return "WSEN"[IndexOf(a)]; }
 
 // The caption the window gives each approach.
 constexpr std::string_view ApproachCaption(Approach a) {
-  constexpr std::array<std::string_view, kApproachCount> kCaptions{"FROM LEFT", "FROM BELOW",
-                                                                   "FROM RIGHT", "FROM TOP"};
+  constexpr std::array<std::string_view, kApproachCount> kCaptions{"FROM LEFT", "FROM BELOW", "FROM RIGHT",
+                                                                   "FROM TOP"};
   return kCaptions[IndexOf(a)];
 }
 

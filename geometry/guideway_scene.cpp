@@ -7,7 +7,7 @@ struct Segment {
 };
 
 struct TurnArc {
-  int x1, y1, x2, y2;            // box of the turn's circle (corners in either order)
+  int x1, y1, x2, y2;          // box of the turn's circle (corners in either order)
   int fromX, fromY, toX, toY;  // drawn counterclockwise from the first ray to the second
 };
 
@@ -21,6 +21,7 @@ constexpr Segment kBoxes[] = {
 // The box centre lines, then per side the outer and inner lane lines, then the main lanes
 // through the crossing. The main lanes leave a gap inside each box, where only its centre
 // line runs.
+// clang-format off
 constexpr Segment kLines[] = {
     {110, 400, 232, 400}, {400, 110, 400, 232}, {568, 400, 690, 400}, {400, 568, 400, 690},
     // W side
@@ -38,6 +39,7 @@ constexpr Segment kLines[] = {
     // main lanes through the crossing: southbound, northbound, westbound, eastbound
     {396, 218, 396, 582}, {404, 218, 404, 582}, {218, 396, 582, 396}, {218, 404, 582, 404},
 };
+// clang-format on
 
 // The quarter of each right turn's circle (radius 30) that faces the crossing centre.
 constexpr TurnArc kTurnArcs[] = {

@@ -15,13 +15,13 @@ struct LocalPoint {
   int aside = 0;
 };
 
-constexpr int kShiftSteps = 94;        // steps of a lane shift
-constexpr int kTurnLaneOffset = 6;     // right-turn lane beside the main lane
-constexpr int kExitLaneOffset = 12;    // exit lane beside the main lane
-constexpr int kShiftStart = 124;       // last step on the main lane before the shift
-constexpr int kTurnStart = 360;        // last step before the quarter turn
-constexpr int kTurnEnd = 407;          // last step of the quarter turn
-constexpr int kMergeStart = 549;       // last step before merging into the joined lane
+constexpr int kShiftSteps = 94;      // steps of a lane shift
+constexpr int kTurnLaneOffset = 6;   // right-turn lane beside the main lane
+constexpr int kExitLaneOffset = 12;  // exit lane beside the main lane
+constexpr int kShiftStart = 124;     // last step on the main lane before the shift
+constexpr int kTurnStart = 360;      // last step before the quarter turn
+constexpr int kTurnEnd = 407;        // last step of the quarter turn
+constexpr int kMergeStart = 549;     // last step before merging into the joined lane
 constexpr int kTurnRadius = 30;
 constexpr int kTurnCentreAlong = 360;  // the turn's centre in the approach's own frame
 constexpr int kTurnCentreAside = 36;

@@ -47,12 +47,12 @@ struct ChartLayout {
   ChartColour straight, right, exit, space, mergingRight, barFill;
 };
 
-constexpr Rgb kDarkGreen{0, 128, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0},
-    kBlack{0, 0, 0};
+constexpr Rgb kDarkGreen{0, 128, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0}, kBlack{0, 0, 0};
 
 constexpr ChartRows kLowerRows{577, 583, 627, 633, 580, 630};
 constexpr ChartRows kUpperRows{151, 157, 201, 207, 154, 204};
 
+// clang-format off
 const ChartLayout kCharts[] = {
     {Approach::W, 0, 370, kLowerRows, 6, 10, "The distribution along the left/right rail", 560, 635,
      "How much will the green vok have to catch up with", 650, 700, 10, 350, 10, 10, 355,
@@ -72,6 +72,7 @@ const ChartLayout kCharts[] = {
      FromTable(&VehicleColourTable::Pink), FromTable(&VehicleColourTable::Orange), Fixed(kBlack),
      Fixed(kSilver), Fixed(kBlue), FromTable(&VehicleColourTable::Pink)},
 };
+// clang-format on
 
 constexpr const char* kSecondText = "The distribution of spaces for merging vehicles";
 constexpr int kHiddenMarkX = 1000;  // outside the surface
@@ -94,11 +95,16 @@ void DrawMarks(const RunState& state, DrawingSurface& surface, const ChartLayout
   const VehicleColourTable& colours = state.VehicleColour;
   const ChartRows& rows = chart.rows;
   for (int i = 1; i <= n; ++i) {
-    DrawMark(surface, chart, chart.straight.Resolve(colours), state.StraightList[a][i], rows.firstTop, rows.firstBottom);
-    DrawMark(surface, chart, chart.right.Resolve(colours), state.RightList[a][i], rows.firstTop, rows.firstBottom);
-    DrawMark(surface, chart, chart.exit.Resolve(colours), state.ExitList[a][i], rows.firstTop, rows.firstBottom);
-    DrawMark(surface, chart, chart.space.Resolve(colours), state.SpaceList[a][i], rows.firstTop, rows.firstBottom);
-    DrawMark(surface, chart, chart.mergingRight.Resolve(colours), state.RightList[b][i], rows.secondTop, rows.secondBottom);
+    DrawMark(surface, chart, chart.straight.Resolve(colours), state.StraightList[a][i], rows.firstTop,
+             rows.firstBottom);
+    DrawMark(surface, chart, chart.right.Resolve(colours), state.RightList[a][i], rows.firstTop,
+             rows.firstBottom);
+    DrawMark(surface, chart, chart.exit.Resolve(colours), state.ExitList[a][i], rows.firstTop,
+             rows.firstBottom);
+    DrawMark(surface, chart, chart.space.Resolve(colours), state.SpaceList[a][i], rows.firstTop,
+             rows.firstBottom);
+    DrawMark(surface, chart, chart.mergingRight.Resolve(colours), state.RightList[b][i], rows.secondTop,
+             rows.secondBottom);
   }
 }
 
@@ -127,7 +133,8 @@ void DrawCatchUpBars(const RunState& state, DrawingSurface& surface, const Chart
   DrawLine(surface, chart.baseFrom, chart.baseTo, chart.baseY);
   for (int i = 1; i <= n; ++i) {
     const int x = kBarWidth * i + chart.barX0;
-    surface.Rectangle(x, chart.baseY, x + kBarWidth, chart.baseY - RoundHalfEven(state.CatchUp[chart.approach][i] / kCatchUpScale));
+    surface.Rectangle(x, chart.baseY, x + kBarWidth,
+                      chart.baseY - RoundHalfEven(state.CatchUp[chart.approach][i] / kCatchUpScale));
   }
   surface.SetBrushColour(kSilver);
   surface.TextOut(chart.textX, chart.catchUpTextY, chart.catchUpText);

@@ -8,6 +8,7 @@ long double CatchUpSpeedMemo::Speed(long double catchUp, int framesInZone) {
   if (!inRange || whole != catchUp || whole % kStep != 0) return CatchUpSpeed(catchUp, framesInZone);
 
   std::vector<long double>& row = speeds_[(kHighest - whole) / kStep];
-  for (int t = static_cast<int>(row.size()) + 1; t <= framesInZone; ++t) row.push_back(CatchUpSpeed(catchUp, t));
+  for (int t = static_cast<int>(row.size()) + 1; t <= framesInZone; ++t)
+    row.push_back(CatchUpSpeed(catchUp, t));
   return row[framesInZone - 1];
 }

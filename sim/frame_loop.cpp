@@ -42,7 +42,8 @@ void RunFrameLoop(RunState& state, const MovementPaths& paths, WindowPort& windo
     // Draw the frame: scene, progress, vehicles.
     DrawGuidewayScene(CurrentSurface(state));
     state.ProgressPercent = ProgressPercentOfFrame(frame);
-    CurrentSurface(state).TextOut(kProgressTextX, kProgressTextY, "PERCENT " + std::to_string(state.ProgressPercent));
+    CurrentSurface(state).TextOut(kProgressTextX, kProgressTextY,
+                                  "PERCENT " + std::to_string(state.ProgressPercent));
     DrawVehicles(state, CurrentSurface(state), paths);
     NoteZoneEntries(state);
 

@@ -1,11 +1,11 @@
 #include "sim/motion.h"
 
-#include "sim/catch_up_speed_memo.h"
-
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+
+#include "sim/catch_up_speed_memo.h"
 
 namespace {
 

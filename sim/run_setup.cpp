@@ -58,7 +58,8 @@ void PresetMovementLists(RunState& state) {
 
 void ComputeStartPositions(RunState& state) {
   for (Approach a : kApproaches) {
-    for (Movement m : kVehicleMovements) StartPositionsFrom(MovementList(state, a, m), Positions(state, a, m));
+    for (Movement m : kVehicleMovements)
+      StartPositionsFrom(MovementList(state, a, m), Positions(state, a, m));
     StartPositionsFrom(state.RailList[a], state.RailPos[a]);
   }
 }
@@ -68,8 +69,8 @@ void ComputeRunWindowCounts(RunState& state) {
     state.WindowStraightCount[a] = CountInRunWindow(state.StraightList[a], state.StraightCount[a]);
     state.WindowRightCount[a] = CountInRunWindow(state.RightList[a], state.RightCount[a]);
     state.WindowExitCount[a] = CountInRunWindow(state.ExitList[a], state.ExitCount[a]);
-    state.WindowSpaceCount[a] = kRunWindowSlots - state.WindowStraightCount[a] -
-                                state.WindowRightCount[a] - state.WindowExitCount[a];
+    state.WindowSpaceCount[a] =
+        kRunWindowSlots - state.WindowStraightCount[a] - state.WindowRightCount[a] - state.WindowExitCount[a];
   }
 }
 

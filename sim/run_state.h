@@ -29,9 +29,15 @@ struct VehicleColourTable {
 };
 
 inline constexpr VehicleColourTable kVehicleColours{
-    .Green = {0, 255, 0},      .Blue = {0, 0, 255},        .Red = {255, 0, 0},
-    .Yellow = {255, 255, 0},   .Black = {0, 0, 0},         .BlueGreen = {0, 127, 127},
-    .LightBlue = {0, 255, 255}, .Pink = {255, 0, 255},     .Orange = {255, 127, 0},
+    .Green = {0, 255, 0},
+    .Blue = {0, 0, 255},
+    .Red = {255, 0, 0},
+    .Yellow = {255, 255, 0},
+    .Black = {0, 0, 0},
+    .BlueGreen = {0, 127, 127},
+    .LightBlue = {0, 255, 255},
+    .Pink = {255, 0, 255},
+    .Orange = {255, 127, 0},
 };
 
 // The colour of approach a's vehicles of movement m (Exit vehicles are black everywhere).

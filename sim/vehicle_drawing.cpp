@@ -17,19 +17,22 @@ constexpr Movement Straight = Movement::Straight, Right = Movement::Right, Exit 
 // Drawn under the crossing square.
 constexpr Group kUnderSquare[] = {{W, Straight}, {E, Straight}};
 // Drawn over it, later groups over earlier ones.
-constexpr Group kOverSquare[] = {{W, Right},    {W, Exit},  {S, Straight}, {S, Right}, {S, Exit},
-                                 {E, Right},    {E, Exit},  {N, Straight}, {N, Right}, {N, Exit}};
+constexpr Group kOverSquare[] = {{W, Right}, {W, Exit}, {S, Straight}, {S, Right}, {S, Exit},
+                                 {E, Right}, {E, Exit}, {N, Straight}, {N, Right}, {N, Exit}};
 
 void DrawDot(DrawingSurface& surface, PathPoint centre) {
-  surface.Ellipse(centre.X - kMarkRadius, centre.Y - kMarkRadius, centre.X + kMarkRadius, centre.Y + kMarkRadius);
+  surface.Ellipse(centre.X - kMarkRadius, centre.Y - kMarkRadius, centre.X + kMarkRadius,
+                  centre.Y + kMarkRadius);
 }
 
 void DrawGroup(const RunState& state, DrawingSurface& surface, const MovementPaths& paths, Group g) {
   const PositionTable& positions = Positions(state, g.approach, g.movement);
-  for (int k = 1; k <= kMovedVehicles; ++k) DrawVehicleMark(surface, paths, g.approach, g.movement, positions[k]);
+  for (int k = 1; k <= kMovedVehicles; ++k)
+    DrawVehicleMark(surface, paths, g.approach, g.movement, positions[k]);
 }
 
-void DrawGroupInItsColour(const RunState& state, DrawingSurface& surface, const MovementPaths& paths, Group g) {
+void DrawGroupInItsColour(const RunState& state, DrawingSurface& surface, const MovementPaths& paths,
+                          Group g) {
   surface.SetBrushColour(VehicleColourOf(state.VehicleColour, g.approach, g.movement));
   DrawGroup(state, surface, paths, g);
 }

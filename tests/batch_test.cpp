@@ -1,8 +1,8 @@
 #include "tools/batch.h"
 
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "app/platform/manual_clock.h"
 #include "sim/headless_run.h"
@@ -11,7 +11,8 @@
 namespace {
 
 void ExpectSameFigures(const ResultFigures& a, const ResultFigures& b, std::uint32_t seed) {
-  for (const FigureColumn& column : FigureColumns()) EXPECT_EQ(column.value(a), column.value(b)) << column.name << ", seed " << seed;
+  for (const FigureColumn& column : FigureColumns())
+    EXPECT_EQ(column.value(a), column.value(b)) << column.name << ", seed " << seed;
 }
 
 TEST(Batch, EveryRunHasTheFiguresOfTheSameSeedPlayedAlone) {
@@ -30,7 +31,8 @@ TEST(Batch, EveryRunHasTheFiguresOfTheSameSeedPlayedAlone) {
 TEST(Batch, FiguresDoNotDependOnWhatTheStateHeldBefore) {
   auto used = std::make_unique<RunState>();
   const ManualClock clock;
-  PrepareRun(*used, MixSet{{MovementMix{100, 0, 0}, MovementMix{0, 100, 0}, MovementMix{0, 0, 100}, MovementMix{}}},
+  PrepareRun(*used,
+             MixSet{{MovementMix{100, 0, 0}, MovementMix{0, 100, 0}, MovementMix{0, 0, 100}, MovementMix{}}},
              nullptr, clock, 1);
   PrepareRunFigures(*used, DefaultMixSet(), 99);
   const auto fresh = PlaySeededRun(DefaultMixSet(), 99, clock);
@@ -40,7 +42,8 @@ TEST(Batch, FiguresDoNotDependOnWhatTheStateHeldBefore) {
 TEST(Batch, ThreadsDoNotChangeTheResult) {
   const auto one = PlayBatch(DefaultMixSet(), 12, 1000, 1);
   const auto four = PlayBatch(DefaultMixSet(), 12, 1000, 4);
-  for (std::size_t i = 0; i < one.size(); ++i) ExpectSameFigures(one[i], four[i], static_cast<std::uint32_t>(12 + i));
+  for (std::size_t i = 0; i < one.size(); ++i)
+    ExpectSameFigures(one[i], four[i], static_cast<std::uint32_t>(12 + i));
 }
 
 TEST(Batch, FigureColumnsNameEveryFigureOnce) {

@@ -1,16 +1,16 @@
 #include "sim/frame_loop.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/platform/manual_clock.h"
 #include "app/platform/offscreen_window.h"
 #include "app/simulation.h"
 #include "results/stop_command.h"
 #include "sim/headless_run.h"
-#include "app/platform/manual_clock.h"
 #include "tests/pixels.h"
 #include "tests/state_hash.h"
 
@@ -138,7 +138,7 @@ TEST_F(FrameLoopTest, SpeedBarMovedInFrameTenGovernsTheWaitOfFrameTwelve) {
     if (State().FrameNumber == 14) StopClick(State(), window_);
   };
   Play();
-  EXPECT_EQ(frameEnds[10] - frameEnds[9], 0);   // frame 11
+  EXPECT_EQ(frameEnds[10] - frameEnds[9], 0);    // frame 11
   EXPECT_EQ(frameEnds[11] - frameEnds[10], 40);  // frame 12
   EXPECT_EQ(State().FrameDelay, 40) << "carried over to the next run";
 }

@@ -1,9 +1,9 @@
 #include "geometry/guideway_scene.h"
 
-#include <algorithm>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/platform/raster_surface.h"
 #include "tests/pixels.h"
@@ -15,7 +15,8 @@ using testing::ElementsAre;
 using testing::StartsWith;
 
 int CountStartingWith(const std::vector<std::string>& calls, const std::string& prefix) {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
+  return static_cast<int>(
+      std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
 }
 
 TEST(GuidewayScene, FortyEightPrimitivesBoxesFirstArcsLastPenAndBrushUntouched) {
@@ -29,7 +30,8 @@ TEST(GuidewayScene, FortyEightPrimitivesBoxesFirstArcsLastPenAndBrushUntouched) 
   EXPECT_EQ(calls.size(), 4u + 80u + 4u) << "no pen or brush changes";
   EXPECT_EQ(calls.front(), "Rectangle 110 380 232 420");
   EXPECT_EQ(calls[3], "Rectangle 568 380 690 420");
-  EXPECT_THAT(std::vector(calls.begin() + 4, calls.begin() + 6), ElementsAre("MoveTo 110 400", "LineTo 232 400"));
+  EXPECT_THAT(std::vector(calls.begin() + 4, calls.begin() + 6),
+              ElementsAre("MoveTo 110 400", "LineTo 232 400"));
   EXPECT_THAT(std::vector(calls.end() - 6, calls.end() - 4), ElementsAre("MoveTo 218 404", "LineTo 582 404"));
   EXPECT_EQ(calls.back(), "Arc 390 410 330 470 390 440 360 410");
 }
@@ -37,9 +39,9 @@ TEST(GuidewayScene, FortyEightPrimitivesBoxesFirstArcsLastPenAndBrushUntouched) 
 TEST(GuidewayScene, CrossingSquareSetsItsOwnPenAndBrush) {
   RecordingSurface surface;
   DrawCrossingSquare(surface);
-  EXPECT_THAT(surface.calls, ElementsAre("Pen solid", "Brush 192 192 192", "Rectangle 390 390 410 410",
-                                         "Pen solid", "MoveTo 396 390", "LineTo 396 410", "MoveTo 404 410",
-                                         "LineTo 404 390"));
+  EXPECT_THAT(surface.calls,
+              ElementsAre("Pen solid", "Brush 192 192 192", "Rectangle 390 390 410 410", "Pen solid",
+                          "MoveTo 396 390", "LineTo 396 410", "MoveTo 404 410", "LineTo 404 390"));
 }
 
 class ScenePixelsTest : public testing::Test {
@@ -59,9 +61,9 @@ TEST_F(ScenePixelsTest, BoxesHaveBlackEdgesSilverInsidesAndOpenRightAndBottomEdg
 }
 
 TEST_F(ScenePixelsTest, LaneLinesLeaveTheirEndPointsOut) {
-  EXPECT_EQ(At(0, 404), kBlackPixel);    // eastbound main lane from the left edge ...
+  EXPECT_EQ(At(0, 404), kBlackPixel);  // eastbound main lane from the left edge ...
   EXPECT_EQ(At(123, 404), kBlackPixel);
-  EXPECT_EQ(At(124, 404), kSilver);      // ... ends before 124
+  EXPECT_EQ(At(124, 404), kSilver);  // ... ends before 124
   EXPECT_EQ(At(19, 384), kBlackPixel);
   EXPECT_EQ(At(18, 384), kSilver);
   EXPECT_EQ(At(404, 581), kBlackPixel);  // northbound through the crossing, (404, 218)-(404, 582)

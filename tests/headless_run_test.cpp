@@ -1,13 +1,13 @@
 #include "sim/headless_run.h"
 
-#include <memory>
-
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "app/platform/manual_clock.h"
 #include "results/result_figures.h"
 #include "sim/motion.h"
 #include "sim/run_setup.h"
-#include "app/platform/manual_clock.h"
 #include "tests/state_hash.h"
 
 namespace {

@@ -1,13 +1,12 @@
 // Thousands of random clicks, arrow steps, key presses and repaints on every control of the
 // real window, between runs and during them, checking after each that no share leaves its
 // range and that every run ends with its results.
-#include <random>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QScrollBar>
-
-#include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 #include "app/surface_view.h"
 #include "tests/window_driver.h"
@@ -18,9 +17,9 @@ class RandomUser {
  public:
   explicit RandomUser(WindowDriver& driver) : driver_(driver), random_(20261215) {
     TForm1& f = *driver.form;
-    edits_ = {f.GreenSpinEdit,     f.BlueSpinEdit,      f.WBlackSpinEdit, f.RedSpinEdit,
-              f.YellowSpinEdit,    f.SBlackSpinEdit,    f.BlueGreenSpinEdit, f.LightBlueSpinEdit,
-              f.EBlackSpinEdit,    f.PinkSpinEdit,      f.OrangeSpinEdit, f.NBlackSpinEdit};
+    edits_ = {f.GreenSpinEdit,  f.BlueSpinEdit,   f.WBlackSpinEdit,    f.RedSpinEdit,
+              f.YellowSpinEdit, f.SBlackSpinEdit, f.BlueGreenSpinEdit, f.LightBlueSpinEdit,
+              f.EBlackSpinEdit, f.PinkSpinEdit,   f.OrangeSpinEdit,    f.NBlackSpinEdit};
   }
 
   // One action on a random control. START is left out during runs only by chance: a START
@@ -36,11 +35,14 @@ class RandomUser {
       case 3: driver_.KeyDown(edit); break;
       case 4: f.PictureArea()->update(); break;
       case 5: f.PictureArea()->repaint(); break;
-      case 6: f.ScrollBar1->setValue(static_cast<int>(Pick(4)));  // fake milliseconds: no real waiting
+      case 6:
+        f.ScrollBar1->setValue(static_cast<int>(Pick(4)));  // fake milliseconds: no real waiting
         break;
       case 7: driver_.Click(f.Stop); break;
       case 8: driver_.Click(f.Start); break;
-      default: QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Pick(2) ? Qt::Key_Tab : Qt::Key_Space); break;
+      default:
+        QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Pick(2) ? Qt::Key_Tab : Qt::Key_Space);
+        break;
     }
     ++actions;
   }
@@ -48,7 +50,8 @@ class RandomUser {
   // An arrow held down: up to 60 steps one way, far enough to reach the ends of the ranges.
   void HoldArrow(TSpinEdit* edit) {
     const bool up = Pick(2) == 0;
-    for (std::size_t steps = 1 + Pick(60); steps > 0; --steps) up ? driver_.ClickUp(edit) : driver_.ClickDown(edit);
+    for (std::size_t steps = 1 + Pick(60); steps > 0; --steps)
+      up ? driver_.ClickUp(edit) : driver_.ClickDown(edit);
   }
 
   // Runs start by a click or a key on START; each is played inside the event that started
@@ -83,7 +86,8 @@ void ExpectSharesInRange(const TForm1& form) {
     const MovementMix& m = mixes[a];
     ASSERT_TRUE(m.Straight >= 0 && m.Straight <= 100) << ApproachLetter(a) << " straight " << m.Straight;
     ASSERT_TRUE(m.Right >= 0 && m.Right <= 100 - m.Straight) << ApproachLetter(a) << " right " << m.Right;
-    ASSERT_TRUE(m.Exit >= 0 && m.Exit <= 100 - m.Straight - m.Right) << ApproachLetter(a) << " exit " << m.Exit;
+    ASSERT_TRUE(m.Exit >= 0 && m.Exit <= 100 - m.Straight - m.Right)
+        << ApproachLetter(a) << " exit " << m.Exit;
   }
 }
 

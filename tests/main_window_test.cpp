@@ -1,13 +1,12 @@
 #include "app/main_window.h"
 
-#include <string>
-#include <tuple>
+#include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-
-#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 
 #include "app/platform/raster_surface.h"
 #include "app/surface_view.h"
@@ -32,7 +31,8 @@ Controls ControlsOf(const TForm1& form, Approach a) {
   switch (a) {
     case Approach::W: return {form.GreenSpinEdit, form.BlueSpinEdit, form.WBlackSpinEdit, form.WNulEdit};
     case Approach::S: return {form.RedSpinEdit, form.YellowSpinEdit, form.SBlackSpinEdit, form.SNulEdit};
-    case Approach::E: return {form.BlueGreenSpinEdit, form.LightBlueSpinEdit, form.EBlackSpinEdit, form.ENulEdit};
+    case Approach::E:
+      return {form.BlueGreenSpinEdit, form.LightBlueSpinEdit, form.EBlackSpinEdit, form.ENulEdit};
     case Approach::N: break;
   }
   return {form.PinkSpinEdit, form.OrangeSpinEdit, form.NBlackSpinEdit, form.NNulEdit};
@@ -135,16 +135,19 @@ TEST_P(MixEditorSequence, StraightDownToZeroAndBeyond) {
 
 TEST_P(MixEditorSequence, ArrowsCannotTakeASharePastItsRestWhenItsLimitsMeet) {
   for (int i = 0; i < 60; ++i) driver_.ClickUp(c_.strt);  // Straight 100: Right's limits are 0 and 0
-  for (auto step : {&WindowDriver::ClickUp, &WindowDriver::KeyUp, &WindowDriver::ClickDown, &WindowDriver::KeyDown}) {
+  for (auto step :
+       {&WindowDriver::ClickUp, &WindowDriver::KeyUp, &WindowDriver::ClickDown, &WindowDriver::KeyDown}) {
     (driver_.*step)(c_.right);
     EXPECT_EQ(Read(c_), (Shown{100, 0, 0, "0"}));
   }
 
   for (int i = 0; i < 40; ++i) driver_.ClickDown(c_.strt);  // Straight 60, Right 20
   ASSERT_EQ(c_.right->Value(), 20);
-  for (int i = 0; i < 20; ++i) driver_.ClickUp(c_.right);   // Straight + Right = 100: Exit's limits are 0 and 0
+  for (int i = 0; i < 20; ++i)
+    driver_.ClickUp(c_.right);  // Straight + Right = 100: Exit's limits are 0 and 0
   EXPECT_EQ(Read(c_), (Shown{60, 40, 0, "0"}));
-  for (auto step : {&WindowDriver::ClickUp, &WindowDriver::KeyUp, &WindowDriver::ClickDown, &WindowDriver::KeyDown}) {
+  for (auto step :
+       {&WindowDriver::ClickUp, &WindowDriver::KeyUp, &WindowDriver::ClickDown, &WindowDriver::KeyDown}) {
     (driver_.*step)(c_.exit);
     EXPECT_EQ(Read(c_), (Shown{60, 40, 0, "0"}));
   }
@@ -163,7 +166,9 @@ TEST_P(MixEditorSequence, OnlyThisApproachChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryApproach, MixEditorSequence, testing::ValuesIn(kApproaches),
-                         [](const testing::TestParamInfo<Approach>& info) { return std::string(1, ApproachLetter(info.param)); });
+                         [](const testing::TestParamInfo<Approach>& info) {
+                           return std::string(1, ApproachLetter(info.param));
+                         });
 
 class WindowRunTest : public testing::Test {
  protected:
@@ -231,7 +236,8 @@ TEST_F(WindowRunTest, RepaintDuringARunGivesTheRunAFreshSurfaceAndTheRunGoesOn) 
   driver_.Start(2);
   EXPECT_EQ(afterRepaint, EmptyScene()) << "a fresh surface with the scene, the mark gone";
   EXPECT_EQ(State().FrameNumber, 2001);
-  EXPECT_EQ(driver_.form->ShownPicture(), DrawnWithoutTheWindow(2, std::nullopt)) << "the run went on undisturbed";
+  EXPECT_EQ(driver_.form->ShownPicture(), DrawnWithoutTheWindow(2, std::nullopt))
+      << "the run went on undisturbed";
 }
 
 TEST_F(WindowRunTest, StartDuringTheRunChangesNothing) {

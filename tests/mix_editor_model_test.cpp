@@ -1,10 +1,10 @@
-#include "app/mix_editor.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "app/mix_editor.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ TEST(MixEditorModel, StepStraightToFollowsTheEditor) {
   const struct {
     int straight;
     MovementMix mix;
-  } cases[] = {{40, {40, 30, 20}}, {0, {0, 50, 33}}, {100, {100, 0, 0}}, {41, {41, 30, 20}}, {70, {70, 15, 10}}};
+  } cases[] = {
+      {40, {40, 30, 20}}, {0, {0, 50, 33}}, {100, {100, 0, 0}}, {41, {41, 30, 20}}, {70, {70, 15, 10}}};
   for (const auto& c : cases) {
     MixEditorModel editor;
     editor.StepStraightTo(c.straight);

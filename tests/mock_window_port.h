@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <gmock/gmock.h>
+
+#include <memory>
 
 #include "app/platform/window_port.h"
 

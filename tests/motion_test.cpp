@@ -1,10 +1,10 @@
 #include "sim/motion.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 #include "sim/frame_progress.h"
 #include "sim/headless_run.h"
@@ -47,9 +47,8 @@ struct GainRow {
 // Frame 219 is when slot 1 stands at the zone start. The vehicle leaves the zone just past
 // 582; with catch-up 80 its last zone step is fast enough to carry it just past 583.
 constexpr GainRow kGainTable[] = {
-    {80, 471, 112, 583.010061966258}, {60, 490, 92, 582.269163509625},
-    {40, 510, 73, 582.524863202558},  {20, 530, 53, 582.711127947672},
-    {0, 550, 33, 582.847898770345},   {-20, 570, 13, 582.948882916777},
+    {80, 471, 112, 583.010061966258}, {60, 490, 92, 582.269163509625},    {40, 510, 73, 582.524863202558},
+    {20, 530, 53, 582.711127947672},  {0, 550, 33, 582.847898770345},     {-20, 570, 13, 582.948882916777},
     {-40, 589, -7, 582.025900421879}, {-100, 649, -67, 582.164172222607},
 };
 
@@ -102,9 +101,9 @@ TEST(CatchUpSpeed, AboveTheZoneLengthTheVehicleRunsBackwards) {
 
 TEST(Motion, RightExitAndPresetVehiclesMoveOneStepPerFrame) {
   auto state = std::make_unique<RunState>();
-  state->RightPos[W][1] = -60.0L;       // slot 4
+  state->RightPos[W][1] = -60.0L;           // slot 4
   state->ExitPos[Approach::N][7] = -20.0L;  // slot 2
-  state->StraightPos[W][3] = -1980.0L;  // a preset entry: slot 100
+  state->StraightPos[W][3] = -1980.0L;      // a preset entry: slot 100
   for (state->FrameNumber = 1; state->FrameNumber <= kFrameCount; ++state->FrameNumber) {
     NoteZoneEntries(*state);
     AdvanceVehicles(*state);

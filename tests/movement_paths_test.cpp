@@ -1,9 +1,9 @@
 #include "geometry/movement_paths.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,14 +13,14 @@ struct ShiftRange {
 
 constexpr ShiftRange kTurnLaneShift[] = {{0, 1, 16},  {1, 17, 30}, {2, 31, 41}, {3, 42, 52},
                                          {4, 53, 63}, {5, 64, 77}, {6, 78, 94}};
-constexpr ShiftRange kExitLaneShift[] = {{0, 1, 11},  {1, 12, 20},  {2, 21, 27},  {3, 28, 33},
-                                         {4, 34, 39}, {5, 40, 44},  {6, 45, 49},  {7, 50, 54},
-                                         {8, 55, 60}, {9, 61, 66},  {10, 67, 73}, {11, 74, 82},
-                                         {12, 83, 94}};
+constexpr ShiftRange kExitLaneShift[] = {{0, 1, 11},   {1, 12, 20},  {2, 21, 27}, {3, 28, 33}, {4, 34, 39},
+                                         {5, 40, 44},  {6, 45, 49},  {7, 50, 54}, {8, 55, 60}, {9, 61, 66},
+                                         {10, 67, 73}, {11, 74, 82}, {12, 83, 94}};
 
 void ExpectShiftRanges(int amplitude, const auto& ranges) {
   for (const ShiftRange& r : ranges) {
-    for (int k = r.kFrom; k <= r.kTo; ++k) EXPECT_EQ(LaneShift(amplitude, k), r.value) << "A " << amplitude << ", k " << k;
+    for (int k = r.kFrom; k <= r.kTo; ++k)
+      EXPECT_EQ(LaneShift(amplitude, k), r.value) << "A " << amplitude << ", k " << k;
   }
 }
 
@@ -107,8 +107,10 @@ TEST_F(MovementPathsTest, EveryStepMovesAtMostOnePixelPerAxis) {
     for (Movement m : kVehicleMovements) {
       for (int s = 2; s <= lastStep[static_cast<int>(m)]; ++s) {
         const PathPoint from = At(a, m, s - 1), to = At(a, m, s);
-        ASSERT_LE(std::abs(to.X - from.X), 1) << ApproachLetter(a) << " movement " << static_cast<int>(m) << " step " << s;
-        ASSERT_LE(std::abs(to.Y - from.Y), 1) << ApproachLetter(a) << " movement " << static_cast<int>(m) << " step " << s;
+        ASSERT_LE(std::abs(to.X - from.X), 1)
+            << ApproachLetter(a) << " movement " << static_cast<int>(m) << " step " << s;
+        ASSERT_LE(std::abs(to.Y - from.Y), 1)
+            << ApproachLetter(a) << " movement " << static_cast<int>(m) << " step " << s;
       }
     }
   }

@@ -105,7 +105,8 @@ TEST_F(RasterSurfaceTest, TextStandsOnAnOpaqueBoxOfTheBrushColour) {
   for (int y = 0; y < 800; ++y) {
     for (int x = 0; x < 800; ++x) {
       const Rgb p = At(x, y);
-      ASSERT_TRUE(p == kSilver || p == kRedBrush || p == kBlackPixel) << "no antialiased pixels: " << x << "," << y;
+      ASSERT_TRUE(p == kSilver || p == kRedBrush || p == kBlackPixel)
+          << "no antialiased pixels: " << x << "," << y;
     }
   }
 }

@@ -1,11 +1,11 @@
 #include "results/result_figures.h"
 
-#include <memory>
-
 #include <gtest/gtest.h>
 
-#include "sim/headless_run.h"
+#include <memory>
+
 #include "app/platform/manual_clock.h"
+#include "sim/headless_run.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 #include "results/results_display.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+#include "app/platform/manual_clock.h"
 #include "app/platform/offscreen_window.h"
 #include "results/stop_command.h"
 #include "sim/headless_run.h"
-#include "app/platform/manual_clock.h"
 #include "tests/mock_window_port.h"
 #include "tests/pixels.h"
 #include "tests/recording_surface.h"
@@ -20,8 +20,8 @@ namespace {
 
 using testing::Contains;
 using testing::InSequence;
-using testing::Not;
 using testing::NiceMock;
+using testing::Not;
 using testing::StartsWith;
 
 constexpr Approach W = Approach::W;
@@ -37,7 +37,8 @@ std::vector<std::string> RecordResults(RunState& state, ResultsOccasion occasion
 
 std::vector<std::string> Texts(const std::vector<std::string>& calls) {
   std::vector<std::string> texts;
-  std::copy_if(calls.begin(), calls.end(), std::back_inserter(texts), [](const std::string& c) { return c.starts_with("TextOut"); });
+  std::copy_if(calls.begin(), calls.end(), std::back_inserter(texts),
+               [](const std::string& c) { return c.starts_with("TextOut"); });
   return texts;
 }
 
@@ -55,7 +56,8 @@ TEST(ResultsDisplay, AfterRunPutsTheSceneBetweenChartsAndTextsThenShowsTwiceAndB
     EXPECT_CALL(window, Beep()).Times(1);
   }
   const auto calls = RecordResults(*state, ResultsOccasion::AfterRun, window);
-  const std::size_t lastChartCall = IndexOf(calls, "TextOut 10 50 How much will the pink vok have to catch up with");
+  const std::size_t lastChartCall =
+      IndexOf(calls, "TextOut 10 50 How much will the pink vok have to catch up with");
   const std::size_t scene = IndexOf(calls, "Rectangle 110 380 232 420");
   const std::size_t texts = IndexOf(calls, "TextOut 50 425 FROM LEFT");
   EXPECT_LT(lastChartCall, scene);
@@ -83,7 +85,8 @@ TEST(ResultsDisplay, SameChartsAndTextsAfterTheRunOnStopDuringItAndOnStopAfterIt
   const auto afterTheEnd = RecordResults(*full, ResultsOccasion::OnStop, window);
   // Without the guideway scene (and the pen and brush set for it), all three are the same.
   const std::size_t sceneStart = IndexOf(afterRun, "Rectangle 110 380 232 420") - 2;
-  afterRun.erase(afterRun.begin() + static_cast<long>(sceneStart), afterRun.begin() + static_cast<long>(sceneStart) + 2 + 88);
+  afterRun.erase(afterRun.begin() + static_cast<long>(sceneStart),
+                 afterRun.begin() + static_cast<long>(sceneStart) + 2 + 88);
   EXPECT_EQ(afterRun, duringRun);
   EXPECT_EQ(afterTheEnd, duringRun);
 }
@@ -94,7 +97,9 @@ TEST(ResultsDisplay, StopBeforeAnyStartDrawsOnlyTextsAndLinesWithTheZeroStateFig
   const auto calls = RecordResults(state, ResultsOccasion::OnStop, window);
   EXPECT_THAT(calls, Not(Contains(StartsWith("Ellipse"))));
   EXPECT_THAT(calls, Not(Contains(StartsWith("Rectangle"))));
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("LineTo"); }), 12)
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("LineTo"); }),
+      12)
       << "a base line and two reference lines per chart";
   EXPECT_THAT(calls, Contains("Brush 0 0 0")) << "the colour table is still all black";
   const auto texts = Texts(calls);
@@ -102,7 +107,8 @@ TEST(ResultsDisplay, StopBeforeAnyStartDrawsOnlyTextsAndLinesWithTheZeroStateFig
        {"TextOut 50 445 Number of green = 0", "TextOut 50 505 Number of spaces = 0",
         "TextOut 50 525 CAPACITY = 3600 vok per hour", "TextOut 450 265 Number of bluegreen = 0",
         "TextOut 50 325 Number of spaces = 0", "TextOut 450 365 No. of access spaces going leftt = 100",
-        "TextOut 50 365 No. of access spaces going down = 100", "TextOut 430 560 The distribution along the up/down rail",
+        "TextOut 50 365 No. of access spaces going down = 100",
+        "TextOut 430 560 The distribution along the up/down rail",
         "TextOut 10 210 The distribution of spaces for merging vehicles"}) {
     EXPECT_THAT(texts, Contains(expected));
   }

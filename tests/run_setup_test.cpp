@@ -1,12 +1,12 @@
 #include "sim/run_setup.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "app/platform/manual_clock.h"
 #include "tests/mock_window_port.h"
@@ -14,12 +14,11 @@
 
 namespace {
 
+using testing::ByMove;
 using testing::InSequence;
 using testing::Return;
-using testing::ByMove;
 
 constexpr Approach W = Approach::W, S = Approach::S;
-
 
 class RunSetupTest : public testing::Test {
  protected:
@@ -33,7 +32,8 @@ TEST_F(RunSetupTest, ProgramStartsFromTheZeroState) {
   const RunState& s = *state_;
   for (Approach a : kApproaches) {
     EXPECT_EQ(s.StraightCount[a] + s.RightCount[a] + s.ExitCount[a] + s.SpaceCount[a], 0);
-    EXPECT_EQ(s.WindowStraightCount[a] + s.WindowRightCount[a] + s.WindowExitCount[a] + s.WindowSpaceCount[a], 0);
+    EXPECT_EQ(s.WindowStraightCount[a] + s.WindowRightCount[a] + s.WindowExitCount[a] + s.WindowSpaceCount[a],
+              0);
     for (int k = 1; k <= kSlotsPerStream; ++k) {
       ASSERT_EQ(s.StraightList[a][k], 0);
       ASSERT_EQ(s.RailList[a][k], 0);
@@ -88,7 +88,7 @@ TEST_F(RunSetupTest, SeedsFromTheUtcClockUnlessASeedIsGiven) {
 
 TEST_F(RunSetupTest, StartPositionsFollowTheSlots) {
   Prepare(DefaultMixSet(), 0);
-  EXPECT_EQ(state_->StraightPos[W][1], 0.0L);   // slot 1
+  EXPECT_EQ(state_->StraightPos[W][1], 0.0L);    // slot 1
   EXPECT_EQ(state_->StraightPos[W][3], -60.0L);  // slot 4
   EXPECT_EQ(state_->ExitPos[W][1], -40.0L);      // slot 3
   EXPECT_EQ(state_->RailPos[W][6], -120.0L);     // slot 7
@@ -222,9 +222,9 @@ TEST_F(CatchUpSearchTest, AVehicleThatFindsNoEntryKeepsTheLastDifferenceAndTheNe
 TEST_F(CatchUpSearchTest, SearchReadsPastTheFilledRailListIntoLeftOverEntries) {
   // Only entry 1 of S's rail list is filled; entries past it hold 0 and so start at 20.
   Search({1, 3, 6}, {1});
-  EXPECT_EQ(state_->CatchUp[W][1], 0.0L);                 // rail slot 1
+  EXPECT_EQ(state_->CatchUp[W][1], 0.0L);                   // rail slot 1
   EXPECT_EQ(state_->CatchUp[W][2], 20.0L - (20 - 20 * 3));  // left-over entry at 20: 60
-  EXPECT_GE(state_->CatchUp[W][3], 100.0L);                // slot 6 is out of reach of 20
+  EXPECT_GE(state_->CatchUp[W][3], 100.0L);                 // slot 6 is out of reach of 20
 }
 
 TEST_F(RunSetupTest, MergingStreamOfOnlyRightTurnersOnTheFirstRun) {

@@ -12,12 +12,13 @@ class StateHash {
  public:
   std::uint64_t Of(const RunState& s) {
     for (Approach a : kApproaches) {
-      for (const auto* list : {&s.StraightList[a], &s.RightList[a], &s.ExitList[a], &s.SpaceList[a], &s.RailList[a]}) {
+      for (const auto* list :
+           {&s.StraightList[a], &s.RightList[a], &s.ExitList[a], &s.SpaceList[a], &s.RailList[a]}) {
         for (int k = 1; k <= kSlotsPerStream; ++k) Add((*list)[k]);
       }
-      for (int count : {s.StraightCount[a], s.RightCount[a], s.ExitCount[a], s.SpaceCount[a],
-                        s.WindowStraightCount[a], s.WindowRightCount[a], s.WindowExitCount[a],
-                        s.WindowSpaceCount[a]}) {
+      for (int count :
+           {s.StraightCount[a], s.RightCount[a], s.ExitCount[a], s.SpaceCount[a], s.WindowStraightCount[a],
+            s.WindowRightCount[a], s.WindowExitCount[a], s.WindowSpaceCount[a]}) {
         Add(count);
       }
       for (const auto* table : {&s.StraightPos[a], &s.RightPos[a], &s.ExitPos[a], &s.RailPos[a]}) {

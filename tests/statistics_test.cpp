@@ -1,8 +1,8 @@
 #include "tools/statistics.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -11,7 +11,8 @@ TEST(Statistics, StudentT975AgainstPublishedTables) {
     int degreesOfFreedom;
     double t;
   } table[] = {{1, 12.7062}, {2, 4.3027}, {5, 2.5706}, {10, 2.2281}, {30, 2.0423}, {1000, 1.9623}};
-  for (const auto& row : table) EXPECT_NEAR(StudentT975(row.degreesOfFreedom), row.t, 5e-4) << row.degreesOfFreedom;
+  for (const auto& row : table)
+    EXPECT_NEAR(StudentT975(row.degreesOfFreedom), row.t, 5e-4) << row.degreesOfFreedom;
 }
 
 TEST(Statistics, SummaryOfAKnownSample) {

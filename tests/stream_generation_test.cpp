@@ -1,9 +1,9 @@
 #include "sim/stream_generation.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -131,8 +131,8 @@ TEST_F(StreamTest, RightShareOneHundredLeavesTheRailListAsItWas) {
 }
 
 TEST_F(StreamTest, GenerateStreamsDrawsOneThousandPerApproachInOrderWSEN) {
-  const MixSet mixes{{MovementMix{40, 30, 20}, MovementMix{10, 10, 10}, MovementMix{70, 0, 30},
-                      MovementMix{0, 50, 25}}};
+  const MixSet mixes{
+      {MovementMix{40, 30, 20}, MovementMix{10, 10, 10}, MovementMix{70, 0, 30}, MovementMix{0, 50, 25}}};
   GenerateStreams(*state_, mixes, 99);
 
   auto expected = std::make_unique<RunState>();

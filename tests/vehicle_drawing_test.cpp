@@ -1,14 +1,14 @@
 #include "sim/vehicle_drawing.h"
 
-#include <memory>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "app/platform/manual_clock.h"
 #include "app/platform/raster_surface.h"
 #include "geometry/guideway_scene.h"
 #include "sim/run_setup.h"
-#include "app/platform/manual_clock.h"
 #include "tests/pixels.h"
 #include "tests/recording_surface.h"
 
@@ -70,13 +70,13 @@ TEST_F(VehicleDrawingTest, GroupsInOrderWithTheCrossingSquareAfterTheEastWestStr
   DrawVehicles(*state, surface, *paths_);
   // Nothing is on the picture, so only the pen, brushes and crossing square are recorded.
   EXPECT_THAT(surface.calls,
-              ElementsAre("Pen clear", "Brush 0 255 0", "Brush 0 127 127",                  // W, E Straight
-                          "Pen solid", "Brush 192 192 192", "Rectangle 390 390 410 410",      // square
+              ElementsAre("Pen clear", "Brush 0 255 0", "Brush 0 127 127",                // W, E Straight
+                          "Pen solid", "Brush 192 192 192", "Rectangle 390 390 410 410",  // square
                           "Pen solid", "MoveTo 396 390", "LineTo 396 410", "MoveTo 404 410", "LineTo 404 390",
-                          "Pen clear", "Brush 0 0 255", "Brush 0 0 0",                        // W Right, Exit
-                          "Brush 255 0 0", "Brush 255 255 0", "Brush 0 0 0",                  // S
-                          "Brush 0 255 255", "Brush 0 0 0",                                   // E Right, Exit
-                          "Brush 255 0 255", "Brush 255 127 0", "Brush 0 0 0"));              // N
+                          "Pen clear", "Brush 0 0 255", "Brush 0 0 0",            // W Right, Exit
+                          "Brush 255 0 0", "Brush 255 255 0", "Brush 0 0 0",      // S
+                          "Brush 0 255 255", "Brush 0 0 0",                       // E Right, Exit
+                          "Brush 255 0 255", "Brush 255 127 0", "Brush 0 0 0"));  // N
 }
 
 TEST_F(VehicleDrawingTest, EraseCoversEveryMarkInSilverWithoutTheSquare) {
@@ -85,8 +85,9 @@ TEST_F(VehicleDrawingTest, EraseCoversEveryMarkInSilverWithoutTheSquare) {
   state->RightPos[N][1] = 5.0L;
   RecordingSurface surface;
   EraseVehicles(*state, surface, *paths_);
-  EXPECT_THAT(surface.calls, ElementsAre("Brush 192 192 192", "Pen clear", "Ellipse 99 401 105 407",
-                                         "Ellipse 97 401 103 407", "Ellipse 393 4 399 10", "Ellipse 393 2 399 8"));
+  EXPECT_THAT(surface.calls,
+              ElementsAre("Brush 192 192 192", "Pen clear", "Ellipse 99 401 105 407",
+                          "Ellipse 97 401 103 407", "Ellipse 393 4 399 10", "Ellipse 393 2 399 8"));
 }
 
 TEST_F(VehicleDrawingTest, CrossingSquareHidesEastWestStraightsButNotNorthSouthOnes) {

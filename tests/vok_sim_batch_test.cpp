@@ -1,11 +1,11 @@
 // vok-sim batch and sweep as a user calls them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "tests/tool_runner.h"
 
@@ -31,7 +31,8 @@ using VokSimBatch = ToolFilesTest;
 
 TEST_F(VokSimBatch, EachCsvRowHasTheFiguresOfThatSeedsSingleRun) {
   const std::string csv = PathOf("runs.csv");
-  ASSERT_EQ(RunTool({"batch", "--runs", "40", "--seed", "1000", "--mix", "S=70/10/10", "--csv", csv}).status, 0);
+  ASSERT_EQ(RunTool({"batch", "--runs", "40", "--seed", "1000", "--mix", "S=70/10/10", "--csv", csv}).status,
+            0);
   const auto rows = Lines(ReadFile(csv));
   ASSERT_EQ(rows.size(), 41u);
   const auto header = Split(rows[0]);
@@ -40,7 +41,8 @@ TEST_F(VokSimBatch, EachCsvRowHasTheFiguresOfThatSeedsSingleRun) {
     const auto cells = Split(rows[static_cast<std::size_t>(i) + 1]);
     ASSERT_EQ(cells.size(), header.size());
     EXPECT_EQ(cells[0], std::to_string(1000 + i));
-    const Outcome single = RunTool({"run", "--seed", std::to_string(1000 + i), "--mix", "S=70/10/10", "--json"});
+    const Outcome single =
+        RunTool({"run", "--seed", std::to_string(1000 + i), "--mix", "S=70/10/10", "--json"});
     const auto json = nlohmann::json::parse(single.out);
     for (std::size_t c = 1; c < header.size(); ++c) {
       const std::string& name = header[c];
@@ -83,16 +85,16 @@ TEST_F(VokSimBatch, SummaryAsTextAndAsJson) {
 
 TEST_F(VokSimBatch, SweepWritesItsPlotAndOneCsvRowPerShare) {
   const std::string plot = PathOf("sweep.png"), csv = PathOf("sweep.csv");
-  const Outcome o = RunTool({"sweep", "--approach", "W", "--straight", "0:100:25", "--runs", "20", "--seed", "5",
-                             "--plot", plot, "--csv", csv});
+  const Outcome o = RunTool({"sweep", "--approach", "W", "--straight", "0:100:25", "--runs", "20", "--seed",
+                             "5", "--plot", plot, "--csv", csv});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(ReadFile(plot).substr(0, 8), "\x89PNG\r\n\x1a\n");
   const auto rows = Lines(ReadFile(csv));
   ASSERT_EQ(rows.size(), 1u + 5);
   EXPECT_EQ(rows[0].substr(0, 36), "straight,right,exit,runs,capacity_me");
-  EXPECT_EQ(rows[1].substr(0, 11), "0,50,33,20,");     // from 40 stepped down as the editor does
-  EXPECT_EQ(rows[4].substr(0, 12), "75,12,8,20,3");    // Round(12.5) = 12, Round(8.33) = 8
-  EXPECT_EQ(rows[5].substr(0, 13), "100,0,0,20,35");   // every slot below 100 a straight vehicle
+  EXPECT_EQ(rows[1].substr(0, 11), "0,50,33,20,");    // from 40 stepped down as the editor does
+  EXPECT_EQ(rows[4].substr(0, 12), "75,12,8,20,3");   // Round(12.5) = 12, Round(8.33) = 8
+  EXPECT_EQ(rows[5].substr(0, 13), "100,0,0,20,35");  // every slot below 100 a straight vehicle
   EXPECT_THAT(o.out, HasSubstr("access going right"));
   EXPECT_THAT(o.out, HasSubstr("access going down"));  // W's right-turners join the southbound lane
 }
@@ -119,7 +121,8 @@ TEST_F(VokSimBatch, ArgumentsItCannotUseGetStatus2) {
       {{"sweep", "--approach", "W", "--straight", "0:100:10"}, "--plot"},
       {{"sweep", "--approach", "W", "--straight", "0:100:10", "--plot", PathOf("missing/p.png")}, "--plot"},
       {{"sweep", "--approach", "W", "--straight", "0:100:1", "--runs", "10000", "--plot", plot}, "--runs"},
-      {{"sweep", "--approach", "W", "--straight", "0:100:10", "--mix", "W=10/10/10", "--plot", plot}, "--mix"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:10", "--mix", "W=10/10/10", "--plot", plot},
+       "--mix"},
   };
   for (const BadInput& c : cases) ExpectRejected(c);
 }

@@ -1,11 +1,11 @@
 #include "tools/vok_sim_cli.h"
 
-#include <string>
-#include <vector>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "app/platform/manual_clock.h"
 #include "tests/tool_runner.h"
@@ -35,8 +35,8 @@ TEST(VokSimRun, JsonOfTheDefaultRunFromSeedZero) {
 }
 
 TEST(VokSimRun, MixesAndStopFrameReachTheRun) {
-  const Outcome o = RunTool({"run", "--seed", "9", "--mix", "W=100/0/0", "--mix", "N=0/0/0",
-                             "--stop-at-frame", "37", "--json"});
+  const Outcome o = RunTool(
+      {"run", "--seed", "9", "--mix", "W=100/0/0", "--mix", "N=0/0/0", "--stop-at-frame", "37", "--json"});
   ASSERT_EQ(o.status, 0) << o.err;
   const auto json = nlohmann::json::parse(o.out);
   EXPECT_EQ(json["frame_number"], 37);
@@ -101,7 +101,8 @@ TEST_F(VokSimPictures, WritesTheResultsPictureAndTheSameFiguresAsWithoutIt) {
 
 TEST_F(VokSimPictures, FramePictureIsTheFrameAsShownAndDiffersFromTheResults) {
   const std::string frame = PathOf("frame.png"), results = PathOf("results.png");
-  ASSERT_EQ(RunTool({"run", "--seed", "5", "--stop-at-frame", "300", "--frame", "300", "--png", frame}).status, 0);
+  ASSERT_EQ(
+      RunTool({"run", "--seed", "5", "--stop-at-frame", "300", "--frame", "300", "--png", frame}).status, 0);
   ASSERT_EQ(RunTool({"run", "--seed", "5", "--stop-at-frame", "300", "--png", results}).status, 0);
   EXPECT_NE(ReadFile(frame), ReadFile(results));
   EXPECT_GT(ReadFile(frame).size(), 1000u);

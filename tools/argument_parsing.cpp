@@ -20,8 +20,8 @@ std::optional<Approach> ApproachOfLetter(std::string_view letter) {
 
 Approach ParseApproachLetter(std::string_view letter, std::string_view whole) {
   if (const auto a = ApproachOfLetter(letter)) return *a;
-  throw ArgumentError("--mix", "unknown approach " + Quoted(letter) + " in " + Quoted(whole) +
-                                   " (use W, S, E or N)");
+  throw ArgumentError("--mix",
+                      "unknown approach " + Quoted(letter) + " in " + Quoted(whole) + " (use W, S, E or N)");
 }
 
 }  // namespace
@@ -39,7 +39,8 @@ std::int64_t ParseWholeNumber(std::string_view argument, std::string_view text, 
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   // from_chars on an unsigned type rejects a leading sign, so "-1" fails here too.
-  if (text.empty() || error != std::errc() || stop != end) throw ArgumentError(std::string(argument), expected);
+  if (text.empty() || error != std::errc() || stop != end)
+    throw ArgumentError(std::string(argument), expected);
   if (value > static_cast<std::uint64_t>(max) || static_cast<std::int64_t>(value) < min) {
     throw ArgumentError(std::string(argument), expected);
   }
@@ -57,8 +58,8 @@ int ParseFrame(std::string_view argument, std::string_view text) {
 
 ApproachMix ParseApproachMix(std::string_view text) {
   const auto malformed = [&] {
-    return ArgumentError("--mix", "expected APPROACH=STRAIGHT/RIGHT/EXIT such as W=40/30/20, got " +
-                                      Quoted(text));
+    return ArgumentError("--mix",
+                         "expected APPROACH=STRAIGHT/RIGHT/EXIT such as W=40/30/20, got " + Quoted(text));
   };
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) throw malformed();
@@ -76,8 +77,8 @@ ApproachMix ParseApproachMix(std::string_view text) {
   }
   const int total = shares[0] + shares[1] + shares[2];
   if (total > 100) {
-    throw ArgumentError("--mix", "shares of " + Quoted(text) + " add up to " + std::to_string(total) +
-                                     ", more than 100");
+    throw ArgumentError(
+        "--mix", "shares of " + Quoted(text) + " add up to " + std::to_string(total) + ", more than 100");
   }
   return {approach, MovementMix{shares[0], shares[1], shares[2]}};
 }
@@ -88,8 +89,8 @@ MixSet ParseMixSet(const std::vector<std::string>& mixArguments) {
   for (const std::string& argument : mixArguments) {
     const ApproachMix parsed = ParseApproachMix(argument);
     if (given[parsed.approach]) {
-      throw ArgumentError("--mix", std::string("approach ") + ApproachLetter(parsed.approach) +
-                                       " is given more than once");
+      throw ArgumentError(
+          "--mix", std::string("approach ") + ApproachLetter(parsed.approach) + " is given more than once");
     }
     given[parsed.approach] = true;
     mixes[parsed.approach] = parsed.mix;

@@ -14,7 +14,7 @@
 std::int64_t ParseWholeNumber(std::string_view argument, std::string_view text, std::int64_t min,
                               std::int64_t max);
 
-std::uint32_t ParseSeed(std::string_view text);        // --seed: 0..4294967295
+std::uint32_t ParseSeed(std::string_view text);                    // --seed: 0..4294967295
 int ParseFrame(std::string_view argument, std::string_view text);  // 1..2000
 
 // An approach letter: W, S, E or N.

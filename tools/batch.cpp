@@ -61,7 +61,8 @@ const std::vector<FigureColumn>& FigureColumns() {
       all.push_back({prefix + "capacity", [a](const ResultFigures& f) { return f.Capacity[a]; }});
     }
     for (OutgoingDirection d : kDirections) {
-      all.push_back({std::string("access_") + DirectionName(d), [d](const ResultFigures& f) { return f.AccessSpacesGoing(d); }});
+      all.push_back({std::string("access_") + DirectionName(d),
+                     [d](const ResultFigures& f) { return f.AccessSpacesGoing(d); }});
     }
     return all;
   }();

@@ -19,7 +19,8 @@ class BatchCommand final : public Command {
     CLI::App* batch = app.add_subcommand(
         "batch", "Play many independent runs (seeds S, S+1, ...) and summarise their figures");
     batch->add_option("--runs", runs_, "How many runs, 1 to " + std::to_string(kMostRuns))->required();
-    common_.AddTo(*batch, "Seed of the first run, 0 to 4294967295; run i has seed S + i (default: from the clock)");
+    common_.AddTo(*batch,
+                  "Seed of the first run, 0 to 4294967295; run i has seed S + i (default: from the clock)");
     AddThreadsOption(*batch, threads_);
     batch->add_option("--csv", csv_, "Also write one row per run, its seed and every figure, to this file");
     batch->add_flag("--json", json_, "Print the summary as one JSON object");
@@ -33,8 +34,9 @@ class BatchCommand final : public Command {
     std::optional<OutputFile> csvFile;
     if (csv_) csvFile.emplace("--csv", *csv_);
 
-    const std::vector<ResultFigures> figures = WithProgressBar(
-        context, runs, [&](const auto& progress) { return PlayBatch(mixes, firstSeed, runs, threads, progress); });
+    const std::vector<ResultFigures> figures = WithProgressBar(context, runs, [&](const auto& progress) {
+      return PlayBatch(mixes, firstSeed, runs, threads, progress);
+    });
     if (csvFile) csvFile->Write(BatchCsv(figures, firstSeed));
     if (json_) {
       context.out << BatchSummaryJson(figures, firstSeed, mixes).dump() << "\n";

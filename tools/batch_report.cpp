@@ -33,7 +33,9 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string Fixed(const std::optional<double>& value, int decimals) { return value ? Fixed(*value, decimals) : "-"; }
+std::string Fixed(const std::optional<double>& value, int decimals) {
+  return value ? Fixed(*value, decimals) : "-";
+}
 
 std::string Padded(const std::string& text, std::size_t width, bool left = false) {
   if (text.size() >= width) return text;
@@ -53,24 +55,26 @@ std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut) {
     if (a == leftOut) continue;
     const MovementMix& m = mixes[a];
     if (!text.empty()) text += ", ";
-    text += std::string(1, ApproachLetter(a)) + " " + std::to_string(m.Straight) + "/" + std::to_string(m.Right) +
-            "/" + std::to_string(m.Exit);
+    text += std::string(1, ApproachLetter(a)) + " " + std::to_string(m.Straight) + "/" +
+            std::to_string(m.Right) + "/" + std::to_string(m.Exit);
   }
   return text;
 }
 
-std::string BatchSummaryText(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed, const MixSet& mixes) {
+std::string BatchSummaryText(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed,
+                             const MixSet& mixes) {
   std::ostringstream out;
   out << runs.size() << " runs, seeds " << firstSeed << " to " << LastSeed(firstSeed, runs) << ", mixes "
       << MixesText(mixes) << "\n\n";
-  out << Padded("figure", 16, true) << Padded("mean", 9) << Padded("sd", 9) << Padded("min", 7) << Padded("max", 7)
-      << "   95% confidence interval of the mean\n";
+  out << Padded("figure", 16, true) << Padded("mean", 9) << Padded("sd", 9) << Padded("min", 7)
+      << Padded("max", 7) << "   95% confidence interval of the mean\n";
   for (const FigureColumn& column : FigureColumns()) {
     const Summary s = SummaryOf(runs, column);
     const int decimals = column.name.ends_with("capacity") ? 1 : 2;
     out << Padded(column.name, 16, true) << Padded(Fixed(s.mean, decimals), 9)
-        << Padded(Fixed(s.standardDeviation, decimals), 9) << Padded(Fixed(s.min, 0), 7) << Padded(Fixed(s.max, 0), 7)
-        << "   " << Fixed(s.confidenceLow, decimals) << " to " << Fixed(s.confidenceHigh, decimals) << "\n";
+        << Padded(Fixed(s.standardDeviation, decimals), 9) << Padded(Fixed(s.min, 0), 7)
+        << Padded(Fixed(s.max, 0), 7) << "   " << Fixed(s.confidenceLow, decimals) << " to "
+        << Fixed(s.confidenceHigh, decimals) << "\n";
   }
   return out.str();
 }
@@ -79,10 +83,12 @@ Json BatchSummaryJson(const std::vector<ResultFigures>& runs, std::uint32_t firs
   Json mixJson = Json::object();
   for (Approach a : kApproaches) {
     const MovementMix& m = mixes[a];
-    mixJson[std::string(1, ApproachLetter(a))] = {{"straight", m.Straight}, {"right", m.Right}, {"exit", m.Exit}};
+    mixJson[std::string(1, ApproachLetter(a))] = {
+        {"straight", m.Straight}, {"right", m.Right}, {"exit", m.Exit}};
   }
   Json figures = Json::object();
-  for (const FigureColumn& column : FigureColumns()) figures[column.name] = SummaryJson(SummaryOf(runs, column));
+  for (const FigureColumn& column : FigureColumns())
+    figures[column.name] = SummaryJson(SummaryOf(runs, column));
   return {{"runs", runs.size()},
           {"first_seed", firstSeed},
           {"last_seed", LastSeed(firstSeed, runs)},

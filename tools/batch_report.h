@@ -1,18 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "results/result_figures.h"
 #include "sim/movement_mix.h"
 
 // What `vok-sim batch` reports about its runs: per figure the mean, standard deviation,
 // least and greatest value and a 95% confidence interval of the mean.
-std::string BatchSummaryText(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed, const MixSet& mixes);
+std::string BatchSummaryText(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed,
+                             const MixSet& mixes);
 nlohmann::ordered_json BatchSummaryJson(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed,
                                         const MixSet& mixes);
 

@@ -21,21 +21,25 @@ void MixAndSeedOptions::AddTo(CLI::App& command, const std::string& seedHelp) {
 
 MixSet MixAndSeedOptions::Mixes() const { return ParseMixSet(mixes); }
 
-std::uint32_t MixAndSeedOptions::Seed(const Clock& clock) const { return seed ? ParseSeed(*seed) : SeedFromClock(clock); }
+std::uint32_t MixAndSeedOptions::Seed(const Clock& clock) const {
+  return seed ? ParseSeed(*seed) : SeedFromClock(clock);
+}
 
 std::uint32_t MixAndSeedOptions::FirstOfSeeds(const Clock& clock, int runs) const {
   const std::uint32_t first = Seed(clock);
   const std::uint64_t last = std::uint64_t{first} + static_cast<std::uint64_t>(runs) - 1;
   if (last > std::numeric_limits<std::uint32_t>::max()) {
-    throw ArgumentError("--seed", "the seeds of " + std::to_string(runs) + " runs from " + std::to_string(first) +
+    throw ArgumentError("--seed", "the seeds of " + std::to_string(runs) + " runs from " +
+                                      std::to_string(first) +
                                       " would pass 4294967295; give a smaller --seed");
   }
   return first;
 }
 
 void AddThreadsOption(CLI::App& command, std::optional<std::string>& threads) {
-  command.add_option("--threads", threads, "Threads to spread the runs over, 1 to " + std::to_string(kMostThreads) +
-                                               " (default: the machine's cores)");
+  command.add_option("--threads", threads,
+                     "Threads to spread the runs over, 1 to " + std::to_string(kMostThreads) +
+                         " (default: the machine's cores)");
 }
 
 int ParseThreads(const std::optional<std::string>& text) {

@@ -2,9 +2,10 @@
 
 OffscreenApplication::OffscreenApplication() {
   if (QGuiApplication::instance()) return;
-  previousHandler_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) qFatal("%s", qPrintable(message));
-  });
+  previousHandler_ =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) qFatal("%s", qPrintable(message));
+      });
   app_ = std::make_unique<QGuiApplication>(argc_, argv_);
 }
 

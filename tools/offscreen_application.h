@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <QGuiApplication>
+#include <memory>
 
 // Drawing text needs a QGuiApplication. The tool never shows anything, so it always asks for
 // the offscreen platform, whatever the environment says. Qt's own notes about the desktop

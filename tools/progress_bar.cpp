@@ -15,8 +15,8 @@ void ProgressBar::Show(int done) {
   const long long filled = static_cast<long long>(done) * kBarWidth / total_;
   const long long percent = static_cast<long long>(done) * 100 / total_;
   terminal_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-            << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%  " << done << "/"
-            << total_ << " " << unit_ << std::flush;
+            << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%  "
+            << done << "/" << total_ << " " << unit_ << std::flush;
 }
 
 void ProgressBar::Finish() { terminal_ << "\n" << std::flush; }

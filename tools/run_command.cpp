@@ -19,11 +19,15 @@ class RunCommand final : public Command {
 
   void AddTo(CLI::App& app) override {
     CLI::App* run = app.add_subcommand("run", "Set up and play one run without a window; print its figures");
-    common_.AddTo(*run, "Seed of the random source, 0 to 4294967295 (default: from the clock, as START does)");
-    run->add_option("--stop-at-frame", stopAtFrame_, "Press STOP in this frame, 1 to 2000 (default: play all 2000 frames)");
+    common_.AddTo(*run,
+                  "Seed of the random source, 0 to 4294967295 (default: from the clock, as START does)");
+    run->add_option("--stop-at-frame", stopAtFrame_,
+                    "Press STOP in this frame, 1 to 2000 (default: play all 2000 frames)");
     run->add_flag("--json", json_, "Print the figures as one JSON object");
-    run->add_option("--png", png_, "Play the run drawn, as the window shows it, and write the results picture to this file");
-    run->add_option("--frame", pictureFrame_, "With --png: write the picture of this frame (1 to 2000) instead of the results");
+    run->add_option("--png", png_,
+                    "Play the run drawn, as the window shows it, and write the results picture to this file");
+    run->add_option("--frame", pictureFrame_,
+                    "With --png: write the picture of this frame (1 to 2000) instead of the results");
   }
 
   int Run(const CommandContext& context) override {
@@ -59,7 +63,8 @@ class RunCommand final : public Command {
     if (!png_) throw ArgumentError("--frame", "needs --png FILE to write the frame's picture to");
     const int frame = ParseFrame("--frame", *pictureFrame_);
     if (stopAt && frame > *stopAt) {
-      throw ArgumentError("--frame", "frame " + std::to_string(frame) + " is never shown: the run stops at frame " +
+      throw ArgumentError("--frame", "frame " + std::to_string(frame) +
+                                         " is never shown: the run stops at frame " +
                                          std::to_string(*stopAt));
     }
     return frame;

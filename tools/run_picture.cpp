@@ -15,7 +15,8 @@ DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int
   OffscreenWindow window;
   QImage frame;
   window.onBlit = [&](const QImage& shown) {
-    if (simulation.RunInProgress && simulation.State.FrameNumber == pictureFrame && frame.isNull()) frame = shown.copy();
+    if (simulation.RunInProgress && simulation.State.FrameNumber == pictureFrame && frame.isNull())
+      frame = shown.copy();
   };
   window.onInput = [&] {
     if (simulation.State.FrameNumber == stopAtFrame) StopClick(simulation.State, window);

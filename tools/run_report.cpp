@@ -50,7 +50,9 @@ Json RunReportJson(const RunState& state, std::uint32_t seed) {
   Json access = Json::object();
   for (OutgoingDirection d : kDirections) access[DirectionName(d)] = figures.AccessSpacesGoing(d);
 
-  return {{"seed", seed}, {"frame_number", state.FrameNumber}, {"approaches", approaches},
+  return {{"seed", seed},
+          {"frame_number", state.FrameNumber},
+          {"approaches", approaches},
           {"access_spaces", access}};
 }
 
@@ -68,7 +70,8 @@ std::string RunReportText(const RunState& state, std::uint32_t seed) {
   }
   out << "\naccess spaces:";
   for (OutgoingDirection d : kDirections) {
-    out << (d == OutgoingDirection::Right ? " " : ", ") << "going " << DirectionName(d) << " " << figures.AccessSpacesGoing(d);
+    out << (d == OutgoingDirection::Right ? " " : ", ") << "going " << DirectionName(d) << " "
+        << figures.AccessSpacesGoing(d);
   }
   out << "\n\ncatch-up of the straight vehicles in the run window (pixels):\n";
   for (Approach a : kApproaches) {

@@ -32,14 +32,16 @@ double IncompleteBetaFraction(double a, double b, double x) {
 double RegularisedIncompleteBeta(double a, double b, double x) {
   if (x <= 0) return 0;
   if (x >= 1) return 1;
-  const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) +
-                                b * std::log(1 - x));
+  const double front =
+      std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log(1 - x));
   if (x < (a + 1) / (a + b + 2)) return front * IncompleteBetaFraction(a, b, x) / a;
   return 1 - front * IncompleteBetaFraction(b, a, 1 - x) / b;
 }
 
 // P(T <= t) for Student's t with v degrees of freedom, t >= 0.
-double StudentTCdf(double t, double v) { return 1 - 0.5 * RegularisedIncompleteBeta(v / 2, 0.5, v / (v + t * t)); }
+double StudentTCdf(double t, double v) {
+  return 1 - 0.5 * RegularisedIncompleteBeta(v / 2, 0.5, v / (v + t * t));
+}
 
 }  // namespace
 

@@ -14,9 +14,12 @@ std::vector<int> ShareRange::Shares() const {
 }
 
 ShareRange ParseShareRange(std::string_view argument, std::string_view text) {
-  const std::size_t first = text.find(':'), second = text.find(':', first == std::string_view::npos ? first : first + 1);
-  if (first == std::string_view::npos || second == std::string_view::npos || text.find(':', second + 1) != std::string_view::npos) {
-    throw ArgumentError(std::string(argument), "expected FROM:TO:STEP such as 0:100:10, got '" + std::string(text) + "'");
+  const std::size_t first = text.find(':'),
+                    second = text.find(':', first == std::string_view::npos ? first : first + 1);
+  if (first == std::string_view::npos || second == std::string_view::npos ||
+      text.find(':', second + 1) != std::string_view::npos) {
+    throw ArgumentError(std::string(argument),
+                        "expected FROM:TO:STEP such as 0:100:10, got '" + std::string(text) + "'");
   }
   ShareRange range;
   range.from = static_cast<int>(ParseWholeNumber(argument, text.substr(0, first), 0, 100));
@@ -40,7 +43,8 @@ OutgoingDirection JoinedLaneOf(Approach a) {
 
 namespace {
 
-Summary SummaryOf(const std::vector<ResultFigures>& runs, const std::function<int(const ResultFigures&)>& figure) {
+Summary SummaryOf(const std::vector<ResultFigures>& runs,
+                  const std::function<int(const ResultFigures&)>& figure) {
   std::vector<double> values;
   values.reserve(runs.size());
   for (const ResultFigures& f : runs) values.push_back(figure(f));
@@ -63,9 +67,10 @@ std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<voi
     if (progress) pointProgress = [&](int done) { progress(runsDone + done); };
     const auto runs = PlayBatch(mixes, plan.firstSeed, plan.runsPerPoint, plan.threads, pointProgress);
     runsDone += plan.runsPerPoint;
-    points.push_back({mixes[a], SummaryOf(runs, [a](const ResultFigures& f) { return f.Capacity[a]; }),
-                      SummaryOf(runs, [a](const ResultFigures& f) { return f.AccessSpacesGoing(StraightLaneOf(a)); }),
-                      SummaryOf(runs, [a](const ResultFigures& f) { return f.AccessSpacesGoing(JoinedLaneOf(a)); })});
+    points.push_back(
+        {mixes[a], SummaryOf(runs, [a](const ResultFigures& f) { return f.Capacity[a]; }),
+         SummaryOf(runs, [a](const ResultFigures& f) { return f.AccessSpacesGoing(StraightLaneOf(a)); }),
+         SummaryOf(runs, [a](const ResultFigures& f) { return f.AccessSpacesGoing(JoinedLaneOf(a)); })});
   }
   return points;
 }

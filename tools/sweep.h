@@ -41,7 +41,8 @@ struct SweepPlan {
 // Every point uses the same seeds, so the points differ by the share alone. At each point
 // Right and Exit follow Straight as the window's editor makes them follow when its arrow
 // steps Straight from the start-up 40 to the share.
-std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<void(int runsDone)>& progress = {});
+std::vector<SweepPoint> PlaySweep(const SweepPlan& plan,
+                                  const std::function<void(int runsDone)>& progress = {});
 
 // The lanes a swept approach's figures are read from.
 OutgoingDirection StraightLaneOf(Approach a);

@@ -32,11 +32,12 @@ std::string MeanAndSd(const Summary& s, int decimals) {
 std::string SweepCsv(const SweepPlan& plan, const std::vector<SweepPoint>& points) {
   const std::string straightLane = DirectionName(StraightLaneOf(plan.approach));
   const std::string joinedLane = DirectionName(JoinedLaneOf(plan.approach));
-  std::string csv = "straight,right,exit,runs,capacity_mean,capacity_sd,access_" + straightLane + "_mean,access_" +
-                    straightLane + "_sd,access_" + joinedLane + "_mean,access_" + joinedLane + "_sd\n";
+  std::string csv = "straight,right,exit,runs,capacity_mean,capacity_sd,access_" + straightLane +
+                    "_mean,access_" + straightLane + "_sd,access_" + joinedLane + "_mean,access_" +
+                    joinedLane + "_sd\n";
   for (const SweepPoint& p : points) {
-    csv += std::to_string(p.mix.Straight) + "," + std::to_string(p.mix.Right) + "," + std::to_string(p.mix.Exit) + "," +
-           std::to_string(p.capacity.count);
+    csv += std::to_string(p.mix.Straight) + "," + std::to_string(p.mix.Right) + "," +
+           std::to_string(p.mix.Exit) + "," + std::to_string(p.capacity.count);
     for (const Summary* s : {&p.capacity, &p.straightLaneAccess, &p.joinedLaneAccess}) {
       csv += "," + Number(s->mean, 4) + "," + Number(s->standardDeviation.value_or(0.0), 4);
     }
@@ -51,12 +52,13 @@ std::string SweepText(const SweepPlan& plan, const std::vector<SweepPoint>& poin
                      " runs per share, seeds " + std::to_string(plan.firstSeed) + " to " +
                      std::to_string(plan.firstSeed + static_cast<std::uint32_t>(plan.runsPerPoint - 1)) +
                      ", other mixes " + MixesText(plan.otherMixes, plan.approach) + "\n\n";
-  text += "mix of " + letter + "     capacity (vok/h)   access going " + DirectionName(StraightLaneOf(plan.approach)) +
-          "   access going " + DirectionName(JoinedLaneOf(plan.approach)) + "   (mean +- sd)\n";
+  text += "mix of " + letter + "     capacity (vok/h)   access going " +
+          DirectionName(StraightLaneOf(plan.approach)) + "   access going " +
+          DirectionName(JoinedLaneOf(plan.approach)) + "   (mean +- sd)\n";
   for (const SweepPoint& p : points) {
     char line[160];
-    std::snprintf(line, sizeof line, "%3d/%2d/%2d    %18s   %17s   %17s\n", p.mix.Straight, p.mix.Right, p.mix.Exit,
-                  MeanAndSd(p.capacity, 1).c_str(), MeanAndSd(p.straightLaneAccess, 2).c_str(),
+    std::snprintf(line, sizeof line, "%3d/%2d/%2d    %18s   %17s   %17s\n", p.mix.Straight, p.mix.Right,
+                  p.mix.Exit, MeanAndSd(p.capacity, 1).c_str(), MeanAndSd(p.straightLaneAccess, 2).c_str(),
                   MeanAndSd(p.joinedLaneAccess, 2).c_str());
     text += line;
   }
@@ -69,12 +71,16 @@ class SweepCommand final : public Command {
 
   void AddTo(CLI::App& app) override {
     CLI::App* sweep = app.add_subcommand(
-        "sweep", "Vary one approach's Straight share, play runs at each share, and plot capacity and access spaces");
+        "sweep",
+        "Vary one approach's Straight share, play runs at each share, and plot capacity and access spaces");
     sweep->add_option("--approach", approach_, "The approach to vary: W, S, E or N")->required();
-    sweep->add_option("--straight", straight_, "Straight shares as FROM:TO:STEP in percent, e.g. 0:100:10")->required();
-    sweep->add_option("--runs", runs_, "Runs at each share (default " + std::to_string(kDefaultRunsPerPoint) + ")");
+    sweep->add_option("--straight", straight_, "Straight shares as FROM:TO:STEP in percent, e.g. 0:100:10")
+        ->required();
+    sweep->add_option("--runs", runs_,
+                      "Runs at each share (default " + std::to_string(kDefaultRunsPerPoint) + ")");
     sweep->add_option("--plot", plot_, "Write the plot to this file (PNG)")->required();
-    sweep->add_option("--csv", csv_, "Also write one row per share with its means and deviations to this file");
+    sweep->add_option("--csv", csv_,
+                      "Also write one row per share with its means and deviations to this file");
     common_.AddTo(*sweep, "Seed of the first run at each share, 0 to 4294967295 (default: from the clock)");
     AddThreadsOption(*sweep, threads_);
   }
@@ -106,7 +112,8 @@ class SweepCommand final : public Command {
     plan.otherMixes = common_.Mixes();
     for (const std::string& mix : common_.mixes) {
       if (ParseApproachMix(mix).approach == plan.approach) {
-        throw ArgumentError("--mix", "approach " + approach_ + " is the one swept; its mix follows --straight");
+        throw ArgumentError("--mix",
+                            "approach " + approach_ + " is the one swept; its mix follows --straight");
       }
     }
     plan.threads = ParseThreads(threads_);

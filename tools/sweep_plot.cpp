@@ -1,12 +1,11 @@
 #include "tools/sweep_plot.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "tools/offscreen_application.h"
 #include "tools/png_encoding.h"
@@ -26,7 +25,8 @@ struct Series {
 // One panel: a value axis from low to high over the shares 0 to 100.
 class Panel {
  public:
-  Panel(QPainter& painter, QRect area, double low, double high) : p_(painter), area_(area), low_(low), high_(high) {}
+  Panel(QPainter& painter, QRect area, double low, double high)
+      : p_(painter), area_(area), low_(low), high_(high) {}
 
   QPointF At(double share, double value) const {
     return {area_.left() + share / 100.0 * area_.width(),
@@ -45,13 +45,15 @@ class Panel {
       const QPointF at = At(0, v);
       p_.drawLine(at, at - QPointF(5, 0));
       const QString text = QString::number(v, 'f', 0);
-      p_.drawText(QPointF(at.x() - 9 - metrics.horizontalAdvance(text), at.y() + metrics.ascent() / 2.0 - 1), text);
+      p_.drawText(QPointF(at.x() - 9 - metrics.horizontalAdvance(text), at.y() + metrics.ascent() / 2.0 - 1),
+                  text);
     }
     for (int share = 0; share <= 100; share += 10) {
       const QPointF at = At(share, low_);
       p_.drawLine(at, at + QPointF(0, 5));
       const QString text = QString::number(share);
-      p_.drawText(QPointF(at.x() - metrics.horizontalAdvance(text) / 2.0, at.y() + 6 + metrics.ascent()), text);
+      p_.drawText(QPointF(at.x() - metrics.horizontalAdvance(text) / 2.0, at.y() + 6 + metrics.ascent()),
+                  text);
     }
     QFont bold = p_.font();
     bold.setBold(true);
@@ -66,7 +68,8 @@ class Panel {
     p_.restore();
   }
 
-  void DrawSeries(const std::vector<int>& shares, const std::vector<SweepPoint>& points, const Series& series) {
+  void DrawSeries(const std::vector<int>& shares, const std::vector<SweepPoint>& points,
+                  const Series& series) {
     QPolygonF upper, lower, mean;
     for (std::size_t i = 0; i < points.size(); ++i) {
       const Summary& s = series.summary(points[i]);
@@ -101,7 +104,8 @@ class Panel {
       y += 22;
     }
     p_.setPen(QColor(90, 90, 90));
-    p_.drawText(QRectF(x, y + 4, kRight - 26, 60), Qt::TextWordWrap, QStringLiteral("line: mean; band: one standard deviation either side"));
+    p_.drawText(QRectF(x, y + 4, kRight - 26, 60), Qt::TextWordWrap,
+                QStringLiteral("line: mean; band: one standard deviation either side"));
   }
 
  private:
@@ -112,7 +116,8 @@ class Panel {
 
 // The value range of a panel: from the lowest band edge (rounded down to a multiple of
 // `step`, never above `floor`) to `ceiling`.
-double LowestOf(const std::vector<SweepPoint>& points, const std::vector<Series>& series, double step, double floor) {
+double LowestOf(const std::vector<SweepPoint>& points, const std::vector<Series>& series, double step,
+                double floor) {
   double lowest = floor;
   for (const SweepPoint& point : points) {
     for (const Series& s : series) {
@@ -125,7 +130,8 @@ double LowestOf(const std::vector<SweepPoint>& points, const std::vector<Series>
 
 }  // namespace
 
-std::string PlotSweep(Approach approach, const std::vector<int>& shares, const std::vector<SweepPoint>& points) {
+std::string PlotSweep(Approach approach, const std::vector<int>& shares,
+                      const std::vector<SweepPoint>& points) {
   const OffscreenApplication application;
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -136,32 +142,36 @@ std::string PlotSweep(Approach approach, const std::vector<int>& shares, const s
   painter.setFont(font);
 
   const QString letter(QChar::fromLatin1(ApproachLetter(approach)));
-  const QString caption = QString::fromLatin1(ApproachCaption(approach).data(), static_cast<qsizetype>(ApproachCaption(approach).size()));
+  const QString caption = QString::fromLatin1(ApproachCaption(approach).data(),
+                                              static_cast<qsizetype>(ApproachCaption(approach).size()));
 
   const std::vector<Series> capacity = {{QStringLiteral("capacity of ") + letter, kCapacityColour,
                                          [](const SweepPoint& p) -> const Summary& { return p.capacity; }}};
   const std::vector<Series> access = {
-      {QStringLiteral("going ") + QString::fromLatin1(DirectionName(StraightLaneOf(approach))), kStraightLaneColour,
-       [](const SweepPoint& p) -> const Summary& { return p.straightLaneAccess; }},
-      {QStringLiteral("going ") + QString::fromLatin1(DirectionName(JoinedLaneOf(approach))), kJoinedLaneColour,
-       [](const SweepPoint& p) -> const Summary& { return p.joinedLaneAccess; }}};
+      {QStringLiteral("going ") + QString::fromLatin1(DirectionName(StraightLaneOf(approach))),
+       kStraightLaneColour, [](const SweepPoint& p) -> const Summary& { return p.straightLaneAccess; }},
+      {QStringLiteral("going ") + QString::fromLatin1(DirectionName(JoinedLaneOf(approach))),
+       kJoinedLaneColour, [](const SweepPoint& p) -> const Summary& { return p.joinedLaneAccess; }}};
 
   const QRect upperArea(kLeft, 60, kWidth - kLeft - kRight, 270);
   const QRect lowerArea(kLeft, 420, kWidth - kLeft - kRight, 270);
   Panel upper(painter, upperArea, 0, 3600);
-  upper.DrawAxes(QStringLiteral("Capacity of ") + letter + " (" + caption + ")", QStringLiteral("vok per hour"), 600);
+  upper.DrawAxes(QStringLiteral("Capacity of ") + letter + " (" + caption + ")",
+                 QStringLiteral("vok per hour"), 600);
   upper.DrawSeries(shares, points, capacity.front());
   upper.DrawLegend(capacity);
 
   const double accessLow = LowestOf(points, access, 20, 0);
   Panel lower(painter, lowerArea, accessLow, 100);
-  lower.DrawAxes(QStringLiteral("Access spaces of the lanes ") + letter + QStringLiteral(" leaves on and merges into"),
-                 QStringLiteral("access spaces"), 20);
+  lower.DrawAxes(
+      QStringLiteral("Access spaces of the lanes ") + letter + QStringLiteral(" leaves on and merges into"),
+      QStringLiteral("access spaces"), 20);
   for (const Series& s : access) lower.DrawSeries(shares, points, s);
   lower.DrawLegend(access);
 
   painter.setPen(Qt::black);
-  const QString xLabel = QStringLiteral("Straight share of ") + letter + QStringLiteral(" (%); Right, Exit and Space follow as in the editor");
+  const QString xLabel = QStringLiteral("Straight share of ") + letter +
+                         QStringLiteral(" (%); Right, Exit and Space follow as in the editor");
   painter.drawText(QPointF(kLeft, kHeight - 22), xLabel);
   painter.end();
   return EncodePng(image);

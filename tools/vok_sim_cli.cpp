@@ -1,10 +1,9 @@
 #include "tools/vok_sim_cli.h"
 
+#include <CLI/CLI.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "tools/argument_error.h"
 #include "tools/command.h"
@@ -37,9 +36,11 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return kUsageExitCode;
   }
   const std::string given = argv[1];
-  const bool isKnown = std::any_of(commands.begin(), commands.end(), [&](const auto& c) { return c->Name() == given; });
+  const bool isKnown =
+      std::any_of(commands.begin(), commands.end(), [&](const auto& c) { return c->Name() == given; });
   if (!given.starts_with('-') && !isKnown) {
-    err << "vok-sim: unknown command '" << given << "'; the commands are " << known << " (see vok-sim --help)\n";
+    err << "vok-sim: unknown command '" << given << "'; the commands are " << known
+        << " (see vok-sim --help)\n";
     return kUsageExitCode;
   }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <functional>
 #include <memory>
-
-#include <QImage>
 
 #include "app/platform/raster_surface.h"
 #include "app/platform/window_port.h"
@@ -30,7 +29,7 @@ class OffscreenWindow final : public WindowPort {
   int blits = 0;
   int beeps = 0;
   Focus focus = Focus::None;
-  std::function<void()> onInput;                     // runs at every input step
+  std::function<void()> onInput;                    // runs at every input step
   std::function<void(const QImage& shown)> onBlit;  // runs after every copy into the window
 
  private:

@@ -1,13 +1,12 @@
 #include "app/platform/raster_surface.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
-
-#include <QFontMetrics>
-#include <QPainter>
-#include <QString>
 
 namespace {
 
@@ -23,7 +22,9 @@ struct Box {
       : left(std::min(x1, x2)), top(std::min(y1, y2)), right(std::max(x1, x2)), bottom(std::max(y1, y2)) {}
 
   bool Empty() const { return right <= left || bottom <= top; }
-  bool Outside(int width, int height) const { return right <= 0 || bottom <= 0 || left >= width || top >= height; }
+  bool Outside(int width, int height) const {
+    return right <= 0 || bottom <= 0 || left >= width || top >= height;
+  }
 };
 
 // The ellipse inscribed in a box, in continuous coordinates where pixel (x, y) covers
@@ -33,7 +34,9 @@ struct InscribedEllipse {
   double cx, cy, rx, ry;
 
   explicit InscribedEllipse(const Box& b)
-      : cx((b.left + b.right) / 2.0), cy((b.top + b.bottom) / 2.0), rx((b.right - b.left) / 2.0),
+      : cx((b.left + b.right) / 2.0),
+        cy((b.top + b.bottom) / 2.0),
+        rx((b.right - b.left) / 2.0),
         ry((b.bottom - b.top) / 2.0) {}
 
   // Filled pixels of row y: [first, last], empty when first > last.
@@ -81,8 +84,7 @@ double CounterclockwiseFrom(double from, double angle) {
 
 }  // namespace
 
-RasterSurface::RasterSurface()
-    : image_(kWidth, kHeight, QImage::Format_RGB32), font_(DefaultFont()) {
+RasterSurface::RasterSurface() : image_(kWidth, kHeight, QImage::Format_RGB32), font_(DefaultFont()) {
   image_.fill(ToQRgb(kSilver));
 }
 
