@@ -1,14 +1,7 @@
 #include "app/mix_editor.h"
 
 #include <cassert>
-#include <cmath>
-
-namespace {
-
-// To the nearest whole number, halves to the even neighbour (29.5 gives 30, 28.5 gives 28).
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
-}  // namespace
+#include "geometry/round_half_even.h"
 
 void StraightChanged(const MixEditorControls& mix) {
   mix.Right.SetEnabled(true);

@@ -1,5 +1,7 @@
 #include "geometry/movement_paths.h"
 
+#include "geometry/round_half_even.h"
+
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -27,8 +29,6 @@ constexpr int kTurnCentreAlong = 360;  // the turn's centre in the approach's ow
 constexpr int kTurnCentreAside = 36;
 constexpr int kJoinedLaneAlong = 396;  // the joined lane, 4 pixels past the crossing centre
 constexpr int kAfterTurnLead = 371;    // 'aside' after the turn is the step minus this
-
-int RoundHalfEven(long double v) { return static_cast<int>(std::nearbyint(v)); }
 
 std::optional<LocalPoint> StraightPoint(int s) {
   if (s > kLastStraightStep) return std::nullopt;
@@ -105,7 +105,7 @@ int MovementIndex(Movement m) {
 int LaneShift(int amplitude, int k) {
   // Smoothstep in double precision, in this order; no value lies near a half.
   const double t = static_cast<double>(k) / kShiftSteps;
-  return static_cast<int>(std::nearbyint(t * t * (3 - t * 2) * amplitude));
+  return RoundHalfEven(t * t * (3 - t * 2) * amplitude);
 }
 
 void BuildMovementPaths(MovementPaths& paths) {

@@ -1,10 +1,10 @@
 #include "results/results_display.h"
 
 #include <cassert>
-#include <cmath>
 #include <string>
 
 #include "geometry/guideway_scene.h"
+#include "geometry/round_half_even.h"
 #include "results/result_figures.h"
 
 namespace {
@@ -80,8 +80,6 @@ constexpr int kMarkSize = 6;
 constexpr int kPixelsPerSlot = 4;
 constexpr int kBarWidth = 5;
 constexpr int kCatchUpScale = 5;  // catch-up pixels per bar pixel
-
-int RoundHalfEven(long double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void DrawMark(DrawingSurface& surface, const ChartLayout& chart, Rgb colour, int slot, int top, int bottom) {
   surface.SetBrushColour(colour);

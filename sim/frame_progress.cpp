@@ -1,8 +1,7 @@
 #include "sim/frame_progress.h"
 
-#include <cmath>
+#include "geometry/round_half_even.h"
 
 int ProgressPercentOfFrame(int frame) {
-  // std::nearbyint rounds halves to even under the default rounding mode.
-  return static_cast<int>(std::nearbyint(frame * 100.0 / kFrameCount));
+  return RoundHalfEven(frame * 100.0 / kFrameCount);
 }

@@ -1,8 +1,8 @@
 #include "sim/vehicle_drawing.h"
 
-#include <cmath>
 
 #include "geometry/guideway_scene.h"
+#include "geometry/round_half_even.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void DrawGroupInItsColour(const RunState& state, DrawingSurface& surface, const 
 void DrawVehicleMark(DrawingSurface& surface, const MovementPaths& paths, Approach a, Movement m,
                      long double p) {
   if (p < 0) return;
-  const int step = static_cast<int>(std::nearbyint(p));  // halves to even
+  const int step = RoundHalfEven(p);
   DrawDot(surface, PathPointAt(paths, a, m, step + kMarkSpan));
   DrawDot(surface, PathPointAt(paths, a, m, step));
 }

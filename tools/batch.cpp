@@ -49,6 +49,14 @@ std::vector<ResultFigures> PlayBatch(const MixSet& mixes, std::uint32_t firstSee
   return figures;
 }
 
+Summary SummarizeFigure(const std::vector<ResultFigures>& runs,
+                        const std::function<int(const ResultFigures&)>& figure) {
+  std::vector<double> values;
+  values.reserve(runs.size());
+  for (const ResultFigures& f : runs) values.push_back(figure(f));
+  return Summarize(values);
+}
+
 const std::vector<FigureColumn>& FigureColumns() {
   static const std::vector<FigureColumn> columns = [] {
     std::vector<FigureColumn> all;

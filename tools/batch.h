@@ -7,6 +7,7 @@
 
 #include "results/result_figures.h"
 #include "sim/movement_mix.h"
+#include "tools/statistics.h"
 
 // The most runs one command plays: a million keeps the figures of every run (for the CSV)
 // in about 100 MB and takes well under a minute.
@@ -20,6 +21,10 @@ inline constexpr int kMostThreads = 256;
 // calling thread with the number of runs done.
 std::vector<ResultFigures> PlayBatch(const MixSet& mixes, std::uint32_t firstSeed, int runs, int threads,
                                      const std::function<void(int done)>& progress = {});
+
+// What the runs say about one figure of theirs.
+Summary SummarizeFigure(const std::vector<ResultFigures>& runs,
+                        const std::function<int(const ResultFigures&)>& figure);
 
 // Every figure of a run, in a fixed order with a name each: per approach its straight,
 // right, exit and space counts and its capacity ("W_straight" ... "N_capacity"), then the

@@ -10,13 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Summary SummaryOf(const std::vector<ResultFigures>& runs, const FigureColumn& column) {
-  std::vector<double> values;
-  values.reserve(runs.size());
-  for (const ResultFigures& f : runs) values.push_back(column.value(f));
-  return Summarize(values);
-}
-
 Json OptionalNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
 
 Json SummaryJson(const Summary& s) {
@@ -69,7 +62,7 @@ std::string BatchSummaryText(const std::vector<ResultFigures>& runs, std::uint32
   out << Padded("figure", 16, true) << Padded("mean", 9) << Padded("sd", 9) << Padded("min", 7)
       << Padded("max", 7) << "   95% confidence interval of the mean\n";
   for (const FigureColumn& column : FigureColumns()) {
-    const Summary s = SummaryOf(runs, column);
+    const Summary s = SummarizeFigure(runs, column.value);
     const int decimals = column.name.ends_with("capacity") ? 1 : 2;
     out << Padded(column.name, 16, true) << Padded(Fixed(s.mean, decimals), 9)
         << Padded(Fixed(s.standardDeviation, decimals), 9) << Padded(Fixed(s.min, 0), 7)
@@ -88,7 +81,7 @@ Json BatchSummaryJson(const std::vector<ResultFigures>& runs, std::uint32_t firs
   }
   Json figures = Json::object();
   for (const FigureColumn& column : FigureColumns())
-    figures[column.name] = SummaryJson(SummaryOf(runs, column));
+    figures[column.name] = SummaryJson(SummarizeFigure(runs, column.value));
   return {{"runs", runs.size()},
           {"first_seed", firstSeed},
           {"last_seed", LastSeed(firstSeed, runs)},

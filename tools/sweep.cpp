@@ -41,18 +41,6 @@ OutgoingDirection JoinedLaneOf(Approach a) {
   return DirectionOf(a);
 }
 
-namespace {
-
-Summary SummaryOf(const std::vector<ResultFigures>& runs,
-                  const std::function<int(const ResultFigures&)>& figure) {
-  std::vector<double> values;
-  values.reserve(runs.size());
-  for (const ResultFigures& f : runs) values.push_back(figure(f));
-  return Summarize(values);
-}
-
-}  // namespace
-
 std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<void(int runsDone)>& progress) {
   const Approach a = plan.approach;
   std::vector<SweepPoint> points;
@@ -68,9 +56,11 @@ std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<voi
     const auto runs = PlayBatch(mixes, plan.firstSeed, plan.runsPerPoint, plan.threads, pointProgress);
     runsDone += plan.runsPerPoint;
     points.push_back(
-        {mixes[a], SummaryOf(runs, [a](const ResultFigures& f) { return f.Capacity[a]; }),
-         SummaryOf(runs, [a](const ResultFigures& f) { return f.AccessSpacesGoing(StraightLaneOf(a)); }),
-         SummaryOf(runs, [a](const ResultFigures& f) { return f.AccessSpacesGoing(JoinedLaneOf(a)); })});
+        {mixes[a], SummarizeFigure(runs, [a](const ResultFigures& f) { return f.Capacity[a]; }),
+         SummarizeFigure(runs,
+                         [a](const ResultFigures& f) { return f.AccessSpacesGoing(StraightLaneOf(a)); }),
+         SummarizeFigure(runs,
+                         [a](const ResultFigures& f) { return f.AccessSpacesGoing(JoinedLaneOf(a)); })});
   }
   return points;
 }
