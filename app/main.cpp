@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/platform/system_clock.h"
+#include "platform/system_clock.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

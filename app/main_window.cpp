@@ -10,10 +10,9 @@
 #include <iterator>
 
 #include "app/logo.h"
-#include "app/mix_editor.h"
-#include "app/platform/raster_surface.h"
 #include "app/surface_view.h"
-#include "results/stop_command.h"
+#include "control/mix_editor.h"
+#include "control/simulation.h"
 
 namespace {
 
@@ -272,11 +271,11 @@ void TForm1::StopClick() { ::StopClick(simulation_.State, *this); }
 
 QImage TForm1::ShownPicture() const { return view_->Shown(); }
 
-std::unique_ptr<DrawingSurface> TForm1::MakeFreshSurface() { return std::make_unique<RasterSurface>(); }
+std::unique_ptr<DrawingSurface> TForm1::MakeFreshSurface() { return surfaces_.MakeFresh(); }
 
 void TForm1::BlitSurface(const DrawingSurface& surface) {
   if (closeRequested_) return;  // the window is going; the rest of the run is not shown
-  view_->Show(static_cast<const RasterSurface&>(surface).Image());
+  view_->Show(surfaces_.PictureOf(surface));
 }
 
 void TForm1::FocusStartButton() { Start->setFocus(Qt::OtherFocusReason); }

@@ -3,10 +3,11 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/platform/clock.h"
-#include "app/platform/window_port.h"
-#include "app/simulation.h"
 #include "app/spin_edit.h"
+#include "control/simulation.h"
+#include "platform/clock.h"
+#include "platform/qt/raster_surface_source.h"
+#include "platform/window_port.h"
 #include "sim/movement_mix.h"
 
 class QLabel;
@@ -83,6 +84,7 @@ class TForm1 : public QWidget, public WindowPort {
   Simulation& simulation_;
   const Clock& clock_;
   std::function<void()> beep_;
+  RasterSurfaceSource surfaces_;
   SurfaceView* view_ = nullptr;
   bool closeRequested_ = false;  // closed during a run: the run ends, then the window closes
 };

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/spin_edit_value.h"
+#include "control/spin_edit_value.h"
 
 class QLineEdit;
 class QToolButton;

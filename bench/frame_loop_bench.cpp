@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/platform/manual_clock.h"
-#include "app/platform/raster_surface.h"
-#include "app/simulation.h"
+#include "control/simulation.h"
+#include "platform/manual_clock.h"
+#include "platform/qt/raster_surface.h"
 
 namespace {
 

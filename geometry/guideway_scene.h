@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/platform/drawing_surface.h"
+#include "platform/drawing_surface.h"
 
 // The static picture of the crossing: four boxes where lanes split and merge, 40 lane lines
 // and four turn arcs, always the same 48 primitives in the same order. Draws with the pen

@@ -1,11 +1,11 @@
 #include "geometry/movement_paths.h"
 
-#include "geometry/round_half_even.h"
-
 #include <cassert>
 #include <cmath>
 #include <numbers>
 #include <optional>
+
+#include "geometry/round_half_even.h"
 
 namespace {
 

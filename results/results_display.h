@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/platform/window_port.h"
+#include "platform/window_port.h"
 #include "sim/run_state.h"
 
 // When the results are drawn: at the end of the frame loop, or from the STOP button.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/platform/clock.h"
-#include "app/platform/window_port.h"
 #include "geometry/movement_paths.h"
+#include "platform/clock.h"
+#include "platform/window_port.h"
 #include "sim/run_state.h"
 
 // Plays a prepared run as an animation: frames from FrameNumber 1 to 2000, each drawn, shown,

@@ -2,6 +2,4 @@
 
 #include "geometry/round_half_even.h"
 
-int ProgressPercentOfFrame(int frame) {
-  return RoundHalfEven(frame * 100.0 / kFrameCount);
-}
+int ProgressPercentOfFrame(int frame) { return RoundHalfEven(frame * 100.0 / kFrameCount); }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/platform/clock.h"
+#include "platform/clock.h"
 #include "sim/movement_mix.h"
 #include "sim/run_state.h"
 

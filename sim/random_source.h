@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/platform/clock.h"
+#include "platform/clock.h"
 
 // The random source of the streams: a 32-bit linear congruential generator whose draws are
 // whole percentages. Its sequence is part of what a run is: the same seed always gives the

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/platform/clock.h"
-#include "app/platform/window_port.h"
+#include "platform/clock.h"
+#include "platform/window_port.h"
 #include "sim/movement_mix.h"
 #include "sim/run_state.h"
 

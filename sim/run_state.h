@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "app/platform/colour.h"
-#include "app/platform/drawing_surface.h"
 #include "geometry/approach.h"
+#include "platform/colour.h"
+#include "platform/drawing_surface.h"
 #include "sim/one_based_table.h"
 
 // Capacities of the run's tables. Each is the declared size; the comments say which part of

@@ -1,6 +1,5 @@
 #include "sim/vehicle_drawing.h"
 
-
 #include "geometry/guideway_scene.h"
 #include "geometry/round_half_even.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/platform/drawing_surface.h"
 #include "geometry/movement_paths.h"
+#include "platform/drawing_surface.h"
 #include "sim/run_state.h"
 
 // A vehicle is two overlapping dots of diameter 6 on its path: the front one MarkSpan = 2

@@ -6,10 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/platform/manual_clock.h"
-#include "app/platform/offscreen_window.h"
-#include "app/simulation.h"
-#include "results/stop_command.h"
+#include "control/simulation.h"
+#include "platform/manual_clock.h"
+#include "platform/qt/offscreen_window.h"
 #include "sim/headless_run.h"
 #include "tests/pixels.h"
 #include "tests/state_hash.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/platform/raster_surface.h"
+#include "platform/qt/raster_surface.h"
 #include "tests/pixels.h"
 #include "tests/recording_surface.h"
 

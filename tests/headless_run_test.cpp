@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/platform/manual_clock.h"
+#include "platform/manual_clock.h"
 #include "results/result_figures.h"
 #include "sim/motion.h"
 #include "sim/run_setup.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <tuple>
 
-#include "app/platform/raster_surface.h"
 #include "app/surface_view.h"
 #include "geometry/guideway_scene.h"
+#include "platform/qt/raster_surface.h"
 #include "sim/headless_run.h"
 #include "tests/state_hash.h"
 #include "tests/window_driver.h"

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/mix_editor.h"
+#include "control/mix_editor.h"
 
 namespace {
 
@@ -58,6 +58,19 @@ TEST(MixEditorModel, StepStraightToFollowsTheEditor) {
     MixEditorModel editor;
     editor.StepStraightTo(c.straight);
     EXPECT_EQ(editor.Mix(), c.mix) << c.straight;
+  }
+}
+
+// No clamp of the editor ever intervenes on the way from the start-up mix, whatever the
+// share, so the plain rule gives what stepping the arrows gives: a sweep may use the rule.
+TEST(MixEditorModel, MixFollowingStraightIsWhatTheArrowsReachFromTheStart) {
+  for (int straight = 0; straight <= 100; ++straight) {
+    MixEditorModel editor;
+    editor.StepStraightTo(straight);
+    EXPECT_EQ(editor.Mix(), MixFollowingStraight(straight)) << straight;
+    if (straight != kDefaultMix.Straight) {
+      EXPECT_EQ(editor.Nul, std::to_string(FollowStraight(straight).Space)) << straight;
+    }
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/platform/window_port.h"
+#include "platform/window_port.h"
 
 class MockWindowPort : public WindowPort {
  public:

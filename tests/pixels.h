@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "app/platform/colour.h"
+#include "platform/colour.h"
 
 // Reading pixels of a raster picture in the terms the tests speak.
 inline Rgb PixelAt(const QImage& image, int x, int y) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/platform/drawing_surface.h"
+#include "platform/drawing_surface.h"
 
 // A surface that draws nothing and writes down every call, one readable line each, such as
 // "Rectangle 110 380 232 420" or "TextOut 10 10 PERCENT 5". Tests compare the lines where

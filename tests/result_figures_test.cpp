@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/platform/manual_clock.h"
+#include "platform/manual_clock.h"
 #include "sim/headless_run.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/manual_clock.h"
-#include "app/platform/offscreen_window.h"
-#include "results/stop_command.h"
+#include "control/simulation.h"
+#include "platform/manual_clock.h"
+#include "platform/qt/offscreen_window.h"
 #include "sim/headless_run.h"
 #include "tests/mock_window_port.h"
 #include "tests/pixels.h"
@@ -143,8 +143,8 @@ TEST(ResultsDisplay, MarksPastTheChartsEndAreMovedOffTheSurfaceButTheirLinesStay
 
 TEST(ResultsDisplay, BarsRiseByAFifthOfTheCatchUpAndHangWhenItIsNegative) {
   auto state = WesternChart({10, 20, 30}, {80, 0, -40});
-  state->Surface = std::make_unique<RasterSurface>();
   OffscreenWindow window;
+  state->Surface = window.MakeFreshSurface();
   DrawResults(*state, ResultsOccasion::OnStop, window);
   const QImage& image = window.Shown();
   const Rgb green = kVehicleColours.Green;
@@ -167,8 +167,8 @@ TEST(ResultsDisplay, BarsRiseByAFifthOfTheCatchUpAndHangWhenItIsNegative) {
 
 TEST(StopCommand, RequestsTheStopFocusesStartAndShowsTheResultsAtOnce) {
   RunState state;
-  state.Surface = std::make_unique<RasterSurface>();
   OffscreenWindow window;
+  state.Surface = window.MakeFreshSurface();
   StopClick(state, window);
   EXPECT_TRUE(state.StopRequested);
   EXPECT_EQ(window.focus, OffscreenWindow::Focus::Start);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/manual_clock.h"
+#include "platform/manual_clock.h"
 #include "tests/mock_window_port.h"
 #include "tests/recording_surface.h"
 

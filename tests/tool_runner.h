@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/manual_clock.h"
+#include "platform/manual_clock.h"
 #include "tools/vok_sim_cli.h"
 
 // vok-sim as a user calls it, with what it printed and its exit status.

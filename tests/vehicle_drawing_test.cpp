@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "app/platform/manual_clock.h"
-#include "app/platform/raster_surface.h"
 #include "geometry/guideway_scene.h"
+#include "platform/manual_clock.h"
+#include "platform/qt/raster_surface.h"
 #include "sim/run_setup.h"
 #include "tests/pixels.h"
 #include "tests/recording_surface.h"

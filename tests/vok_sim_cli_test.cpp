@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/manual_clock.h"
+#include "platform/manual_clock.h"
 #include "tests/tool_runner.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/platform/manual_clock.h"
 #include "app/spin_edit.h"
 #include "app/surface_view.h"
+#include "platform/manual_clock.h"
 
 // The real window, shown offscreen on a fake clock with a counted beep, and what a user does
 // to it: clicks and key presses delivered as Qt events. `onFrame` runs as each frame of a run

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/clock.h"
+#include "platform/clock.h"
 #include "sim/movement_mix.h"
 #include "tools/progress_bar.h"
 

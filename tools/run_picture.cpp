@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "app/platform/offscreen_window.h"
-#include "results/stop_command.h"
+#include "control/simulation.h"
+#include "platform/qt/offscreen_window.h"
 #include "tools/offscreen_application.h"
 #include "tools/png_encoding.h"
 

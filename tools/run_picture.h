@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/clock.h"
-#include "app/simulation.h"
+#include "control/simulation.h"
+#include "platform/clock.h"
 #include "sim/movement_mix.h"
 
 // A run played as the window plays it, into an offscreen window at full speed, with STOP

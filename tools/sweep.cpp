@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/mix_editor.h"
+#include "control/mix_editor.h"
 #include "tools/argument_error.h"
 #include "tools/argument_parsing.h"
 #include "tools/batch.h"
@@ -46,10 +46,8 @@ std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<voi
   std::vector<SweepPoint> points;
   int runsDone = 0;
   for (int share : plan.shares.Shares()) {
-    MixEditorModel editor;
-    editor.StepStraightTo(share);
     MixSet mixes = plan.otherMixes;
-    mixes[a] = editor.Mix();
+    mixes[a] = MixFollowingStraight(share);
 
     std::function<void(int)> pointProgress;
     if (progress) pointProgress = [&](int done) { progress(runsDone + done); };

@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "app/platform/clock.h"
+#include "platform/clock.h"
 
 // The command-line companion: sets up and plays runs without a window and prints their
 // figures. Returns the exit status: 0 on success, 2 for arguments it cannot use (with one

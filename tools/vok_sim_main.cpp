@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "app/platform/system_clock.h"
+#include "platform/system_clock.h"
 #include "tools/vok_sim_cli.h"
 
 int main(int argc, char** argv) {

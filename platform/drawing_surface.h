@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/platform/colour.h"
+#include "platform/colour.h"
 
 // The off-screen picture every frame and the results are drawn on.
 //

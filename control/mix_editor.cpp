@@ -1,14 +1,25 @@
-#include "app/mix_editor.h"
+#include "control/mix_editor.h"
 
 #include <cassert>
+
 #include "geometry/round_half_even.h"
+
+StraightFollowers FollowStraight(int straight) {
+  const int rest = 100 - straight;
+  return {RoundHalfEven(rest / 2.0), RoundHalfEven(rest / 3.0), RoundHalfEven(rest / 6.0)};
+}
+
+MovementMix MixFollowingStraight(int straight) {
+  const StraightFollowers followers = FollowStraight(straight);
+  return {straight, followers.Right, followers.Exit};
+}
 
 void StraightChanged(const MixEditorControls& mix) {
   mix.Right.SetEnabled(true);
   mix.Right.MaxValue = 100 - mix.Strt.Value();
-  mix.Right.SetValue(RoundHalfEven((100 - mix.Strt.Value()) / 2.0));
-  mix.Exit.SetValue(RoundHalfEven((100 - mix.Strt.Value()) / 3.0));
-  mix.ShowSpace(std::to_string(RoundHalfEven((100 - mix.Strt.Value()) / 6.0)));
+  mix.Right.SetValue(FollowStraight(mix.Strt.Value()).Right);
+  mix.Exit.SetValue(FollowStraight(mix.Strt.Value()).Exit);
+  mix.ShowSpace(std::to_string(FollowStraight(mix.Strt.Value()).Space));
 }
 
 void RightChanged(const MixEditorControls& mix) {
@@ -26,9 +37,9 @@ void ExitChanged(const MixEditorControls& mix) {
 }
 
 MixEditorModel::MixEditorModel() {
-  Strt.SetText("40");
-  Right.SetText("30");
-  Exit.SetText("20");
+  Strt.SetText(std::to_string(kDefaultMix.Straight));
+  Right.SetText(std::to_string(kDefaultMix.Right));
+  Exit.SetText(std::to_string(kDefaultMix.Exit));
   Right.SetEnabled(false);
   Exit.SetEnabled(false);
   Strt.OnChange = [this] { StraightChanged(Controls()); };

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/platform/drawing_surface.h"
+#include "platform/drawing_surface.h"
 
 // What a run asks of the window it plays in. The program's main window implements it; tests
 // and the command-line tool use stand-ins, so a run plays the same with or without a screen.

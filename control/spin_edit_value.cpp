@@ -1,4 +1,4 @@
-#include "app/spin_edit_value.h"
+#include "control/spin_edit_value.h"
 
 #include <algorithm>
 #include <charconv>

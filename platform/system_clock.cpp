@@ -1,4 +1,4 @@
-#include "app/platform/system_clock.h"
+#include "platform/system_clock.h"
 
 #include <chrono>
 #include <ctime>

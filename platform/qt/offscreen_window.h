@@ -4,15 +4,15 @@
 #include <functional>
 #include <memory>
 
-#include "app/platform/raster_surface.h"
-#include "app/platform/window_port.h"
+#include "platform/qt/raster_surface_source.h"
+#include "platform/window_port.h"
 
 // A window without a screen: runs play into raster surfaces, and what would reach the
 // screen, the keyboard or the speaker is handed to hooks and counters instead. The
 // command-line tool draws its pictures through it, and tests script their input with it.
 class OffscreenWindow final : public WindowPort {
  public:
-  std::unique_ptr<DrawingSurface> MakeFreshSurface() override { return std::make_unique<RasterSurface>(); }
+  std::unique_ptr<DrawingSurface> MakeFreshSurface() override { return surfaces_.MakeFresh(); }
   void BlitSurface(const DrawingSurface& surface) override;
   void FocusStartButton() override { focus = Focus::Start; }
   void FocusStopButton() override { focus = Focus::Stop; }
@@ -33,5 +33,6 @@ class OffscreenWindow final : public WindowPort {
   std::function<void(const QImage& shown)> onBlit;  // runs after every copy into the window
 
  private:
+  RasterSurfaceSource surfaces_;
   QImage shown_;
 };

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "app/platform/drawing_surface.h"
+#include "platform/drawing_surface.h"
 
 // The drawing surface on a Qt raster image, pixel-exact and without antialiasing: shapes are
 // rasterised here, by the conventions of DrawingSurface, so every machine draws the same

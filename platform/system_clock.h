@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/platform/clock.h"
+#include "platform/clock.h"
 
 // The machine's wall clock.
 class SystemClock final : public Clock {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/platform/clock.h"
+#include "platform/clock.h"
 
 // A clock that reads whatever it is set to and that time passes on only by sleeping: both
 // readings move on together, across midnight as a real clock's would. Tests use it to

@@ -1,4 +1,4 @@
-#include "app/platform/raster_surface.h"
+#include "platform/qt/raster_surface.h"
 
 #include <QFontMetrics>
 #include <QPainter>
