@@ -2,22 +2,26 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 #include <iterator>
 
 #include "app/logo.h"
 #include "app/surface_view.h"
 #include "control/mix_editor.h"
+#include "control/replay_command.h"
 #include "control/simulation.h"
 
 namespace {
 
-// Where the window opens before it is maximised, and where the picture lies in it.
-constexpr QRect kPlacement(34, 105, 1265, 900);
+// Where the window's outer frame stands when it is not maximised, and where the picture
+// lies in it.
+constexpr QRect kFramePlacement(34, 105, 1265, 900);
 constexpr QPoint kPictureOrigin(100, 0);
 
 // The fonts of the panel: DejaVu stands in for the classic sans and serif faces. Labels are
@@ -57,11 +61,12 @@ constexpr QColor kWindowColour(255, 255, 255), kWindowTextColour(0, 0, 0), kButt
 
 }  // namespace
 
-TForm1::TForm1(Simulation& simulation, const Clock& clock, std::function<void()> beep)
-    : simulation_(simulation), clock_(clock), beep_(std::move(beep)) {
+TForm1::TForm1(Simulation& simulation, const Clock& clock, std::function<void()> beep,
+               std::function<void(const std::string&)> announceRun)
+    : simulation_(simulation), clock_(clock), beep_(std::move(beep)), announceRun_(std::move(announceRun)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("VOK_SIM_2001"));
-  setGeometry(kPlacement);
+  PlaceNormalWindow();
   setFont(PanelFont(24));
   // The classic button face: the panels in silver, like the picture between them.
   QPalette face = palette();
@@ -83,6 +88,7 @@ void TForm1::CreateControls() {
   for (QPushButton* button : {Start, Stop}) {
     button->setFont(PanelFont(16, true));
     SetTextColour(*button, kWindowColour);
+    button->installEventFilter(this);  // Return presses them, as Space does
   }
   connect(Start, &QPushButton::clicked, this, [this] { StartClick(); });
   connect(Stop, &QPushButton::clicked, this, [this] { StopClick(); });
@@ -180,7 +186,7 @@ void TForm1::CreateMixEditor(Approach a) {
   const MixEditorLayout& layout = LayoutOf(a);
   const char* captions[3] = {"Strt", "Right", "Exit"};
   const int labelWidths[3] = {26, 38, 26};
-  const int values[3] = {40, 30, 20};
+  const int values[3] = {kDefaultMix.Straight, kDefaultMix.Right, kDefaultMix.Exit};
   for (int i = 0; i < 3; ++i) {
     const SpinEditRow& row = layout.rows[i];
     const int rowTop = layout.top + 32 * i;
@@ -196,7 +202,7 @@ void TForm1::CreateMixEditor(Approach a) {
     edit->OnChange = [this, handler = row.handler] { (this->*handler)(); };
     this->*row.field = edit;
   }
-  auto* nul = new QLineEdit(QStringLiteral("10"), this);
+  auto* nul = new QLineEdit(QString::number(SpaceShare(kDefaultMix)), this);
   nul->setObjectName(QString::fromLatin1(layout.nulName));
   nul->setGeometry(64, layout.top + 96, 25, 28);
   nul->setFont(PanelFont(16));
@@ -263,7 +269,10 @@ MixSet TForm1::MixesOfTheEditors() const {
 void TForm1::FormCreate() { ShowEmptyScene(simulation_, *this); }
 
 void TForm1::StartClick() {
-  PlayRun(simulation_, MixesOfTheEditors(), *this, clock_);
+  const MixSet mixes = MixesOfTheEditors();
+  PlayRun(simulation_, mixes, *this, clock_, std::nullopt, [this, &mixes](std::uint32_t seed) {
+    if (announceRun_) announceRun_(ReplayCommand(seed, mixes));
+  });
   if (closeRequested_ && !simulation_.RunInProgress) close();
 }
 
@@ -300,7 +309,39 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-  // Restored from the task bar: a repaint of the window, which shows the empty scene.
-  if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized)) view_->update();
+  if (event->type() == QEvent::WindowStateChange) {
+    // Restored from the task bar: a repaint of the window, which shows the empty scene.
+    if (!(windowState() & Qt::WindowMinimized)) view_->update();
+    // Back to its normal size: the frame, whose width is known by now, goes to its place.
+    if (windowState() == Qt::WindowNoState) PlaceNormalWindow();
+  }
   QWidget::changeEvent(event);
+}
+
+void TForm1::PlaceNormalWindow() {
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  setGeometry(kFramePlacement.marginsRemoved(frame));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  // Qt serves an uncovered window from its own copy; this window repaints instead, so the
+  // expose events of its native window are watched as well.
+  windowHandle()->removeEventFilter(this);
+  windowHandle()->installEventFilter(this);
+  QWidget::showEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    view_->update();  // a repaint of the window, which shows the empty scene
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress && (watched == Start || watched == Stop)) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (!key->isAutoRepeat()) (watched == Start ? Start : Stop)->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }

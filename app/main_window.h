@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "app/spin_edit.h"
 #include "control/simulation.h"
@@ -22,8 +23,10 @@ struct MixEditorControls;
 // START click; the window handles its input once per frame, when the run lets it.
 class TForm1 : public QWidget, public WindowPort {
  public:
-  // `beep` sounds the system's alert (tests count it instead).
-  TForm1(Simulation& simulation, const Clock& clock, std::function<void()> beep);
+  // `beep` sounds the system's alert (tests count it instead). `announceRun`, if given, gets
+  // at every START the command that plays that run again without the window.
+  TForm1(Simulation& simulation, const Clock& clock, std::function<void()> beep,
+         std::function<void(const std::string& replayCommand)> announceRun = {});
 
   // The create and paint handler: fresh paths, a fresh silver surface with the empty scene,
   // shown in the window.
@@ -74,16 +77,20 @@ class TForm1 : public QWidget, public WindowPort {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
   void CreateMixEditor(Approach a);
   void SetTabOrder();
+  void PlaceNormalWindow();
   MixEditorControls Editor(Approach a) const;
 
   Simulation& simulation_;
   const Clock& clock_;
   std::function<void()> beep_;
+  std::function<void(const std::string&)> announceRun_;
   RasterSurfaceSource surfaces_;
   SurfaceView* view_ = nullptr;
   bool closeRequested_ = false;  // closed during a run: the run ends, then the window closes

@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libfmt-dev
   qt6-base-dev fonts-dejavu-core xvfb xauth
+  clang-format
 )
 
 missing=()

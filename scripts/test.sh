@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test twice: once optimised, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run.
+# Installs what is missing, checks the house rules (formatting, layers), builds, and runs
+# every test twice: once optimised, once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# where any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/check-house.sh
 
 cmake --preset release >/dev/null
 cmake --build --preset release

@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QExposeEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <tuple>
 
 #include "app/surface_view.h"
+#include "control/mix_editor.h"
 #include "geometry/guideway_scene.h"
 #include "platform/qt/raster_surface.h"
+#include "results/result_figures.h"
 #include "sim/headless_run.h"
 #include "tests/state_hash.h"
+#include "tests/tool_runner.h"
 #include "tests/window_driver.h"
 #include "tools/run_picture.h"
 
@@ -78,94 +84,86 @@ QImage EmptyScene() {
   return scene.Image();
 }
 
+TEST(MainWindow, ItsFrameStandsAtItsPlaceWhenNotMaximised) {
+  WindowDriver driver;
+  driver.form->showMaximized();
+  driver.form->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(driver.form->frameGeometry(), QRect(34, 105, 1265, 900));
+}
+
 TEST(MainWindow, ShowsTheEmptySceneFromTheStart) {
   WindowDriver driver;
   EXPECT_EQ(driver.form->ShownPicture(), EmptyScene());
 }
 
-class MixEditorSequence : public testing::TestWithParam<Approach> {
+// The editors' rules are tested on the window-free model (mix_editor_model_test); here each
+// approach's controls are checked to be wired to them: every arrow, by mouse and by key, of
+// each of its three spin edits leaves the window's editor as the model, and no other editor
+// changes.
+class MixEditorWiring : public testing::TestWithParam<Approach> {
  protected:
-  WindowDriver driver_;
-  Controls c_ = ControlsOf(*driver_.form, GetParam());
-};
+  using Action = void (WindowDriver::*)(TSpinEdit*);
+  struct Step {
+    TSpinEdit* Controls::*edit;
+    Action action;
+    SpinEditValue MixEditorModel::*modelEdit;
+    bool up;
+  };
 
-TEST_P(MixEditorSequence, StraightUpOneStepAtATimeThenExitUp) {
-  driver_.ClickUp(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{41, 30, 20, "10"}));
-  EXPECT_TRUE(c_.right->isEnabled());
-  EXPECT_EQ(c_.right->MaxValue, 59);
-  EXPECT_FALSE(c_.exit->isEnabled()) << "Right did not change, so its handler did not run";
-
-  driver_.ClickUp(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{42, 29, 19, "10"}));
-  EXPECT_TRUE(c_.exit->isEnabled());
-  EXPECT_EQ(c_.exit->MaxValue, 29);
-
-  driver_.KeyUp(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{43, 28, 19, "10"}));
-  driver_.KeyUp(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{44, 28, 19, "9"}));
-
-  for (int i = 0; i < 9; ++i) driver_.ClickUp(c_.exit);
-  EXPECT_EQ(Read(c_), (Shown{44, 28, 28, "0"}));
-  driver_.KeyUp(c_.exit);  // to 29, allowed by the stale limit; the rest turns negative
-  EXPECT_EQ(Read(c_), (Shown{44, 28, 0, "28"}));
-}
-
-TEST_P(MixEditorSequence, StraightDownOnce) {
-  driver_.ClickDown(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{39, 30, 20, "10"}));
-}
-
-TEST_P(MixEditorSequence, StraightUpToOneHundredAndBeyond) {
-  for (int i = 0; i < 60; ++i) driver_.ClickUp(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{100, 0, 0, "0"}));
-  driver_.KeyUp(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{100, 0, 0, "0"}));
-}
-
-TEST_P(MixEditorSequence, StraightDownToZeroAndBeyond) {
-  for (int i = 0; i < 40; ++i) driver_.KeyDown(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{0, 50, 33, "17"}));
-  EXPECT_EQ(c_.right->MaxValue, 100);
-  EXPECT_EQ(c_.exit->MaxValue, 49);
-  driver_.ClickDown(c_.strt);
-  EXPECT_EQ(Read(c_), (Shown{0, 50, 33, "17"}));
-}
-
-TEST_P(MixEditorSequence, ArrowsCannotTakeASharePastItsRestWhenItsLimitsMeet) {
-  for (int i = 0; i < 60; ++i) driver_.ClickUp(c_.strt);  // Straight 100: Right's limits are 0 and 0
-  for (auto step :
-       {&WindowDriver::ClickUp, &WindowDriver::KeyUp, &WindowDriver::ClickDown, &WindowDriver::KeyDown}) {
-    (driver_.*step)(c_.right);
-    EXPECT_EQ(Read(c_), (Shown{100, 0, 0, "0"}));
-  }
-
-  for (int i = 0; i < 40; ++i) driver_.ClickDown(c_.strt);  // Straight 60, Right 20
-  ASSERT_EQ(c_.right->Value(), 20);
-  for (int i = 0; i < 20; ++i)
-    driver_.ClickUp(c_.right);  // Straight + Right = 100: Exit's limits are 0 and 0
-  EXPECT_EQ(Read(c_), (Shown{60, 40, 0, "0"}));
-  for (auto step :
-       {&WindowDriver::ClickUp, &WindowDriver::KeyUp, &WindowDriver::ClickDown, &WindowDriver::KeyDown}) {
-    (driver_.*step)(c_.exit);
-    EXPECT_EQ(Read(c_), (Shown{60, 40, 0, "0"}));
-  }
-  const MovementMix mix = driver_.form->MixesOfTheEditors()[GetParam()];
-  EXPECT_EQ(mix, (MovementMix{60, 40, 0}));
-}
-
-TEST_P(MixEditorSequence, OnlyThisApproachChanges) {
-  driver_.ClickUp(c_.strt);
-  driver_.ClickUp(c_.strt);
-  for (Approach other : kApproaches) {
-    if (other != GetParam()) {
-      EXPECT_EQ(Read(ControlsOf(*driver_.form, other)), (Shown{40, 30, 20, "10"}));
+  void ExpectSameAsTheModel(const char* what) {
+    EXPECT_EQ(Read(c_), (Shown{model_.Strt.Value(), model_.Right.Value(), model_.Exit.Value(), model_.Nul}))
+        << what;
+    for (auto [edit, modelEdit] :
+         {std::pair{c_.strt, &model_.Strt}, {c_.right, &model_.Right}, {c_.exit, &model_.Exit}}) {
+      EXPECT_EQ(edit->isEnabled(), modelEdit->Enabled()) << what;
+      EXPECT_EQ(edit->MaxValue, modelEdit->MaxValue) << what;
     }
   }
+
+  WindowDriver driver_;
+  Controls c_ = ControlsOf(*driver_.form, GetParam());
+  MixEditorModel model_;
+};
+
+TEST_P(MixEditorWiring, EveryArrowOfTheApproachActsAsTheModelDoes) {
+  const Step steps[] = {
+      {&Controls::strt, &WindowDriver::ClickUp, &MixEditorModel::Strt, true},
+      {&Controls::strt, &WindowDriver::KeyUp, &MixEditorModel::Strt, true},
+      {&Controls::right, &WindowDriver::ClickUp, &MixEditorModel::Right, true},
+      {&Controls::exit, &WindowDriver::KeyUp, &MixEditorModel::Exit, true},
+      {&Controls::exit, &WindowDriver::ClickDown, &MixEditorModel::Exit, false},
+      {&Controls::right, &WindowDriver::KeyDown, &MixEditorModel::Right, false},
+      {&Controls::strt, &WindowDriver::ClickDown, &MixEditorModel::Strt, false},
+      {&Controls::strt, &WindowDriver::KeyDown, &MixEditorModel::Strt, false},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const Step& step : steps) {
+      (driver_.*step.action)(c_.*step.edit);
+      step.up ? (model_.*step.modelEdit).StepUp() : (model_.*step.modelEdit).StepDown();
+      ExpectSameAsTheModel(step.up ? "up" : "down");
+    }
+  }
+  for (Approach other : kApproaches) {
+    if (other == GetParam()) continue;
+    EXPECT_EQ(Read(ControlsOf(*driver_.form, other)), (Shown{40, 30, 20, "10"}));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryApproach, MixEditorSequence, testing::ValuesIn(kApproaches),
+TEST_P(MixEditorWiring, ArrowsDoNothingWhereTheModelsDoNothing) {
+  for (int i = 0; i < 60; ++i) {
+    driver_.ClickUp(c_.strt);
+    model_.Strt.StepUp();
+  }
+  for (Action action :
+       {&WindowDriver::ClickUp, &WindowDriver::KeyUp, &WindowDriver::ClickDown, &WindowDriver::KeyDown}) {
+    (driver_.*action)(c_.right);  // Straight 100: Right's limits meet, its arrows do nothing
+    ExpectSameAsTheModel("Right at Straight 100");
+  }
+  EXPECT_EQ(driver_.form->MixesOfTheEditors()[GetParam()], (MovementMix{100, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryApproach, MixEditorWiring, testing::ValuesIn(kApproaches),
                          [](const testing::TestParamInfo<Approach>& info) {
                            return std::string(1, ApproachLetter(info.param));
                          });
@@ -214,6 +212,62 @@ TEST_F(WindowRunTest, RepaintAfterARunShowsTheEmptyScene) {
   driver_.form->PictureArea()->update();  // as the window system asks when the window is uncovered
   QApplication::processEvents();
   EXPECT_EQ(driver_.form->ShownPicture(), EmptyScene());
+}
+
+TEST_F(WindowRunTest, UncoveringTheWindowAfterARunShowsTheEmptyScene) {
+  driver_.Start(1);
+  ASSERT_NE(driver_.form->ShownPicture(), EmptyScene());
+  QExposeEvent expose(QRegion(driver_.form->rect()));  // what the window system sends on an uncover
+  QCoreApplication::sendEvent(driver_.form->windowHandle(), &expose);
+  QApplication::processEvents();
+  EXPECT_EQ(driver_.form->ShownPicture(), EmptyScene());
+}
+
+TEST_F(WindowRunTest, ReturnOnTheFocusedStopButtonStopsTheRun) {
+  driver_.AtFrame(120, [this] {
+    ASSERT_TRUE(driver_.form->Stop->hasFocus()) << "a run gives STOP the focus";
+    QTest::keyClick(driver_.form->Stop, Qt::Key_Return);
+  });
+  driver_.Start(4);
+  EXPECT_EQ(State().FrameNumber, 120);
+  EXPECT_TRUE(driver_.form->Start->hasFocus());
+  QTest::keyClick(driver_.form->Start, Qt::Key_Enter);  // and Enter on START plays the next run
+  EXPECT_EQ(State().FrameNumber, 2001);
+  EXPECT_EQ(driver_.beeps, 2);
+}
+
+// Every START prints the command that replays its run; run, it gives what the window showed.
+TEST_F(WindowRunTest, ThePrintedReplayCommandGivesTheFiguresTheWindowShowed) {
+  driver_.ClickUp(driver_.form->RedSpinEdit);  // S 41/30/20
+  driver_.ClickUp(driver_.form->PinkSpinEdit);
+  driver_.ClickUp(driver_.form->PinkSpinEdit);  // N 42/29/19
+  driver_.Start(48'213'377);
+  ASSERT_EQ(driver_.replayCommands.size(), 1u);
+  const std::string& command = driver_.replayCommands.front();
+  EXPECT_EQ(
+      command,
+      "vok-sim run --seed 48213377 --mix W=40/30/20 --mix S=41/30/20 --mix E=40/30/20 --mix N=42/29/19");
+
+  std::vector<std::string> args;
+  std::istringstream words(command);
+  for (std::string word; words >> word;) args.push_back(word);
+  args.erase(args.begin());  // the program's name
+  args.push_back("--json");
+  const Outcome replayed = RunTool(args);
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  const auto json = nlohmann::json::parse(replayed.out);
+  const ResultFigures shown = ComputeResultFigures(State());
+  for (Approach a : kApproaches) {
+    const auto& approach = json["approaches"][std::string(1, ApproachLetter(a))];
+    EXPECT_EQ(approach["straight"], shown.StraightInWindow[a]);
+    EXPECT_EQ(approach["right"], shown.RightInWindow[a]);
+    EXPECT_EQ(approach["exit"], shown.ExitInWindow[a]);
+    EXPECT_EQ(approach["capacity"], shown.Capacity[a]);
+    for (int i = 1; i <= State().WindowStraightCount[a]; ++i)
+      EXPECT_EQ(approach["catch_up"][i - 1], State().CatchUp[a][i]) << ApproachLetter(a) << i;
+  }
+  for (OutgoingDirection d : kDirections)
+    EXPECT_EQ(json["access_spaces"][DirectionName(d)], shown.AccessSpacesGoing(d));
 }
 
 TEST_F(WindowRunTest, RestoringTheWindowAfterARunShowsTheEmptyScene) {

@@ -41,6 +41,13 @@ TEST(MixEditorModel, SequenceTable) {
       {{'S', +1, 60, {100, 0, 0, "0"}}, {'S', +1, 1, {100, 0, 0, "0"}}, {'R', +1, 3, {100, 0, 0, "0"}}},
       {{'S', -1, 40, {0, 50, 33, "17"}}, {'S', -1, 1, {0, 50, 33, "17"}}},
       {{'R', +1, 1, {40, 30, 20, "10"}}},  // Right is disabled until Straight first changes
+      // When a share's limits meet, its arrows do nothing: Right at Straight 100 ...
+      {{'S', +1, 60, {100, 0, 0, "0"}}, {'R', +1, 1, {100, 0, 0, "0"}}, {'R', -1, 1, {100, 0, 0, "0"}}},
+      // ... and Exit once Straight and Right make 100.
+      {{'S', +1, 20, {60, 20, 13, "7"}},
+       {'R', +1, 20, {60, 40, 0, "0"}},
+       {'E', +1, 1, {60, 40, 0, "0"}},
+       {'E', -1, 1, {60, 40, 0, "0"}}},
   };
   for (const auto& sequence : sequences) {
     MixEditorModel editor;

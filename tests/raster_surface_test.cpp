@@ -76,7 +76,10 @@ TEST_F(RasterSurfaceTest, EllipsePartlyOffTheSurfaceIsClipped) {
   surface_.SetBrushColour(kRedBrush);
   surface_.Ellipse(-1, 401, 5, 407);
   EXPECT_EQ(CountPixels(surface_.Image(), 0, 401, 5, 407, kRedBrush), 32 - 4);
-  surface_.Ellipse(997, 997, 1003, 1003);  // off the surface altogether
+  surface_.Ellipse(997, 997, 1003, 1003);  // off the surface altogether: draws nothing
+  surface_.Ellipse(798, 798, 804, 804);    // the corner of its box on it: 3 pixels, not (798, 798)
+  EXPECT_EQ(CountPixels(surface_.Image(), 0, 0, 800, 800, kRedBrush), 32 - 4 + 3);
+  EXPECT_EQ(PixelAt(surface_.Image(), 798, 798), kSilver);
 }
 
 TEST_F(RasterSurfaceTest, ArcRunsCounterclockwiseFromTheFirstRayToTheSecond) {

@@ -134,6 +134,17 @@ TEST(VokSimHelp, EverySubcommandHasHelp) {
     EXPECT_THAT(o.out, HasSubstr("--seed")) << command;
   }
   EXPECT_THAT(RunTool({"--help"}).out, HasSubstr("sweep"));
+  const std::string batchHelp = RunTool({"batch", "--help"}).out;
+  EXPECT_THAT(batchHelp, HasSubstr("--runs INT"));
+  EXPECT_THAT(batchHelp, HasSubstr("--seed UINT"));
+  EXPECT_THAT(batchHelp, HasSubstr("--threads INT"));
+}
+
+TEST(VokSimHelp, AnOptionBeforeItsCommandIsPointedToTheCommand) {
+  const Outcome o = RunTool({"--seed", "5", "run"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_THAT(o.err, HasSubstr("--seed goes after the command: vok-sim run --seed"));
+  EXPECT_THAT(o.err, HasSubstr("(see vok-sim run --help)"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/spin_edit.h"
@@ -18,7 +20,9 @@
 class WindowDriver {
  public:
   WindowDriver() {
-    form = std::make_unique<TForm1>(*simulation, clock, [this] { ++beeps; });
+    form = std::make_unique<TForm1>(
+        *simulation, clock, [this] { ++beeps; },
+        [this](const std::string& line) { replayCommands.push_back(line); });
     form->PictureArea()->KeepShownPicture(true);
     form->show();
     QApplication::processEvents();
@@ -69,6 +73,7 @@ class WindowDriver {
   std::unique_ptr<Simulation> simulation = std::make_unique<Simulation>();
   FrameClock clock;
   int beeps = 0;
+  std::vector<std::string> replayCommands;  // what the window printed at each START
   std::unique_ptr<TForm1> form;
 
  private:

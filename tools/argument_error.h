@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -8,7 +10,7 @@
 class ArgumentError : public std::runtime_error {
  public:
   ArgumentError(const std::string& argument, const std::string& problem)
-      : std::runtime_error(argument + ": " + problem) {}
+      : std::runtime_error(fmt::format("{}: {}", argument, problem)) {}
 };
 
 inline constexpr int kUsageExitCode = 2;

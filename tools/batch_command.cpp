@@ -1,9 +1,9 @@
 // vok-sim batch: many independent runs and what their figures say together.
+#include <fmt/ostream.h>
+
 #include <optional>
-#include <ostream>
 #include <string>
 
-#include "tools/argument_parsing.h"
 #include "tools/batch.h"
 #include "tools/batch_report.h"
 #include "tools/command.h"
@@ -18,38 +18,37 @@ class BatchCommand final : public Command {
   void AddTo(CLI::App& app) override {
     CLI::App* batch = app.add_subcommand(
         "batch", "Play many independent runs (seeds S, S+1, ...) and summarise their figures");
-    batch->add_option("--runs", runs_, "How many runs, 1 to " + std::to_string(kMostRuns))->required();
-    common_.AddTo(*batch,
-                  "Seed of the first run, 0 to 4294967295; run i has seed S + i (default: from the clock)");
+    AddWholeNumberOption(*batch, "--runs", runs_, "How many runs", 1, kMostRuns)->required();
+    common_.AddTo(*batch, "Seed of the first run; run i has seed S + i (default: from the clock)");
     AddThreadsOption(*batch, threads_);
-    batch->add_option("--csv", csv_, "Also write one row per run, its seed and every figure, to this file");
+    csvOption_ = batch->add_option("--csv", csv_,
+                                   "Also write one row per run, its seed and every figure, to this file");
     batch->add_flag("--json", json_, "Print the summary as one JSON object");
   }
 
   int Run(const CommandContext& context) override {
-    const int runs = static_cast<int>(ParseWholeNumber("--runs", runs_, 1, kMostRuns));
     const MixSet mixes = common_.Mixes();
-    const int threads = ParseThreads(threads_);
-    const std::uint32_t firstSeed = common_.FirstOfSeeds(context.clock, runs);
+    const std::uint32_t firstSeed = common_.FirstOfSeeds(context.clock, runs_);
     std::optional<OutputFile> csvFile;
-    if (csv_) csvFile.emplace("--csv", *csv_);
+    if (csvOption_->count() > 0) csvFile.emplace("--csv", csv_);
 
-    const std::vector<ResultFigures> figures = WithProgressBar(context, runs, [&](const auto& progress) {
-      return PlayBatch(mixes, firstSeed, runs, threads, progress);
+    const std::vector<ResultFigures> figures = WithProgressBar(context, runs_, [&](const auto& progress) {
+      return PlayBatch(mixes, firstSeed, runs_, threads_, progress);
     });
     if (csvFile) csvFile->Write(BatchCsv(figures, firstSeed));
     if (json_) {
-      context.out << BatchSummaryJson(figures, firstSeed, mixes).dump() << "\n";
+      fmt::print(context.out, "{}\n", BatchSummaryJson(figures, firstSeed, mixes).dump());
     } else {
-      context.out << BatchSummaryText(figures, firstSeed, mixes);
+      fmt::print(context.out, "{}", BatchSummaryText(figures, firstSeed, mixes));
     }
     return 0;
   }
 
  private:
   MixAndSeedOptions common_;
-  std::string runs_;
-  std::optional<std::string> threads_, csv_;
+  int runs_ = 0, threads_ = 1;
+  std::string csv_;
+  CLI::Option* csvOption_ = nullptr;
   bool json_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "tools/batch_report.h"
 
-#include <cstdio>
-#include <sstream>
+#include <fmt/format.h>
 
 #include "tools/batch.h"
 #include "tools/statistics.h"
@@ -20,20 +19,8 @@ Json SummaryJson(const Summary& s) {
           {"ci95", {OptionalNumber(s.confidenceLow), OptionalNumber(s.confidenceHigh)}}};
 }
 
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 std::string Fixed(const std::optional<double>& value, int decimals) {
-  return value ? Fixed(*value, decimals) : "-";
-}
-
-std::string Padded(const std::string& text, std::size_t width, bool left = false) {
-  if (text.size() >= width) return text;
-  const std::string fill(width - text.size(), ' ');
-  return left ? text + fill : fill + text;
+  return value ? fmt::format("{:.{}f}", *value, decimals) : "-";
 }
 
 std::uint32_t LastSeed(std::uint32_t firstSeed, const std::vector<ResultFigures>& runs) {
@@ -43,33 +30,29 @@ std::uint32_t LastSeed(std::uint32_t firstSeed, const std::vector<ResultFigures>
 }  // namespace
 
 std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut) {
-  std::string text;
+  std::vector<std::string> parts;
   for (Approach a : kApproaches) {
     if (a == leftOut) continue;
     const MovementMix& m = mixes[a];
-    if (!text.empty()) text += ", ";
-    text += std::string(1, ApproachLetter(a)) + " " + std::to_string(m.Straight) + "/" +
-            std::to_string(m.Right) + "/" + std::to_string(m.Exit);
+    parts.push_back(fmt::format("{} {}/{}/{}", ApproachLetter(a), m.Straight, m.Right, m.Exit));
   }
-  return text;
+  return fmt::format("{}", fmt::join(parts, ", "));
 }
 
 std::string BatchSummaryText(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed,
                              const MixSet& mixes) {
-  std::ostringstream out;
-  out << runs.size() << " runs, seeds " << firstSeed << " to " << LastSeed(firstSeed, runs) << ", mixes "
-      << MixesText(mixes) << "\n\n";
-  out << Padded("figure", 16, true) << Padded("mean", 9) << Padded("sd", 9) << Padded("min", 7)
-      << Padded("max", 7) << "   95% confidence interval of the mean\n";
+  std::string text = fmt::format("{} runs, seeds {} to {}, mixes {}\n\n", runs.size(), firstSeed,
+                                 LastSeed(firstSeed, runs), MixesText(mixes));
+  text += fmt::format("{:<16}{:>9}{:>9}{:>7}{:>7}   95% confidence interval of the mean\n", "figure", "mean",
+                      "sd", "min", "max");
   for (const FigureColumn& column : FigureColumns()) {
     const Summary s = SummarizeFigure(runs, column.value);
     const int decimals = column.name.ends_with("capacity") ? 1 : 2;
-    out << Padded(column.name, 16, true) << Padded(Fixed(s.mean, decimals), 9)
-        << Padded(Fixed(s.standardDeviation, decimals), 9) << Padded(Fixed(s.min, 0), 7)
-        << Padded(Fixed(s.max, 0), 7) << "   " << Fixed(s.confidenceLow, decimals) << " to "
-        << Fixed(s.confidenceHigh, decimals) << "\n";
+    text += fmt::format("{:<16}{:>9}{:>9}{:>7}{:>7}   {} to {}\n", column.name, Fixed(s.mean, decimals),
+                        Fixed(s.standardDeviation, decimals), Fixed(s.min, 0), Fixed(s.max, 0),
+                        Fixed(s.confidenceLow, decimals), Fixed(s.confidenceHigh, decimals));
   }
-  return out.str();
+  return text;
 }
 
 Json BatchSummaryJson(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed, const MixSet& mixes) {
@@ -93,9 +76,10 @@ std::string BatchCsv(const std::vector<ResultFigures>& runs, std::uint32_t first
   std::string csv = "seed";
   for (const FigureColumn& column : FigureColumns()) csv += "," + column.name;
   csv += "\n";
+  auto out = std::back_inserter(csv);
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    csv += std::to_string(firstSeed + static_cast<std::uint32_t>(i));
-    for (const FigureColumn& column : FigureColumns()) csv += "," + std::to_string(column.value(runs[i]));
+    fmt::format_to(out, "{}", firstSeed + static_cast<std::uint32_t>(i));
+    for (const FigureColumn& column : FigureColumns()) fmt::format_to(out, ",{}", column.value(runs[i]));
     csv += "\n";
   }
   return csv;

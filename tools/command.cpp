@@ -1,48 +1,57 @@
 #include "tools/command.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <thread>
 
 #include "sim/random_source.h"
 #include "tools/argument_error.h"
-#include "tools/argument_parsing.h"
+#include "tools/argument_grammar.h"
 #include "tools/batch.h"
 
 void MixAndSeedOptions::AddTo(CLI::App& command, const std::string& seedHelp) {
-  command.add_option("--seed", seed, seedHelp);
+  seedOption_ = AddWholeNumberOption(command, "--seed", seed_, seedHelp, std::uint32_t{0},
+                                     std::numeric_limits<std::uint32_t>::max());
   command
-      .add_option("--mix", mixes,
-                  "Mix of one approach as APPROACH=STRAIGHT/RIGHT/EXIT in percent, e.g. W=40/30/20; "
-                  "may be repeated, approaches not named keep 40/30/20")
+      .add_option(
+          "--mix", mixes_,
+          fmt::format("Mix of one approach as APPROACH=STRAIGHT/RIGHT/EXIT in percent, e.g. {}; may be "
+                      "repeated, approaches not named keep {}/{}/{}",
+                      MixArgument(Approach::W, kDefaultMix), kDefaultMix.Straight, kDefaultMix.Right,
+                      kDefaultMix.Exit))
+      ->type_name("A=S/R/X")
+      ->check(MixGrammar())
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
-MixSet MixAndSeedOptions::Mixes() const { return ParseMixSet(mixes); }
+MixSet MixAndSeedOptions::Mixes() const {
+  const Reading<MixSet> mixes = ReadMixSet(mixes_);
+  if (!mixes.value) throw ArgumentError("--mix", mixes.problem);
+  return *mixes.value;
+}
 
 std::uint32_t MixAndSeedOptions::Seed(const Clock& clock) const {
-  return seed ? ParseSeed(*seed) : SeedFromClock(clock);
+  return seedOption_->count() > 0 ? seed_ : SeedFromClock(clock);
 }
 
 std::uint32_t MixAndSeedOptions::FirstOfSeeds(const Clock& clock, int runs) const {
   const std::uint32_t first = Seed(clock);
   const std::uint64_t last = std::uint64_t{first} + static_cast<std::uint64_t>(runs) - 1;
   if (last > std::numeric_limits<std::uint32_t>::max()) {
-    throw ArgumentError("--seed", "the seeds of " + std::to_string(runs) + " runs from " +
-                                      std::to_string(first) +
-                                      " would pass 4294967295; give a smaller --seed");
+    throw ArgumentError(
+        "--seed", fmt::format("the seeds of {} runs from {} would pass 4294967295; give a smaller --seed",
+                              runs, first));
   }
   return first;
 }
 
-void AddThreadsOption(CLI::App& command, std::optional<std::string>& threads) {
-  command.add_option("--threads", threads,
-                     "Threads to spread the runs over, 1 to " + std::to_string(kMostThreads) +
-                         " (default: the machine's cores)");
-}
-
-int ParseThreads(const std::optional<std::string>& text) {
-  if (!text) return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
-  return static_cast<int>(ParseWholeNumber("--threads", *text, 1, kMostThreads));
+void AddThreadsOption(CLI::App& command, int& threads) {
+  threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+  AddWholeNumberOption(
+      command, "--threads", threads,
+      fmt::format("Threads to spread the runs over, 1 to {} (default: the machine's cores)", kMostThreads), 1,
+      kMostThreads);
 }

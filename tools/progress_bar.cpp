@@ -1,6 +1,6 @@
 #include "tools/progress_bar.h"
 
-#include <ostream>
+#include <fmt/ostream.h>
 
 namespace {
 constexpr int kBarWidth = 30;
@@ -14,9 +14,12 @@ void ProgressBar::Show(int done) {
   lastShown_ = done;
   const long long filled = static_cast<long long>(done) * kBarWidth / total_;
   const long long percent = static_cast<long long>(done) * 100 / total_;
-  terminal_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-            << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%  "
-            << done << "/" << total_ << " " << unit_ << std::flush;
+  fmt::print(terminal_, "\r[{:#<{}}{: <{}}] {}%  {}/{} {}", "", filled, "", kBarWidth - filled, percent, done,
+             total_, unit_);
+  terminal_.flush();
 }
 
-void ProgressBar::Finish() { terminal_ << "\n" << std::flush; }
+void ProgressBar::Finish() {
+  fmt::print(terminal_, "\n");
+  terminal_.flush();
+}

@@ -1,11 +1,12 @@
 // vok-sim run: one run, set up and played without a window, and its figures.
+#include <fmt/ostream.h>
+
 #include <optional>
-#include <ostream>
 #include <string>
 
+#include "sim/frame_progress.h"
 #include "sim/headless_run.h"
 #include "tools/argument_error.h"
-#include "tools/argument_parsing.h"
 #include "tools/command.h"
 #include "tools/output_file.h"
 #include "tools/run_picture.h"
@@ -19,59 +20,66 @@ class RunCommand final : public Command {
 
   void AddTo(CLI::App& app) override {
     CLI::App* run = app.add_subcommand("run", "Set up and play one run without a window; print its figures");
-    common_.AddTo(*run,
-                  "Seed of the random source, 0 to 4294967295 (default: from the clock, as START does)");
-    run->add_option("--stop-at-frame", stopAtFrame_,
-                    "Press STOP in this frame, 1 to 2000 (default: play all 2000 frames)");
+    common_.AddTo(*run, "Seed of the random source (default: from the clock, as START does)");
+    stopAtOption_ =
+        AddWholeNumberOption(*run, "--stop-at-frame", stopAtFrame_,
+                             "Press STOP in this frame (default: play all 2000 frames)", 1, kFrameCount);
     run->add_flag("--json", json_, "Print the figures as one JSON object");
-    run->add_option("--png", png_,
-                    "Play the run drawn, as the window shows it, and write the results picture to this file");
-    run->add_option("--frame", pictureFrame_,
-                    "With --png: write the picture of this frame (1 to 2000) instead of the results");
+    pngOption_ = run->add_option(
+        "--png", png_,
+        "Play the run drawn, as the window shows it, and write the results picture to this file");
+    frameOption_ = AddWholeNumberOption(*run, "--frame", pictureFrame_,
+                                        "With --png: write the picture of this frame instead of the results",
+                                        1, kFrameCount)
+                       ->needs(pngOption_);
   }
 
   int Run(const CommandContext& context) override {
     const MixSet mixes = common_.Mixes();
     const std::uint32_t seed = common_.Seed(context.clock);
-    std::optional<int> stopAt;
-    if (stopAtFrame_) stopAt = ParseFrame("--stop-at-frame", *stopAtFrame_);
+    const std::optional<int> stopAt = Given(stopAtOption_, stopAtFrame_);
     const std::optional<int> pictureFrame = PictureFrame(stopAt);
 
     // A picture needs the run drawn; its figures are the same as those of a run without one.
     std::unique_ptr<RunState> headless;
     DrawnRun drawn;
-    if (png_) {
-      OutputFile file("--png", *png_);
+    if (pngOption_->count() > 0) {
+      OutputFile file("--png", png_);
       drawn = PlayDrawnRun(mixes, seed, stopAt, pictureFrame, context.clock);
       file.Write(drawn.png);
     } else {
       headless = PlaySeededRun(mixes, seed, context.clock, stopAt);
     }
-    const RunState& state = png_ ? drawn.simulation->State : *headless;
+    const RunState& state = drawn.simulation ? drawn.simulation->State : *headless;
     if (json_) {
-      context.out << RunReportJson(state, seed).dump() << "\n";
+      fmt::print(context.out, "{}\n", RunReportJson(state, seed).dump());
     } else {
-      context.out << RunReportText(state, seed);
+      fmt::print(context.out, "{}", RunReportText(state, seed));
     }
     return 0;
   }
 
  private:
-  // The frame whose picture --png asks for, checked against the other arguments.
+  static std::optional<int> Given(const CLI::Option* option, int value) {
+    return option->count() > 0 ? std::optional<int>(value) : std::nullopt;
+  }
+
+  // The frame whose picture --png asks for, checked against the stop frame.
   std::optional<int> PictureFrame(std::optional<int> stopAt) const {
-    if (!pictureFrame_) return std::nullopt;
-    if (!png_) throw ArgumentError("--frame", "needs --png FILE to write the frame's picture to");
-    const int frame = ParseFrame("--frame", *pictureFrame_);
-    if (stopAt && frame > *stopAt) {
-      throw ArgumentError("--frame", "frame " + std::to_string(frame) +
-                                         " is never shown: the run stops at frame " +
-                                         std::to_string(*stopAt));
+    const std::optional<int> frame = Given(frameOption_, pictureFrame_);
+    if (frame && stopAt && *frame > *stopAt) {
+      throw ArgumentError("--frame",
+                          fmt::format("frame {} is never shown: the run stops at frame {}", *frame, *stopAt));
     }
     return frame;
   }
 
   MixAndSeedOptions common_;
-  std::optional<std::string> stopAtFrame_, pictureFrame_, png_;
+  int stopAtFrame_ = kFrameCount, pictureFrame_ = 1;
+  CLI::Option* stopAtOption_ = nullptr;
+  CLI::Option* frameOption_ = nullptr;
+  CLI::Option* pngOption_ = nullptr;
+  std::string png_;
   bool json_ = false;
 };
 

@@ -1,7 +1,7 @@
 #include "tools/run_report.h"
 
-#include <iomanip>
-#include <sstream>
+#include <fmt/format.h>
+
 #include <vector>
 
 #include "results/result_figures.h"
@@ -58,26 +58,24 @@ Json RunReportJson(const RunState& state, std::uint32_t seed) {
 
 std::string RunReportText(const RunState& state, std::uint32_t seed) {
   const ResultFigures figures = ComputeResultFigures(state);
-  std::ostringstream out;
-  out << "seed " << seed << ", ended at frame " << state.FrameNumber << "\n\n";
-  out << "approach          straight  right  exit  spaces  capacity (vok per hour)\n";
+  std::string text = fmt::format("seed {}, ended at frame {}\n\n", seed, state.FrameNumber);
+  text += "approach          straight  right  exit  spaces  capacity (vok per hour)\n";
   for (Approach a : kApproaches) {
-    std::string name = Letter(a) + " (" + std::string(ApproachCaption(a)) + ")";
-    name.resize(16, ' ');
-    out << name << "  " << std::setw(8) << figures.StraightInWindow[a] << std::setw(7)
-        << figures.RightInWindow[a] << std::setw(6) << figures.ExitInWindow[a] << std::setw(8)
-        << figures.SpacesInWindow[a] << std::setw(10) << figures.Capacity[a] << "\n";
+    text += fmt::format("{:<16}  {:>8}{:>7}{:>6}{:>8}{:>10}\n",
+                        fmt::format("{} ({})", Letter(a), ApproachCaption(a)), figures.StraightInWindow[a],
+                        figures.RightInWindow[a], figures.ExitInWindow[a], figures.SpacesInWindow[a],
+                        figures.Capacity[a]);
   }
-  out << "\naccess spaces:";
+  text += "\naccess spaces:";
   for (OutgoingDirection d : kDirections) {
-    out << (d == OutgoingDirection::Right ? " " : ", ") << "going " << DirectionName(d) << " "
-        << figures.AccessSpacesGoing(d);
+    text += fmt::format("{}going {} {}", d == OutgoingDirection::Right ? " " : ", ", DirectionName(d),
+                        figures.AccessSpacesGoing(d));
   }
-  out << "\n\ncatch-up of the straight vehicles in the run window (pixels):\n";
+  text += "\n\ncatch-up of the straight vehicles in the run window (pixels):\n";
   for (Approach a : kApproaches) {
-    out << Letter(a) << ":";
-    for (long long c : WindowCatchUps(state, a)) out << " " << c;
-    out << "\n";
+    text += fmt::format("{}:", Letter(a));
+    for (long long c : WindowCatchUps(state, a)) text += fmt::format(" {}", c);
+    text += "\n";
   }
-  return out.str();
+  return text;
 }

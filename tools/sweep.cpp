@@ -3,33 +3,7 @@
 #include <string>
 
 #include "control/mix_editor.h"
-#include "tools/argument_error.h"
-#include "tools/argument_parsing.h"
 #include "tools/batch.h"
-
-std::vector<int> ShareRange::Shares() const {
-  std::vector<int> shares;
-  for (int share = from; share <= to; share += step) shares.push_back(share);
-  return shares;
-}
-
-ShareRange ParseShareRange(std::string_view argument, std::string_view text) {
-  const std::size_t first = text.find(':'),
-                    second = text.find(':', first == std::string_view::npos ? first : first + 1);
-  if (first == std::string_view::npos || second == std::string_view::npos ||
-      text.find(':', second + 1) != std::string_view::npos) {
-    throw ArgumentError(std::string(argument),
-                        "expected FROM:TO:STEP such as 0:100:10, got '" + std::string(text) + "'");
-  }
-  ShareRange range;
-  range.from = static_cast<int>(ParseWholeNumber(argument, text.substr(0, first), 0, 100));
-  range.to = static_cast<int>(ParseWholeNumber(argument, text.substr(first + 1, second - first - 1), 0, 100));
-  range.step = static_cast<int>(ParseWholeNumber(argument, text.substr(second + 1), 1, 100));
-  if (range.from > range.to) {
-    throw ArgumentError(std::string(argument), "FROM must not exceed TO in '" + std::string(text) + "'");
-  }
-  return range;
-}
 
 OutgoingDirection StraightLaneOf(Approach a) { return DirectionOf(a); }
 

@@ -7,17 +7,8 @@
 
 #include "results/result_figures.h"
 #include "sim/movement_mix.h"
+#include "tools/argument_grammar.h"
 #include "tools/statistics.h"
-
-// The Straight shares a sweep visits: from, from + step, ... up to to (inclusive).
-struct ShareRange {
-  int from = 0, to = 100, step = 10;
-  std::vector<int> Shares() const;
-};
-
-// "FROM:TO:STEP" with 0 <= FROM <= TO <= 100 and STEP >= 1; throws ArgumentError naming
-// `argument`.
-ShareRange ParseShareRange(std::string_view argument, std::string_view text);
 
 // One point of a sweep: the swept approach's mix there, and over its runs the approach's
 // capacity, the access spaces of the lane its straight vehicles leave on, and those of the
@@ -39,8 +30,8 @@ struct SweepPlan {
 };
 
 // Every point uses the same seeds, so the points differ by the share alone. At each point
-// Right and Exit follow Straight as the window's editor makes them follow when its arrow
-// steps Straight from the start-up 40 to the share.
+// Right and Exit follow Straight as the window's editor makes them follow when its arrows
+// take Straight from the start-up mix to the share.
 std::vector<SweepPoint> PlaySweep(const SweepPlan& plan,
                                   const std::function<void(int runsDone)>& progress = {});
 

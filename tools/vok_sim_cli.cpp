@@ -1,60 +1,61 @@
 #include "tools/vok_sim_cli.h"
 
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
 #include <CLI/CLI.hpp>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tools/argument_error.h"
 #include "tools/command.h"
+#include "tools/usage_hint.h"
 
 namespace {
 
+std::vector<std::unique_ptr<Command>> AllCommands() {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(MakeRunCommand());
+  commands.push_back(MakeBatchCommand());
+  commands.push_back(MakeSweepCommand());
+  return commands;
+}
+
 std::string CommandList(const std::vector<std::unique_ptr<Command>>& commands) {
-  std::string list;
-  for (const auto& command : commands) list += (list.empty() ? "" : ", ") + command->Name();
-  return list;
+  std::vector<std::string> names;
+  for (const auto& command : commands) names.push_back(command->Name());
+  return fmt::format("{}", fmt::join(names, ", "));
 }
 
 }  // namespace
 
 int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err, const Clock& clock,
                bool errIsTerminal) {
-  std::vector<std::unique_ptr<Command>> commands;
-  commands.push_back(MakeRunCommand());
-  commands.push_back(MakeBatchCommand());
-  commands.push_back(MakeSweepCommand());
-
+  const std::vector<std::unique_ptr<Command>> commands = AllCommands();
   CLI::App app{"vok-sim: the crossing simulator without its window", "vok-sim"};
   app.require_subcommand(1);
   for (const auto& command : commands) command->AddTo(app);
+  const std::vector<std::string> args(argv + 1, argv + argc);
 
-  // CLI11 would only say that a command is required; name the one that was not understood.
-  const std::string known = CommandList(commands);
-  if (argc < 2) {
-    err << "vok-sim: no command given; the commands are " << known << " (see vok-sim --help)\n";
+  // CLI11 would only say that a command is required; say which there are.
+  if (args.empty()) {
+    fmt::print(err, "vok-sim: no command given; the commands are {} (see vok-sim --help)\n",
+               CommandList(commands));
     return kUsageExitCode;
   }
-  const std::string given = argv[1];
-  const bool isKnown =
-      std::any_of(commands.begin(), commands.end(), [&](const auto& c) { return c->Name() == given; });
-  if (!given.starts_with('-') && !isKnown) {
-    err << "vok-sim: unknown command '" << given << "'; the commands are " << known
-        << " (see vok-sim --help)\n";
+  if (!args.front().starts_with('-') && !FindCommand(app, args.front())) {
+    fmt::print(err, "vok-sim: unknown command '{}'; the commands are {} (see vok-sim --help)\n", args.front(),
+               CommandList(commands));
     return kUsageExitCode;
   }
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    out << app.help();
+    fmt::print(out, "{}", app.help());
     return 0;
   } catch (const CLI::ParseError& e) {
-    if (e.get_name() == "CallForHelp") {
-      out << app.help();
-      return 0;
-    }
-    err << "vok-sim: " << e.what() << " (see vok-sim " << given << " --help)\n";
+    fmt::print(err, "vok-sim: {}{}\n", e.what(), UsageHint(app, args));
     return kUsageExitCode;
   }
 
@@ -64,8 +65,8 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
       if (app.got_subcommand(command->Name())) return command->Run(context);
     }
   } catch (const ArgumentError& e) {
-    err << "vok-sim: " << e.what() << "\n";
+    fmt::print(err, "vok-sim: {}\n", e.what());
     return kUsageExitCode;
   }
-  return 0;
+  return kUsageExitCode;  // require_subcommand(1) lets no other case through
 }

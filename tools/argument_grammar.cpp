@@ -1,0 +1,137 @@
+#include "tools/argument_grammar.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A whole number 0..max from decimal digits alone.
+std::optional<int> ReadShare(std::string_view text, int max) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  if (!IsDigits(text)) return std::nullopt;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value > max) return std::nullopt;
+  return value;
+}
+
+// Splits `text` at every `separator`.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+template <typename T>
+CLI::Validator ValidatorOf(Reading<T> (*read)(std::string_view), const std::string& name) {
+  return CLI::Validator([read](std::string& text) { return read(text).problem; }, "", name);
+}
+
+}  // namespace
+
+CLI::Validator WholeNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (!IsDigits(text)) return fmt::format("expected a whole number in decimal digits, got '{}'", text);
+        // Leading zeros go, so that "010" is ten and not read as octal eight.
+        text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+        return "";
+      },
+      "", "whole number");
+}
+
+CLI::Validator ApproachGrammar() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const auto approach = ApproachesByLetter().find(text);
+        if (approach == ApproachesByLetter().end())
+          return fmt::format("unknown approach '{}' (use W, S, E or N)", text);
+        text = std::to_string(IndexOf(approach->second));  // the enumerator, as CLI11 reads enums
+        return "";
+      },
+      "", "approach");
+}
+
+const std::map<std::string, Approach>& ApproachesByLetter() {
+  static const std::map<std::string, Approach> letters = [] {
+    std::map<std::string, Approach> byLetter;
+    for (Approach a : kApproaches) byLetter[std::string(1, ApproachLetter(a))] = a;
+    return byLetter;
+  }();
+  return letters;
+}
+
+Reading<ApproachMix> ReadApproachMix(std::string_view text) {
+  const std::string malformed =
+      fmt::format("expected APPROACH=STRAIGHT/RIGHT/EXIT such as W=40/30/20, got '{}'", text);
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return {std::nullopt, malformed};
+  const std::string letter(text.substr(0, equals));
+  const auto approach = ApproachesByLetter().find(letter);
+  if (approach == ApproachesByLetter().end())
+    return {std::nullopt, fmt::format("unknown approach '{}' in '{}' (use W, S, E or N)", letter, text)};
+
+  const std::vector<std::string_view> parts = Split(text.substr(equals + 1), '/');
+  if (parts.size() != 3) return {std::nullopt, malformed};
+  int shares[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<int> share = ReadShare(parts[i], 100);
+    if (!share) {
+      return {std::nullopt,
+              fmt::format("expected a whole number from 0 to 100 in '{}', got '{}'", text, parts[i])};
+    }
+    shares[i] = *share;
+  }
+  const int total = shares[0] + shares[1] + shares[2];
+  if (total > 100)
+    return {std::nullopt, fmt::format("shares of '{}' add up to {}, more than 100", text, total)};
+  return {ApproachMix{approach->second, MovementMix{shares[0], shares[1], shares[2]}}, ""};
+}
+
+CLI::Validator MixGrammar() { return ValidatorOf(&ReadApproachMix, "A=S/R/X"); }
+
+Reading<MixSet> ReadMixSet(const std::vector<std::string>& mixArguments) {
+  MixSet mixes = DefaultMixSet();
+  PerApproach<bool> given{};
+  for (const std::string& argument : mixArguments) {
+    const Reading<ApproachMix> parsed = ReadApproachMix(argument);
+    if (!parsed.value) return {std::nullopt, parsed.problem};
+    const Approach a = parsed.value->approach;
+    if (given[a])
+      return {std::nullopt, fmt::format("approach {} is given more than once", ApproachLetter(a))};
+    given[a] = true;
+    mixes[a] = parsed.value->mix;
+  }
+  return {mixes, ""};
+}
+
+std::vector<int> ShareRange::Shares() const {
+  std::vector<int> shares;
+  for (int share = from; share <= to; share += step) shares.push_back(share);
+  return shares;
+}
+
+Reading<ShareRange> ReadShareRange(std::string_view text) {
+  const std::vector<std::string_view> parts = Split(text, ':');
+  const std::string malformed = fmt::format("expected FROM:TO:STEP such as 0:100:10, got '{}'", text);
+  if (parts.size() != 3) return {std::nullopt, malformed};
+  const std::optional<int> from = ReadShare(parts[0], 100), to = ReadShare(parts[1], 100),
+                           step = ReadShare(parts[2], 100);
+  if (!from || !to || !step || *step < 1) {
+    return {std::nullopt, fmt::format("expected shares 0 to 100 and a step of 1 to 100 in '{}'", text)};
+  }
+  if (*from > *to) return {std::nullopt, fmt::format("FROM must not exceed TO in '{}'", text)};
+  return {ShareRange{*from, *to, *step}, ""};
+}
+
+CLI::Validator ShareRangeGrammar() { return ValidatorOf(&ReadShareRange, "FROM:TO:STEP"); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/replay_command.h"
+#include "sim/movement_mix.h"
+
+// The small grammars of vok-sim's arguments, each as a reader that says what is wrong with a
+// text it cannot use, and as the CLI11 validator that checks the text before it is taken.
+
+// A reading: the value, or why the text has none.
+template <typename T>
+struct Reading {
+  std::optional<T> value;
+  std::string problem;
+};
+
+// Decimal digits only, for every whole-number option: no sign, no spaces, no "0x" or leading
+// "0" read as hexadecimal or octal, which the underlying conversion would otherwise accept.
+CLI::Validator WholeNumber();
+
+// An approach letter, W, S, E or N, for an option that holds an Approach.
+CLI::Validator ApproachGrammar();
+
+// One --mix value, "W=40/30/20": an approach letter and its Straight, Right and Exit shares,
+// each 0..100 and together at most 100 (spaces take the rest).
+struct ApproachMix {
+  Approach approach;
+  MovementMix mix;
+};
+Reading<ApproachMix> ReadApproachMix(std::string_view text);
+CLI::Validator MixGrammar();
+
+// The default mix on every approach, with each --mix value (already validated) replacing its
+// approach's mix. Naming one approach twice is an error rather than a silent override.
+Reading<MixSet> ReadMixSet(const std::vector<std::string>& mixArguments);
+
+// The Straight shares a sweep visits: from, from + step, ... up to to (inclusive), written
+// "FROM:TO:STEP" with 0 <= FROM <= TO <= 100 and STEP >= 1.
+struct ShareRange {
+  int from = 0, to = 100, step = 10;
+  std::vector<int> Shares() const;
+};
+Reading<ShareRange> ReadShareRange(std::string_view text);
+CLI::Validator ShareRangeGrammar();
+
+// The approaches by letter, for options that name one.
+const std::map<std::string, Approach>& ApproachesByLetter();
