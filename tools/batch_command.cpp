@@ -29,13 +29,15 @@ class BatchCommand final : public Command {
   int Run(const CommandContext& context) override {
     const MixSet mixes = common_.Mixes();
     const std::uint32_t firstSeed = common_.FirstOfSeeds(context.clock, runs_);
-    std::optional<OutputFile> csvFile;
-    if (csvOption_->count() > 0) csvFile.emplace("--csv", csv_);
+    OutputFiles outputs(context.out);
+    OutputFile* csv = csvOption_->count() > 0 ? &outputs.Add("--csv", csv_) : nullptr;
+    outputs.Open();
 
     const std::vector<ResultFigures> figures = WithProgressBar(context, runs_, [&](const auto& progress) {
       return PlayBatch(mixes, firstSeed, runs_, threads_, progress);
     });
-    if (csvFile) csvFile->Write(BatchCsv(figures, firstSeed));
+    if (csv) csv->Write(BatchCsv(figures, firstSeed));
+    outputs.Commit();
     if (json_) {
       fmt::print(context.out, "{}\n", BatchSummaryJson(figures, firstSeed, mixes).dump());
     } else {

@@ -2,6 +2,8 @@
 
 #include <fmt/ostream.h>
 
+#include "tools/interruption.h"
+
 namespace {
 constexpr int kBarWidth = 30;
 }
@@ -17,9 +19,11 @@ void ProgressBar::Show(int done) {
   fmt::print(terminal_, "\r[{:#<{}}{: <{}}] {}%  {}/{} {}", "", filled, "", kBarWidth - filled, percent, done,
              total_, unit_);
   terminal_.flush();
+  SetProgressLineOpen(true);  // an interruption now ends the line before the shell prompt
 }
 
 void ProgressBar::Finish() {
   fmt::print(terminal_, "\n");
   terminal_.flush();
+  SetProgressLineOpen(false);
 }

@@ -40,13 +40,17 @@ class RunCommand final : public Command {
     const std::optional<int> stopAt = Given(stopAtOption_, stopAtFrame_);
     const std::optional<int> pictureFrame = PictureFrame(stopAt);
 
+    OutputFiles outputs(context.out);
+    OutputFile* png = pngOption_->count() > 0 ? &outputs.Add("--png", png_) : nullptr;
+    outputs.Open();
+
     // A picture needs the run drawn; its figures are the same as those of a run without one.
     std::unique_ptr<RunState> headless;
     DrawnRun drawn;
-    if (pngOption_->count() > 0) {
-      OutputFile file("--png", png_);
+    if (png) {
       drawn = PlayDrawnRun(mixes, seed, stopAt, pictureFrame, context.clock);
-      file.Write(drawn.png);
+      png->Write(drawn.png);
+      outputs.Commit();
     } else {
       headless = PlaySeededRun(mixes, seed, context.clock, stopAt);
     }

@@ -87,15 +87,17 @@ class SweepCommand final : public Command {
 
   int Run(const CommandContext& context) override {
     const SweepPlan plan = Plan(context);
-    OutputFile plotFile("--plot", plot_);
-    std::optional<OutputFile> csvFile;
-    if (csvOption_->count() > 0) csvFile.emplace("--csv", csv_);
+    OutputFiles outputs(context.out);
+    OutputFile& plot = outputs.Add("--plot", plot_);
+    OutputFile* csv = csvOption_->count() > 0 ? &outputs.Add("--csv", csv_) : nullptr;
+    outputs.Open();
 
     const int totalRuns = plan.runsPerPoint * static_cast<int>(plan.shares.Shares().size());
     const std::vector<SweepPoint> points =
         WithProgressBar(context, totalRuns, [&](const auto& progress) { return PlaySweep(plan, progress); });
-    plotFile.Write(PlotSweep(plan.approach, plan.shares.Shares(), points));
-    if (csvFile) csvFile->Write(SweepCsv(plan, points));
+    plot.Write(PlotSweep(plan.approach, plan.shares.Shares(), points));
+    if (csv) csv->Write(SweepCsv(plan, points));
+    outputs.Commit();
     fmt::print(context.out, "{}", SweepText(plan, points));
     return 0;
   }

@@ -9,6 +9,7 @@
 
 #include "tools/argument_error.h"
 #include "tools/command.h"
+#include "tools/output_file.h"
 #include "tools/usage_hint.h"
 
 namespace {
@@ -20,6 +21,11 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
   commands.push_back(MakeSweepCommand());
   return commands;
 }
+
+constexpr const char* kExitStatuses =
+    "Exit status: 0 done; 1 a file or the standard output could not be written; 2 an argument could\n"
+    "not be used (nothing was written); 130 or 143 interrupted by SIGINT or SIGTERM (earlier files\n"
+    "are left as they were). Files are written whole or not at all.";
 
 std::string CommandList(const std::vector<std::unique_ptr<Command>>& commands) {
   std::vector<std::string> names;
@@ -34,7 +40,10 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   const std::vector<std::unique_ptr<Command>> commands = AllCommands();
   CLI::App app{"vok-sim: the crossing simulator without its window", "vok-sim"};
   app.require_subcommand(1);
+  app.footer(kExitStatuses);
   for (const auto& command : commands) command->AddTo(app);
+  for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+    command->footer(kExitStatuses);
   const std::vector<std::string> args(argv + 1, argv + argc);
 
   // CLI11 would only say that a command is required; say which there are.
@@ -67,6 +76,9 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   } catch (const ArgumentError& e) {
     fmt::print(err, "vok-sim: {}\n", e.what());
     return kUsageExitCode;
+  } catch (const WriteError& e) {
+    fmt::print(err, "vok-sim: {}\n", e.what());
+    return kWriteFailedExitCode;
   }
   return kUsageExitCode;  // require_subcommand(1) lets no other case through
 }

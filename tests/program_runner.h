@@ -1,0 +1,63 @@
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The vok-sim program itself, started as a user starts it, for what only a real process
+// shows: exit statuses, signals, standard output that fails.
+class Program {
+ public:
+  enum class Output { File, Closed, BrokenPipe };
+
+  // Starts VOK_SIM_PROGRAM with `args`; standard output goes to `outPath` (Output::File), is
+  // closed, or is a pipe whose reader has gone with SIGPIPE ignored. Standard error goes to
+  // `errPath`.
+  Program(const std::vector<std::string>& args, Output output, const std::string& outPath,
+          const std::string& errPath) {
+    int pipeEnds[2] = {-1, -1};
+    if (output == Output::BrokenPipe && ::pipe(pipeEnds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ != 0) {
+      if (output == Output::BrokenPipe) {
+        ::close(pipeEnds[0]);  // nobody reads
+        ::close(pipeEnds[1]);
+      }
+      return;
+    }
+    // The child: set up its streams, then become vok-sim. Standard error first, so that it
+    // does not take the place of a closed standard output.
+    ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    if (output == Output::File) ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    if (output == Output::Closed) ::close(1);
+    if (output == Output::BrokenPipe) {
+      ::signal(SIGPIPE, SIG_IGN);
+      ::close(pipeEnds[0]);
+      ::dup2(pipeEnds[1], 1);
+      ::close(pipeEnds[1]);
+    }
+    std::vector<char*> argv{const_cast<char*>(VOK_SIM_PROGRAM)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(VOK_SIM_PROGRAM, argv.data());
+    ::_exit(127);
+  }
+
+  void Signal(int signal) const { ::kill(pid_, signal); }
+
+  // The exit status, or 128 + the signal that ended it.
+  int Wait() const {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};

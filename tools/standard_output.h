@@ -1,0 +1,32 @@
+#pragma once
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+// The tool's standard output, written to its file descriptor with every failure kept: a full
+// disk, a closed descriptor or a broken pipe (with SIGPIPE ignored) is not lost in a stream
+// state that nobody reads. Finish() flushes and says whether everything arrived.
+class StandardOutput final : public std::streambuf {
+ public:
+  explicit StandardOutput(int fd) : fd_(fd), stream_(this) {}
+
+  std::ostream& Stream() { return stream_; }
+
+  // Flushes; true when every byte was written. Otherwise Error() is the first errno.
+  bool Finish();
+  int Error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  void Send(const char* bytes, std::size_t count);
+
+  int fd_;
+  int error_ = 0;
+  std::string buffer_;
+  std::ostream stream_;
+};
