@@ -9,17 +9,23 @@ constexpr int kVehiclesPerHourPerSlot = 36;
 }  // namespace
 
 ResultFigures ComputeResultFigures(const RunState& state) {
+  return ResultFiguresOf(state.WindowStraightCount, state.WindowRightCount, state.WindowExitCount,
+                         state.WindowSpaceCount);
+}
+
+ResultFigures ResultFiguresOf(const PerApproach<int>& straight, const PerApproach<int>& right,
+                              const PerApproach<int>& exit, const PerApproach<int>& spaces) {
   ResultFigures figures;
   for (Approach a : kApproaches) {
-    figures.StraightInWindow[a] = state.WindowStraightCount[a];
-    figures.RightInWindow[a] = state.WindowRightCount[a];
-    figures.ExitInWindow[a] = state.WindowExitCount[a];
-    figures.SpacesInWindow[a] = state.WindowSpaceCount[a];
-    figures.Capacity[a] = (kRunWindowSlots - state.WindowSpaceCount[a]) * kVehiclesPerHourPerSlot;
+    figures.StraightInWindow[a] = straight[a];
+    figures.RightInWindow[a] = right[a];
+    figures.ExitInWindow[a] = exit[a];
+    figures.SpacesInWindow[a] = spaces[a];
+    figures.Capacity[a] = (kRunWindowSlots - spaces[a]) * kVehiclesPerHourPerSlot;
   }
   for (Approach a : kApproaches) {
     figures.AccessSpaces[static_cast<int>(DirectionOf(a))] =
-        kRunWindowSlots - state.WindowStraightCount[a] - state.WindowRightCount[MergingApproach(a)];
+        kRunWindowSlots - straight[a] - right[MergingApproach(a)];
   }
   return figures;
 }

@@ -32,4 +32,9 @@ struct ResultFigures {
   int AccessSpacesGoing(OutgoingDirection d) const { return AccessSpaces[static_cast<int>(d)]; }
 };
 
+// The figures of a run, from the run-window counts as the set-up computed them.
 ResultFigures ComputeResultFigures(const RunState& state);
+
+// The same from the four run-window counts of every approach.
+ResultFigures ResultFiguresOf(const PerApproach<int>& straight, const PerApproach<int>& right,
+                              const PerApproach<int>& exit, const PerApproach<int>& spaces);

@@ -19,6 +19,22 @@ class RandomSource {
 
   std::uint32_t Seed() const { return seed_; }
 
+  // Moves on by `draws` draws at once. One draw maps the seed by x -> a x + 1 modulo 2^32, an
+  // affine map, and so is any number of them: it is found by squaring, in 64 steps at most.
+  void Skip(std::uint64_t draws) {
+    std::uint32_t scale = 1, shift = 0;                    // the map for the draws taken so far
+    std::uint32_t stepScale = kMultiplier, stepShift = 1;  // the map for 2^i draws
+    for (; draws > 0; draws >>= 1) {
+      if (draws & 1) {
+        scale *= stepScale;
+        shift = shift * stepScale + stepShift;
+      }
+      stepShift = stepShift * stepScale + stepShift;
+      stepScale *= stepScale;
+    }
+    seed_ = seed_ * scale + shift;
+  }
+
  private:
   static constexpr std::uint32_t kMultiplier = 134'775'813;
   std::uint32_t seed_;

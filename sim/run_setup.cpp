@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr int kPresetSlot = 100;    // what the first entries of every list read past its count
-constexpr int kCatchUpLimit = 100;  // pixels: a gap further ahead than this is out of reach
-constexpr int kSlotLength = 20;     // path steps per slot
-constexpr int kSearchSteps = 100;   // rail entries tried beyond the first candidate
+constexpr int kPresetSlot = 100;  // what the first entries of every list read past its count
 
 // Slot s starts at 20 - 20 s: slot 1 on the path's entry point, each later slot 20 further back.
 // The product is formed in integers. Lists hold slots 0 (never filled) to 1000.
@@ -87,7 +84,7 @@ void AssignCatchUps(RunState& state, Approach a) {
 
   for (int k = 1; k <= kRunWindowSlots; ++k) {
     long double& catchUp = state.CatchUp[a][k];
-    for (int j = 0; j <= kSearchSteps; ++j) {
+    for (int j = 0; j <= kCatchUpSearchSteps; ++j) {
       const int i = state.RailSkip[k - 1] + k + j;
       catchUp = rail[i] - state.StraightPos[a][k];
       if (catchUp < limit) {
@@ -115,10 +112,4 @@ void PrepareRun(RunState& state, const MixSet& mixes, WindowPort* window, const 
 
   state.LastFrameTime = clock.LocalMsOfDay();
   state.FrameNumber = 1;
-}
-
-void PrepareRunFigures(RunState& state, const MixSet& mixes, std::uint32_t seed) {
-  PresetMovementLists(state);
-  GenerateStreams(state, mixes, seed);
-  ComputeRunWindowCounts(state);
 }

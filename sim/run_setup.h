@@ -9,6 +9,10 @@
 #include "sim/movement_mix.h"
 #include "sim/run_state.h"
 
+inline constexpr int kCatchUpLimit = 100;        // pixels: a gap further ahead than this is out of reach
+inline constexpr int kSlotLength = 20;           // path steps per slot
+inline constexpr int kCatchUpSearchSteps = 100;  // rail entries tried beyond the first candidate
+
 // Everything START does before the first frame: colours, fresh surface, focus to STOP,
 // streams, start positions, run-window counts, catch-up assignment, start time; leaves
 // FrameNumber at 1. Without a window (nullptr) the run gets no surface and no focus moves;
@@ -16,13 +20,6 @@
 // unless `seed` fixes them, which repeats a run.
 void PrepareRun(RunState& state, const MixSet& mixes, WindowPort* window, const Clock& clock,
                 std::optional<std::uint32_t> seed = std::nullopt);
-
-// The part of the set-up that the results' figures depend on: the movement lists preset and
-// drawn from `seed`, and the run-window counts. No start positions, no catch-up assignment,
-// no surface or clock. The figures it leaves are those a whole set-up from the same seed
-// gives, whatever the state held before, since it rewrites all they are made of; batches
-// of runs use it for speed.
-void PrepareRunFigures(RunState& state, const MixSet& mixes, std::uint32_t seed);
 
 // The steps of the set-up that compute the run from its streams, exposed for tests.
 void PresetMovementLists(RunState& state);

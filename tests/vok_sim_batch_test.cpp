@@ -1,4 +1,5 @@
 // vok-sim batch and sweep as a user calls them.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -29,29 +30,72 @@ std::vector<std::string> Split(const std::string& row) {
 
 using VokSimBatch = ToolFilesTest;
 
+// The merge figures counted here from the catch-ups that `vok-sim run` lists.
+struct Merging {
+  int noGap = 0, fallBack = 0;
+  std::string catchUpMean;  // as the CSV writes it, empty for none
+};
+
+Merging MergingOf(const nlohmann::json& catchUps) {
+  Merging m;
+  long long sum = 0, withGap = 0;
+  for (const auto& c : catchUps) {
+    const int value = c.get<int>();
+    if (value >= 100) {
+      ++m.noGap;
+      continue;
+    }
+    m.fallBack += value < 0;
+    sum += value;
+    ++withGap;
+  }
+  if (withGap > 0) m.catchUpMean = fmt::format("{}", static_cast<double>(sum) / static_cast<double>(withGap));
+  return m;
+}
+
+// Every CSV row holds the figures of `vok-sim run` with that seed, the merge figures included,
+// on mixes that take the catch-up search past a merging stream of right-turners only.
 TEST_F(VokSimBatch, EachCsvRowHasTheFiguresOfThatSeedsSingleRun) {
+  const std::vector<std::string> mixes = {"--mix", "S=70/10/10", "--mix", "E=0/100/0", "--mix", "N=100/0/0"};
   const std::string csv = PathOf("runs.csv");
-  ASSERT_EQ(RunTool({"batch", "--runs", "40", "--seed", "1000", "--mix", "S=70/10/10", "--csv", csv}).status,
-            0);
+  std::vector<std::string> args = {"batch", "--runs", "40", "--seed", "1000", "--csv", csv};
+  args.insert(args.end(), mixes.begin(), mixes.end());
+  ASSERT_EQ(RunTool(args).status, 0);
   const auto rows = Lines(ReadFile(csv));
   ASSERT_EQ(rows.size(), 41u);
   const auto header = Split(rows[0]);
   EXPECT_EQ(header[0], "seed");
   for (int i : {0, 17, 39}) {
-    const auto cells = Split(rows[static_cast<std::size_t>(i) + 1]);
+    const auto cells = Split(rows[static_cast<std::size_t>(i) + 1] + ",");  // a last empty field counts too
     ASSERT_EQ(cells.size(), header.size());
     EXPECT_EQ(cells[0], std::to_string(1000 + i));
-    const Outcome single =
-        RunTool({"run", "--seed", std::to_string(1000 + i), "--mix", "S=70/10/10", "--json"});
-    const auto json = nlohmann::json::parse(single.out);
+    std::vector<std::string> single = {"run", "--seed", std::to_string(1000 + i), "--json"};
+    single.insert(single.end(), mixes.begin(), mixes.end());
+    const auto json = nlohmann::json::parse(RunTool(single).out);
     for (std::size_t c = 1; c < header.size(); ++c) {
       const std::string& name = header[c];
       const std::size_t underscore = name.find('_');
       const std::string group = name.substr(0, underscore), figure = name.substr(underscore + 1);
-      const int expected = group == "access" ? json["access_spaces"][figure].get<int>()
-                                             : json["approaches"][group][figure].get<int>();
-      EXPECT_EQ(std::stoi(cells[c]), expected) << name << ", seed " << 1000 + i;
+      std::string expected;
+      if (group == "access") {
+        expected = std::to_string(json["access_spaces"][figure].get<int>());
+      } else if (figure.ends_with("_share")) {
+        continue;  // the mixes, checked below
+      } else if (figure == "no_gap" || figure == "fall_back" || figure == "catch_up_mean") {
+        const Merging m = MergingOf(json["approaches"][group]["catch_up"]);
+        expected = figure == "no_gap"      ? std::to_string(m.noGap)
+                   : figure == "fall_back" ? std::to_string(m.fallBack)
+                                           : m.catchUpMean;
+      } else {
+        expected = std::to_string(json["approaches"][group][figure].get<int>());
+      }
+      EXPECT_EQ(cells[c], expected) << name << ", seed " << 1000 + i;
     }
+    const std::size_t shares = header.size() - 12;
+    EXPECT_EQ(header[shares], "W_straight_share");
+    EXPECT_EQ(
+        std::vector<std::string>(cells.begin() + static_cast<long>(shares), cells.end()),
+        (std::vector<std::string>{"40", "30", "20", "70", "10", "10", "0", "100", "0", "100", "0", "0"}));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -48,6 +49,22 @@ CLI::Validator WholeNumber() {
         return "";
       },
       "", "whole number");
+}
+
+CLI::Validator RealBetween(double low, double high, bool highIncluded) {
+  const std::string range = fmt::format("above {} and {} {}", low, highIncluded ? "at most" : "below", high);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double value = 0;
+        const char* end = text.data() + text.size();
+        const bool startsWell = !text.empty() && (IsDigits(text.substr(0, 1)) || text[0] == '.');
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        const bool inRange = value > low && (highIncluded ? value <= high : value < high);
+        if (!startsWell || error != std::errc() || stop != end || !std::isfinite(value) || !inRange)
+          return fmt::format("expected a number {}, got '{}'", range, text);
+        return "";
+      },
+      fmt::format("({} to {})", low, high), "real number");
 }
 
 CLI::Validator ApproachGrammar() {

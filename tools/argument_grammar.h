@@ -23,6 +23,10 @@ struct Reading {
 // "0" read as hexadecimal or octal, which the underlying conversion would otherwise accept.
 CLI::Validator WholeNumber();
 
+// A real number above `low` and below `high` (or up to `high` when `highIncluded`), written
+// in decimal digits with an optional point and exponent: no sign, no "nan" or "inf".
+CLI::Validator RealBetween(double low, double high, bool highIncluded = false);
+
 // An approach letter, W, S, E or N, for an option that holds an Approach.
 CLI::Validator ApproachGrammar();
 

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "tools/batch.h"
-#include "tools/statistics.h"
+#include <cmath>
 
 namespace {
 
@@ -11,23 +10,23 @@ using Json = nlohmann::ordered_json;
 
 Json OptionalNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
 
-Json SummaryJson(const Summary& s) {
-  return {{"mean", s.mean},
-          {"sd", OptionalNumber(s.standardDeviation)},
-          {"min", s.min},
-          {"max", s.max},
-          {"ci95", {OptionalNumber(s.confidenceLow), OptionalNumber(s.confidenceHigh)}}};
+std::uint32_t LastSeed(std::uint32_t firstSeed, const BatchTotals& totals) {
+  return firstSeed + static_cast<std::uint32_t>(totals.runs - 1);
 }
+
+}  // namespace
 
 std::string Fixed(const std::optional<double>& value, int decimals) {
   return value ? fmt::format("{:.{}f}", *value, decimals) : "-";
 }
 
-std::uint32_t LastSeed(std::uint32_t firstSeed, const std::vector<ResultFigures>& runs) {
-  return firstSeed + static_cast<std::uint32_t>(runs.size() - 1);
+Json SummaryJson(const Summary& s) {
+  return {{"mean", OptionalNumber(s.mean)},
+          {"sd", OptionalNumber(s.standardDeviation)},
+          {"min", OptionalNumber(s.min)},
+          {"max", OptionalNumber(s.max)},
+          {"ci95", {OptionalNumber(s.confidenceLow), OptionalNumber(s.confidenceHigh)}}};
 }
-
-}  // namespace
 
 std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut) {
   std::vector<std::string> parts;
@@ -39,23 +38,26 @@ std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut) {
   return fmt::format("{}", fmt::join(parts, ", "));
 }
 
-std::string BatchSummaryText(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed,
-                             const MixSet& mixes) {
-  std::string text = fmt::format("{} runs, seeds {} to {}, mixes {}\n\n", runs.size(), firstSeed,
-                                 LastSeed(firstSeed, runs), MixesText(mixes));
-  text += fmt::format("{:<16}{:>9}{:>9}{:>7}{:>7}   95% confidence interval of the mean\n", "figure", "mean",
+std::string BatchSummaryText(const BatchTotals& totals, std::uint32_t firstSeed, const MixSet& mixes) {
+  std::string text = fmt::format("{} runs, seeds {} to {}, mixes {}\n\n", totals.runs, firstSeed,
+                                 LastSeed(firstSeed, totals), MixesText(mixes));
+  text += fmt::format("{:<16}{:>9}{:>9}{:>8}{:>8}   95% confidence interval of the mean\n", "figure", "mean",
                       "sd", "min", "max");
-  for (const FigureColumn& column : FigureColumns()) {
-    const Summary s = SummarizeFigure(runs, column.value);
-    const int decimals = column.name.ends_with("capacity") ? 1 : 2;
-    text += fmt::format("{:<16}{:>9}{:>9}{:>7}{:>7}   {} to {}\n", column.name, Fixed(s.mean, decimals),
-                        Fixed(s.standardDeviation, decimals), Fixed(s.min, 0), Fixed(s.max, 0),
-                        Fixed(s.confidenceLow, decimals), Fixed(s.confidenceHigh, decimals));
+  for (int i = 0; i < kFigureCount; ++i) {
+    const Figure& figure = Figures()[static_cast<std::size_t>(i)];
+    const Summary s = Summarize(totals.figures[static_cast<std::size_t>(i)]);
+    const int extremes = figure.whole ? 0 : figure.decimals;
+    text += fmt::format("{:<16}{:>9}{:>9}{:>8}{:>8}   {} to {}", figure.name, Fixed(s.mean, figure.decimals),
+                        Fixed(s.standardDeviation, figure.decimals), Fixed(s.min, extremes),
+                        Fixed(s.max, extremes), Fixed(s.confidenceLow, figure.decimals),
+                        Fixed(s.confidenceHigh, figure.decimals));
+    if (s.count < totals.runs) text += fmt::format("   ({} runs have it)", s.count);
+    text += "\n";
   }
   return text;
 }
 
-Json BatchSummaryJson(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed, const MixSet& mixes) {
+Json BatchSummaryJson(const BatchTotals& totals, std::uint32_t firstSeed, const MixSet& mixes) {
   Json mixJson = Json::object();
   for (Approach a : kApproaches) {
     const MovementMix& m = mixes[a];
@@ -63,24 +65,63 @@ Json BatchSummaryJson(const std::vector<ResultFigures>& runs, std::uint32_t firs
         {"straight", m.Straight}, {"right", m.Right}, {"exit", m.Exit}};
   }
   Json figures = Json::object();
-  for (const FigureColumn& column : FigureColumns())
-    figures[column.name] = SummaryJson(SummarizeFigure(runs, column.value));
-  return {{"runs", runs.size()},
+  for (int i = 0; i < kFigureCount; ++i) {
+    figures[Figures()[static_cast<std::size_t>(i)].name] =
+        SummaryJson(Summarize(totals.figures[static_cast<std::size_t>(i)]));
+  }
+  return {{"runs", totals.runs},
           {"first_seed", firstSeed},
-          {"last_seed", LastSeed(firstSeed, runs)},
+          {"last_seed", LastSeed(firstSeed, totals)},
           {"mixes", mixJson},
           {"figures", figures}};
 }
 
-std::string BatchCsv(const std::vector<ResultFigures>& runs, std::uint32_t firstSeed) {
-  std::string csv = "seed";
-  for (const FigureColumn& column : FigureColumns()) csv += "," + column.name;
-  csv += "\n";
-  auto out = std::back_inserter(csv);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    fmt::format_to(out, "{}", firstSeed + static_cast<std::uint32_t>(i));
-    for (const FigureColumn& column : FigureColumns()) fmt::format_to(out, ",{}", column.value(runs[i]));
-    csv += "\n";
+const std::array<std::string, 12>& MixColumnNames() {
+  static const std::array<std::string, 12> names = [] {
+    std::array<std::string, 12> all;
+    int i = 0;
+    for (Approach a : kApproaches) {
+      for (const char* share : {"straight", "right", "exit"})
+        all[i++] = fmt::format("{}_{}_share", ApproachLetter(a), share);
+    }
+    return all;
+  }();
+  return names;
+}
+
+std::string CsvHeader() {
+  std::string header = "seed";
+  for (const Figure& figure : Figures()) header += "," + figure.name;
+  for (const std::string& name : MixColumnNames()) header += "," + name;
+  return header + "\n";
+}
+
+void AppendCsvRows(std::string& csv, std::uint32_t firstSeed, std::span<const FigureRow> rows,
+                   const MixSet& mixes) {
+  // The mix columns are the same on every row of a batch: written once, copied per row.
+  std::string mixFields;
+  for (Approach a : kApproaches) {
+    const MovementMix& m = mixes[a];
+    fmt::format_to(std::back_inserter(mixFields), ",{},{},{}", m.Straight, m.Right, m.Exit);
   }
-  return csv;
+  std::uint32_t seed = firstSeed;
+  for (const FigureRow& row : rows) {
+    fmt::format_to(std::back_inserter(csv), "{}", seed++);
+    AppendCsvFields(csv, row);
+    csv += mixFields;
+    csv += '\n';
+  }
+}
+
+void AppendCsvFields(std::string& csv, const FigureRow& row) {
+  auto out = std::back_inserter(csv);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (Figures()[i].whole) {
+      fmt::format_to(out, ",{}", static_cast<long long>(row[i]));
+    } else if (std::isnan(row[i])) {
+      csv += ',';
+    } else {
+      fmt::format_to(out, ",{}", row[i]);
+    }
+  }
 }

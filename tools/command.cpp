@@ -11,15 +11,14 @@
 #include "tools/argument_grammar.h"
 #include "tools/batch.h"
 
-void MixAndSeedOptions::AddTo(CLI::App& command, const std::string& seedHelp) {
-  seedOption_ = AddWholeNumberOption(command, "--seed", seed_, seedHelp, std::uint32_t{0},
-                                     std::numeric_limits<std::uint32_t>::max());
+void MixOption::AddTo(CLI::App& command, const std::string& name, const std::string& what) {
+  name_ = name;
   command
       .add_option(
-          "--mix", mixes_,
-          fmt::format("Mix of one approach as APPROACH=STRAIGHT/RIGHT/EXIT in percent, e.g. {}; may be "
+          name, values_,
+          fmt::format("{}Mix of one approach as APPROACH=STRAIGHT/RIGHT/EXIT in percent, e.g. {}; may be "
                       "repeated, approaches not named keep {}/{}/{}",
-                      MixArgument(Approach::W, kDefaultMix), kDefaultMix.Straight, kDefaultMix.Right,
+                      what, MixArgument(Approach::W, kDefaultMix), kDefaultMix.Straight, kDefaultMix.Right,
                       kDefaultMix.Exit))
       ->type_name("A=S/R/X")
       ->check(MixGrammar())
@@ -27,17 +26,22 @@ void MixAndSeedOptions::AddTo(CLI::App& command, const std::string& seedHelp) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
-MixSet MixAndSeedOptions::Mixes() const {
-  const Reading<MixSet> mixes = ReadMixSet(mixes_);
-  if (!mixes.value) throw ArgumentError("--mix", mixes.problem);
+MixSet MixOption::Mixes() const {
+  const Reading<MixSet> mixes = ReadMixSet(values_);
+  if (!mixes.value) throw ArgumentError(name_, mixes.problem);
   return *mixes.value;
 }
 
-std::uint32_t MixAndSeedOptions::Seed(const Clock& clock) const {
-  return seedOption_->count() > 0 ? seed_ : SeedFromClock(clock);
+void SeedOption::AddTo(CLI::App& command, const std::string& help) {
+  option_ = AddWholeNumberOption(command, "--seed", seed_, help, std::uint32_t{0},
+                                 std::numeric_limits<std::uint32_t>::max());
 }
 
-std::uint32_t MixAndSeedOptions::FirstOfSeeds(const Clock& clock, int runs) const {
+std::uint32_t SeedOption::Seed(const Clock& clock) const {
+  return option_->count() > 0 ? seed_ : SeedFromClock(clock);
+}
+
+std::uint32_t SeedOption::FirstOfSeeds(const Clock& clock, int runs) const {
   const std::uint32_t first = Seed(clock);
   const std::uint64_t last = std::uint64_t{first} + static_cast<std::uint64_t>(runs) - 1;
   if (last > std::numeric_limits<std::uint32_t>::max()) {

@@ -34,6 +34,8 @@ class Command {
 std::unique_ptr<Command> MakeRunCommand();
 std::unique_ptr<Command> MakeBatchCommand();
 std::unique_ptr<Command> MakeSweepCommand();
+std::unique_ptr<Command> MakePlanCommand();
+std::unique_ptr<Command> MakeCompareCommand();
 
 // An option holding a whole number from `min` to `max`, given in decimal digits.
 template <typename T>
@@ -42,14 +44,26 @@ CLI::Option* AddWholeNumberOption(CLI::App& command, const std::string& name, T&
   return command.add_option(name, value, help)->transform(WholeNumber())->check(CLI::Range(min, max));
 }
 
-// The options every subcommand shares: --mix (repeatable) and --seed.
-class MixAndSeedOptions {
+// A repeatable mix option, --mix by default: one approach's mix per value; approaches not
+// named keep the default mix.
+class MixOption {
  public:
-  void AddTo(CLI::App& command, const std::string& seedHelp);
+  void AddTo(CLI::App& command, const std::string& name = "--mix", const std::string& what = "");
 
   MixSet Mixes() const;
-  // The --mix values as given, each already checked.
-  const std::vector<std::string>& MixArguments() const { return mixes_; }
+  // The values as given, each already checked.
+  const std::vector<std::string>& Arguments() const { return values_; }
+
+ private:
+  std::string name_;
+  std::vector<std::string> values_;
+};
+
+// --seed: the first seed of the runs, from the clock unless given.
+class SeedOption {
+ public:
+  void AddTo(CLI::App& command, const std::string& help);
+
   // The seed given, or the one START would use now, from the clock.
   std::uint32_t Seed(const Clock& clock) const;
   // The first of `runs` consecutive seeds, all within 32 bits, so that every run can be
@@ -57,9 +71,22 @@ class MixAndSeedOptions {
   std::uint32_t FirstOfSeeds(const Clock& clock, int runs) const;
 
  private:
-  std::vector<std::string> mixes_;
   std::uint32_t seed_ = 0;
-  CLI::Option* seedOption_ = nullptr;
+  CLI::Option* option_ = nullptr;
+};
+
+// The options most subcommands share: --mix (repeatable) and --seed.
+struct MixAndSeedOptions {
+  MixOption mix;
+  SeedOption seed;
+
+  void AddTo(CLI::App& command, const std::string& seedHelp) {
+    seed.AddTo(command, seedHelp);
+    mix.AddTo(command);
+  }
+  MixSet Mixes() const { return mix.Mixes(); }
+  std::uint32_t Seed(const Clock& clock) const { return seed.Seed(clock); }
+  std::uint32_t FirstOfSeeds(const Clock& clock, int runs) const { return seed.FirstOfSeeds(clock, runs); }
 };
 
 // --threads: 1 to kMostThreads, by default the machine's cores.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "results/result_figures.h"
+#include "results/run_figures.h"
 
 namespace {
 
@@ -32,14 +33,19 @@ std::string Letter(Approach a) { return std::string(1, ApproachLetter(a)); }
 
 Json RunReportJson(const RunState& state, std::uint32_t seed) {
   const ResultFigures figures = ComputeResultFigures(state);
+  const RunFigures merging = FiguresOf(RunWindowOf(state));
   Json approaches = Json::object();
   for (Approach a : kApproaches) {
+    const MergeFigures& m = merging.Merge[a];
     approaches[Letter(a)] = {
         {"straight", figures.StraightInWindow[a]},
         {"right", figures.RightInWindow[a]},
         {"exit", figures.ExitInWindow[a]},
         {"spaces", figures.SpacesInWindow[a]},
         {"capacity", figures.Capacity[a]},
+        {"no_gap", m.NoGap},
+        {"fall_back", m.FallBack},
+        {"catch_up_mean", m.CatchUpMean ? Json(*m.CatchUpMean) : Json(nullptr)},
         {"catch_up", WindowCatchUps(state, a)},
         {"positions",
          {{"straight", MovedPositions(state.StraightPos[a])},
@@ -71,7 +77,15 @@ std::string RunReportText(const RunState& state, std::uint32_t seed) {
     text += fmt::format("{}going {} {}", d == OutgoingDirection::Right ? " " : ", ", DirectionName(d),
                         figures.AccessSpacesGoing(d));
   }
-  text += "\n\ncatch-up of the straight vehicles in the run window (pixels):\n";
+  const RunFigures merging = FiguresOf(RunWindowOf(state));
+  text += "\n\nmerging of the straight vehicles in the run window:\n";
+  for (Approach a : kApproaches) {
+    const MergeFigures& m = merging.Merge[a];
+    text +=
+        fmt::format("{}: {} found no gap, {} fall back, mean catch-up of those with a gap {}\n", Letter(a),
+                    m.NoGap, m.FallBack, m.CatchUpMean ? fmt::format("{:.2f} pixels", *m.CatchUpMean) : "-");
+  }
+  text += "\ncatch-up of the straight vehicles in the run window (pixels):\n";
   for (Approach a : kApproaches) {
     text += fmt::format("{}:", Letter(a));
     for (long long c : WindowCatchUps(state, a)) text += fmt::format(" {}", c);

@@ -1,21 +1,51 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <span>
 
-// What a batch says about one figure over its runs.
-struct Summary {
-  int count = 0;
-  double mean = 0;
-  std::optional<double> standardDeviation;  // the sample's (n - 1); none for a single run
-  double min = 0, max = 0;
-  // The 95% confidence interval of the mean, from Student's t with n - 1 degrees of freedom;
-  // none for a single run.
-  std::optional<double> confidenceLow, confidenceHigh;
+// Statistics of many runs, gathered in one pass so that a million runs need no table in
+// memory. Mean and variance are updated as Welford's method does it, which stays accurate
+// where the textbook sum of squares cancels; the values are taken in seed order, so the
+// result never depends on how the runs were spread over threads or files.
+
+class RunningSummary {
+ public:
+  // Takes one value; a NaN (a figure the run does not have) is left out.
+  void Add(double value);
+
+  std::int64_t Count() const { return count_; }
+  double Mean() const { return mean_; }
+  double Min() const { return min_; }
+  double Max() const { return max_; }
+  // The sample's standard deviation (n - 1); none for fewer than two values.
+  std::optional<double> StandardDeviation() const;
+
+ private:
+  std::int64_t count_ = 0;
+  double mean_ = 0, squares_ = 0;  // squares_: the sum of squared deviations from the mean
+  double min_ = 0, max_ = 0;
 };
 
-Summary Summarize(std::span<const double> values);  // at least one value
+// What the values say about one figure.
+struct Summary {
+  std::int64_t count = 0;
+  std::optional<double> mean, standardDeviation, min, max;
+  // The confidence interval of the mean, from Student's t with n - 1 degrees of freedom, and
+  // its half-width; none for fewer than two values.
+  std::optional<double> halfWidth, confidenceLow, confidenceHigh;
+};
 
-// The 97.5% point of Student's t distribution: the half-width factor of a two-sided 95%
-// interval. 12.706 for 1 degree of freedom, falling towards 1.960.
-double StudentT975(int degreesOfFreedom);
+// The summary at a confidence level such as 0.95.
+Summary Summarize(const RunningSummary& values, double confidence = 0.95);
+
+// Student's t distribution with `degreesOfFreedom` (>= 1): the quantile of probability p,
+// and the distribution function. From Boost.Math.
+double StudentTQuantile(double p, double degreesOfFreedom);
+double StudentTDistribution(double t, double degreesOfFreedom);
+
+// The two-sided p-value of a t statistic: the chance of one at least as far from 0, from the
+// upper tail itself, so that tiny values keep their precision.
+double TwoSidedP(double t, double degreesOfFreedom);
+
+// The half-width factor of a two-sided interval at `confidence`: the (1 + c) / 2 quantile.
+double TwoSidedT(double confidence, double degreesOfFreedom);

@@ -1,9 +1,12 @@
 #include "tools/sweep.h"
 
-#include <string>
+#include <fmt/format.h>
 
 #include "control/mix_editor.h"
-#include "tools/batch.h"
+
+Summary SweepPoint::Of(int figure) const {
+  return Summarize(totals.figures[static_cast<std::size_t>(figure)]);
+}
 
 OutgoingDirection StraightLaneOf(Approach a) { return DirectionOf(a); }
 
@@ -15,24 +18,30 @@ OutgoingDirection JoinedLaneOf(Approach a) {
   return DirectionOf(a);
 }
 
+SweptFigures SweptFiguresOf(Approach a) {
+  const auto index = [a](const char* figure) {
+    return *FigureIndex(fmt::format("{}_{}", ApproachLetter(a), figure));
+  };
+  const auto access = [](OutgoingDirection d) {
+    return *FigureIndex(fmt::format("access_{}", DirectionName(d)));
+  };
+  return {index("capacity"), access(StraightLaneOf(a)), access(JoinedLaneOf(a)),
+          index("no_gap"),   index("fall_back"),        index("catch_up_mean")};
+}
+
 std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<void(int runsDone)>& progress) {
-  const Approach a = plan.approach;
   std::vector<SweepPoint> points;
   int runsDone = 0;
   for (int share : plan.shares.Shares()) {
-    MixSet mixes = plan.otherMixes;
-    mixes[a] = MixFollowingStraight(share);
-
+    BatchPlan batch{plan.otherMixes, plan.firstSeed, plan.runsPerPoint, plan.threads};
+    batch.mixes[plan.approach] = MixFollowingStraight(share);
+    SweepPoint& point = points.emplace_back(SweepPoint{batch.mixes[plan.approach], {}});
     std::function<void(int)> pointProgress;
     if (progress) pointProgress = [&](int done) { progress(runsDone + done); };
-    const auto runs = PlayBatch(mixes, plan.firstSeed, plan.runsPerPoint, plan.threads, pointProgress);
+    PlayBatch(
+        batch, [&point](std::uint32_t, std::span<const FigureRow> rows) { point.totals.Add(rows); },
+        pointProgress);
     runsDone += plan.runsPerPoint;
-    points.push_back(
-        {mixes[a], SummarizeFigure(runs, [a](const ResultFigures& f) { return f.Capacity[a]; }),
-         SummarizeFigure(runs,
-                         [a](const ResultFigures& f) { return f.AccessSpacesGoing(StraightLaneOf(a)); }),
-         SummarizeFigure(runs,
-                         [a](const ResultFigures& f) { return f.AccessSpacesGoing(JoinedLaneOf(a)); })});
   }
   return points;
 }

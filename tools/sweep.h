@@ -2,23 +2,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "results/result_figures.h"
 #include "sim/movement_mix.h"
 #include "tools/argument_grammar.h"
-#include "tools/statistics.h"
-
-// One point of a sweep: the swept approach's mix there, and over its runs the approach's
-// capacity, the access spaces of the lane its straight vehicles leave on, and those of the
-// lane its right-turners join.
-struct SweepPoint {
-  MovementMix mix;
-  Summary capacity;
-  Summary straightLaneAccess;
-  Summary joinedLaneAccess;
-};
+#include "tools/batch.h"
 
 struct SweepPlan {
   Approach approach;
@@ -27,6 +17,15 @@ struct SweepPlan {
   std::uint32_t firstSeed;
   int runsPerPoint;
   int threads;
+};
+
+// One point of a sweep: the swept approach's mix there, and what its runs say of every figure.
+struct SweepPoint {
+  MovementMix mix;
+  BatchTotals totals;
+
+  // The summary of a figure at this point.
+  Summary Of(int figure) const;
 };
 
 // Every point uses the same seeds, so the points differ by the share alone. At each point
@@ -38,3 +37,11 @@ std::vector<SweepPoint> PlaySweep(const SweepPlan& plan,
 // The lanes a swept approach's figures are read from.
 OutgoingDirection StraightLaneOf(Approach a);
 OutgoingDirection JoinedLaneOf(Approach a);
+
+// The figures a sweep reports of its approach a, by index: its capacity, the access spaces of
+// the lane its straight vehicles leave on and of the lane its right-turners join, and how its
+// straight vehicles merge.
+struct SweptFigures {
+  int capacity, straightLaneAccess, joinedLaneAccess, noGap, fallBack, catchUpMean;
+};
+SweptFigures SweptFiguresOf(Approach a);

@@ -14,48 +14,11 @@
 #include "tools/output_file.h"
 #include "tools/sweep.h"
 #include "tools/sweep_plot.h"
+#include "tools/sweep_report.h"
 
 namespace {
 
 constexpr int kDefaultRunsPerPoint = 100;
-
-std::string MeanAndSd(const Summary& s, int decimals) {
-  return fmt::format("{:.{}f} +- {:.{}f}", s.mean, decimals, s.standardDeviation.value_or(0.0), decimals);
-}
-
-std::string SweepCsv(const SweepPlan& plan, const std::vector<SweepPoint>& points) {
-  const std::string_view straightLane = DirectionName(StraightLaneOf(plan.approach));
-  const std::string_view joinedLane = DirectionName(JoinedLaneOf(plan.approach));
-  std::string csv = fmt::format(
-      "straight,right,exit,runs,capacity_mean,capacity_sd,access_{0}_mean,access_{0}_sd,access_{1}_mean,"
-      "access_{1}_sd\n",
-      straightLane, joinedLane);
-  for (const SweepPoint& p : points) {
-    csv += fmt::format("{},{},{},{}", p.mix.Straight, p.mix.Right, p.mix.Exit, p.capacity.count);
-    for (const Summary* s : {&p.capacity, &p.straightLaneAccess, &p.joinedLaneAccess}) {
-      csv += fmt::format(",{:.4f},{:.4f}", s->mean, s->standardDeviation.value_or(0.0));
-    }
-    csv += "\n";
-  }
-  return csv;
-}
-
-std::string SweepText(const SweepPlan& plan, const std::vector<SweepPoint>& points) {
-  const char letter = ApproachLetter(plan.approach);
-  std::string text = fmt::format(
-      "sweep of {}'s Straight share, {} runs per share, seeds {} to {}, other mixes {}\n\n", letter,
-      plan.runsPerPoint, plan.firstSeed, plan.firstSeed + static_cast<std::uint32_t>(plan.runsPerPoint - 1),
-      MixesText(plan.otherMixes, plan.approach));
-  text += fmt::format("mix of {}     capacity (vok/h)   access going {}   access going {}   (mean +- sd)\n",
-                      letter, DirectionName(StraightLaneOf(plan.approach)),
-                      DirectionName(JoinedLaneOf(plan.approach)));
-  for (const SweepPoint& p : points) {
-    text += fmt::format("{:3}/{:2}/{:2}    {:>18}   {:>17}   {:>17}\n", p.mix.Straight, p.mix.Right,
-                        p.mix.Exit, MeanAndSd(p.capacity, 1), MeanAndSd(p.straightLaneAccess, 2),
-                        MeanAndSd(p.joinedLaneAccess, 2));
-  }
-  return text;
-}
 
 class SweepCommand final : public Command {
  public:
@@ -83,6 +46,7 @@ class SweepCommand final : public Command {
                                    "Also write one row per share with its means and deviations to this file");
     common_.AddTo(*sweep, "Seed of the first run at each share (default: from the clock)");
     AddThreadsOption(*sweep, threads_);
+    sweep->add_flag("--json", json_, "Print every figure's summary at every share as one JSON object");
   }
 
   int Run(const CommandContext& context) override {
@@ -98,7 +62,11 @@ class SweepCommand final : public Command {
     plot.Write(PlotSweep(plan.approach, plan.shares.Shares(), points));
     if (csv) csv->Write(SweepCsv(plan, points));
     outputs.Commit();
-    fmt::print(context.out, "{}", SweepText(plan, points));
+    if (json_) {
+      fmt::print(context.out, "{}\n", SweepJson(plan, points).dump());
+    } else {
+      fmt::print(context.out, "{}", SweepText(plan, points));
+    }
     return 0;
   }
 
@@ -115,7 +83,7 @@ class SweepCommand final : public Command {
                                                 points, mostPerPoint, kMostRuns, plan.runsPerPoint));
     }
     plan.otherMixes = common_.Mixes();
-    for (const std::string& mix : common_.MixArguments()) {
+    for (const std::string& mix : common_.mix.Arguments()) {
       if (ReadApproachMix(mix).value->approach == plan.approach) {
         throw ArgumentError("--mix", fmt::format("approach {} is the one swept; its mix follows --straight",
                                                  ApproachLetter(plan.approach)));
@@ -131,6 +99,7 @@ class SweepCommand final : public Command {
   int runs_ = kDefaultRunsPerPoint, threads_ = 1;
   CLI::Option* runsOption_ = nullptr;
   CLI::Option* csvOption_ = nullptr;
+  bool json_ = false;
   MixAndSeedOptions common_;
 };
 

@@ -5,9 +5,10 @@
 
 #include "tools/sweep.h"
 
-// The plot of a sweep as PNG bytes: above, the swept approach's mean capacity against its
-// Straight share; below, the mean access spaces of the lane its straight vehicles leave on
-// and of the lane its right-turners join; each with a band of one standard deviation, axes,
+// The plot of a sweep as PNG bytes, four panels against the swept approach's Straight share:
+// its mean capacity; the mean access spaces of the lane its straight vehicles leave on and of
+// the lane its right-turners join; how many of its straight vehicles find no gap and how many
+// fall back; and their mean catch-up. Each line has a band of one standard deviation, axes,
 // ticks, labels and a legend.
 std::string PlotSweep(Approach approach, const std::vector<int>& shares,
                       const std::vector<SweepPoint>& points);

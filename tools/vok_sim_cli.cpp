@@ -19,6 +19,8 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
   commands.push_back(MakeRunCommand());
   commands.push_back(MakeBatchCommand());
   commands.push_back(MakeSweepCommand());
+  commands.push_back(MakePlanCommand());
+  commands.push_back(MakeCompareCommand());
   return commands;
 }
 

@@ -1,0 +1,137 @@
+// vok-sim plan and compare, and batch --plot, as a user calls them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/tool_runner.h"
+
+namespace {
+
+using testing::HasSubstr;
+using Json = nlohmann::json;
+
+std::vector<std::string> Rows(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(VokSimPlan, PrintsTheRunsTheFiguresAndTheBatchThatRepeatsThem) {
+  const Outcome o = RunTool({"plan", "--figure", "W_capacity", "--relative", "1", "--seed", "1", "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Json plan = Json::parse(o.out);
+  const int runs = plan["runs"];
+  EXPECT_GE(runs, 10);
+  EXPECT_EQ(plan["first_seed"], 1);
+  EXPECT_EQ(plan["confidence"], 0.95);
+  const Json& w = plan["figures"]["W_capacity"];
+  EXPECT_LE(w["half_width"].get<double>(), w["target"].get<double>());
+  EXPECT_DOUBLE_EQ(w["target"].get<double>(), w["mean"].get<double>() / 100);
+  EXPECT_DOUBLE_EQ(w["ci"][0].get<double>(), w["mean"].get<double>() - w["half_width"].get<double>());
+
+  // The batch it names plays the same runs: the same mean.
+  const Outcome text = RunTool({"plan", "--figure", "W_capacity", "--relative", "1", "--seed", "1"});
+  const std::string command = text.out.substr(text.out.find("vok-sim batch"));
+  EXPECT_THAT(command, HasSubstr("--runs " + std::to_string(runs) + " --seed 1 --mix W=40/30/20"));
+  const Json batch =
+      Json::parse(RunTool({"batch", "--runs", std::to_string(runs), "--seed", "1", "--json"}).out);
+  EXPECT_DOUBLE_EQ(batch["figures"]["W_capacity"]["mean"].get<double>(), w["mean"].get<double>());
+}
+
+TEST(VokSimPlan, StopsWithStatus1AtTheMostRunsAllowed) {
+  const Outcome o = RunTool({"plan", "--half-width", "0.5", "--seed", "3", "--max-runs", "200"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_THAT(o.err, HasSubstr("--max-runs 200 reached"));
+  EXPECT_THAT(o.out, HasSubstr("200 runs do not give"));
+  EXPECT_THAT(o.out, HasSubstr("access_down"));  // every capacity and access figure by default
+}
+
+TEST(VokSimCompare, IdenticalScenariosGiveZeroDifferences) {
+  const Outcome o =
+      RunTool({"compare", "--a", "S=10/80/5", "--b", "S=10/80/5", "--runs", "300", "--seed", "8", "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Json compare = Json::parse(o.out);
+  EXPECT_EQ(compare["runs"], 300);
+  for (const auto& [name, figure] : compare["figures"].items()) {
+    if (figure["mean_a"].is_null()) continue;
+    EXPECT_EQ(figure["difference"], 0.0) << name;
+    EXPECT_EQ(figure["mean_a"], figure["mean_b"]) << name;
+    EXPECT_TRUE(figure["t"].is_null()) << name;
+    EXPECT_TRUE(figure["p"].is_null()) << name;
+  }
+}
+
+using VokSimCompareFiles = ToolFilesTest;
+
+// Compare plays the two batches on the same seeds: its CSV holds their rows side by side, and
+// its differences are those of their means.
+TEST_F(VokSimCompareFiles, IsTheDifferenceOfTwoBatchesOnTheSameSeeds) {
+  const std::string compared = PathOf("compare.csv"), a = PathOf("a.csv"), b = PathOf("b.csv"),
+                    plot = PathOf("c.png");
+  const Outcome o = RunTool({"compare", "--b", "W=60/20/13", "--runs", "500", "--seed", "40", "--csv",
+                             compared, "--plot", plot, "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Json compare = Json::parse(o.out);
+  const Json batchA =
+      Json::parse(RunTool({"batch", "--runs", "500", "--seed", "40", "--csv", a, "--json"}).out);
+  const Json batchB = Json::parse(
+      RunTool({"batch", "--runs", "500", "--seed", "40", "--mix", "W=60/20/13", "--csv", b, "--json"}).out);
+  for (const char* name : {"W_capacity", "access_right", "access_down", "N_fall_back", "S_exit"}) {
+    const Json& f = compare["figures"][name];
+    EXPECT_DOUBLE_EQ(f["mean_a"].get<double>(), batchA["figures"][name]["mean"].get<double>()) << name;
+    EXPECT_DOUBLE_EQ(f["mean_b"].get<double>(), batchB["figures"][name]["mean"].get<double>()) << name;
+    EXPECT_NEAR(f["difference"].get<double>(),
+                batchB["figures"][name]["mean"].get<double>() - batchA["figures"][name]["mean"].get<double>(),
+                1e-9);
+  }
+  EXPECT_LT(compare["figures"]["W_capacity"]["p"].get<double>(), 1e-6);
+  const auto rows = Rows(ReadFile(compared)), rowsA = Rows(ReadFile(a)), rowsB = Rows(ReadFile(b));
+  ASSERT_EQ(rows.size(), 501u);
+  for (std::size_t i : {1u, 250u, 500u}) {
+    // seed, A's 36 figures, B's 36 figures; the batch rows end in their 12 mix columns
+    const auto strip = [](const std::string& row) { return row.substr(row.find(',')); };
+    const std::string figuresA = strip(rowsA[i]), figuresB = strip(rowsB[i]);
+    const auto withoutMixes = [](const std::string& fields) {
+      std::size_t at = fields.size();
+      for (int commas = 0; commas < 12; ++commas) at = fields.rfind(',', at - 1);
+      return fields.substr(0, at);
+    };
+    EXPECT_EQ(rows[i],
+              rowsA[i].substr(0, rowsA[i].find(',')) + withoutMixes(figuresA) + withoutMixes(figuresB));
+  }
+  EXPECT_EQ(ReadFile(plot).substr(1, 3), "PNG");
+}
+
+TEST(VokSimStudy, ArgumentsItCannotUseGetStatus2) {
+  const BadInput cases[] = {
+      {{"plan", "--seed", "1"}, "--half-width"},
+      {{"plan", "--half-width", "1", "--relative", "1"}, "--relative"},
+      {{"plan", "--half-width", "0"}, "--half-width"},
+      {{"plan", "--half-width", "-1"}, "--half-width"},
+      {{"plan", "--half-width", "nan"}, "--half-width"},
+      {{"plan", "--half-width", "inf"}, "--half-width"},
+      {{"plan", "--relative", "101"}, "--relative"},
+      {{"plan", "--relative", "1", "--confidence", "1"}, "--confidence"},
+      {{"plan", "--relative", "1", "--confidence", "0"}, "--confidence"},
+      {{"plan", "--relative", "1", "--confidence", "95%"}, "--confidence"},
+      {{"plan", "--relative", "1", "--figure", "W_nothing"}, "--figure"},
+      {{"plan", "--relative", "1", "--pilot", "1"}, "--pilot"},
+      {{"plan", "--relative", "1", "--pilot", "50", "--max-runs", "40"}, "--pilot"},
+      {{"plan", "--relative", "1", "--max-runs", "1000001"}, "--max-runs"},
+      {{"plan", "--relative", "1", "--seed", "4294967000"}, "--seed"},
+      {{"compare", "--runs", "10", "--a", "W=60/50/0"}, "--a"},
+      {{"compare", "--runs", "10", "--b", "X=1/1/1"}, "--b"},
+      {{"compare", "--runs", "10", "--b", "W=1/1/1", "--b", "W=2/2/2"}, "--b"},
+      {{"compare", "--runs", "1"}, "--runs"},
+      {{"compare", "--b", "W=1/1/1"}, "--runs"},
+      {{"compare", "--runs", "10", "--confidence", "2"}, "--confidence"},
+      {{"compare", "--runs", "10", "--mix", "W=1/1/1"}, "--mix"},
+      {{"batch", "--runs", "10", "--plot", ""}, "--plot"},
+  };
+  for (const BadInput& c : cases) ExpectRejected(c);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "results/run_figures.h"
+
+// Every figure of a run, in the fixed order of the batch's CSV columns, each with its name:
+// per approach its straight, right, exit and space counts and its capacity ("W_straight" ...
+// "N_capacity"); the access spaces per outgoing lane ("access_right" ... "access_down"); then
+// per approach how its straight vehicles merge ("W_no_gap", "W_fall_back", "W_catch_up_mean"
+// ... "N_catch_up_mean").
+inline constexpr int kFigureCount = 4 * 5 + 4 + 4 * 3;
+
+struct Figure {
+  std::string name;
+  bool whole;    // a count, printed without decimals; else a mean, which a run may not have
+  int decimals;  // in the text summaries
+};
+const std::array<Figure, kFigureCount>& Figures();
+
+// The figures of one run by index; NaN where the run has no value (a catch-up mean without a
+// vehicle that has a gap).
+using FigureRow = std::array<double, kFigureCount>;
+FigureRow RowOf(const RunFigures& figures);
+
+std::optional<int> FigureIndex(std::string_view name);
+
+// The figures `vok-sim plan` aims at unless told: every capacity and access-space figure.
+const std::array<int, 8>& CapacityAndAccessFigures();
