@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libfmt-dev
+  libcli11-dev nlohmann-json3-dev libfmt-dev libboost-math-dev
   qt6-base-dev fonts-dejavu-core xvfb xauth
+  python3-dev pybind11-dev python3-pybind11 python3-numpy python3-distributed python3-pytest python3-matplotlib
   clang-format
 )
 

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
+bash scripts/install-python-module.sh  # import vok_sim, for /usr/bin/python3
 
 program=./build/release/app/vok_sim_2001
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the house rules (formatting, layers), builds, and runs
-# every test twice: once optimised, once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# where any report fails the run.
+# every test: once optimised, with pytest of the Python module, then once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +10,8 @@ bash scripts/check-house.sh
 
 cmake --preset release >/dev/null
 cmake --build --preset release
-ctest --preset release
+bash scripts/install-python-module.sh
+ctest --preset release  # pytest of the Python module included
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize

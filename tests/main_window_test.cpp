@@ -51,11 +51,6 @@ Shown Read(const Controls& c) {
   return {c.strt->Value(), c.right->Value(), c.exit->Value(), c.nul->text().toStdString()};
 }
 
-QImage PngImage(const std::string& png) {
-  return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG")
-      .convertToFormat(QImage::Format_RGB32);
-}
-
 TEST(MainWindow, StartsWithTheDefaultMixesAndOnlyStraightEnabled) {
   WindowDriver driver;
   const TForm1& form = *driver.form;
@@ -175,7 +170,8 @@ class WindowRunTest : public testing::Test {
   // The picture of the same run drawn without the window.
   static QImage DrawnWithoutTheWindow(std::uint32_t seed, std::optional<int> stopAt) {
     const ManualClock clock;
-    return PngImage(PlayDrawnRun(DefaultMixSet(), seed, stopAt, std::nullopt, clock).png);
+    return RunPicture(DefaultMixSet(), seed, stopAt, std::nullopt, clock)
+        .convertToFormat(QImage::Format_RGB32);
   }
 
   RunState& State() { return driver_.simulation->State; }

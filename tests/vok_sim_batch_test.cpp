@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -171,8 +172,62 @@ TEST_F(VokSimBatch, ArgumentsItCannotUseGetStatus2) {
   for (const BadInput& c : cases) ExpectRejected(c);
 }
 
+// A batch spread over machines: its shards' rows, in order, are the batch's rows, and
+// summarize gives the batch's summary from them, whatever order the files come in.
+TEST_F(VokSimBatch, ShardsJoinedAreTheBatchAndTheirSummaryIsItsSummary) {
+  const std::vector<std::string> batch = {"batch", "--runs", "9001", "--seed", "77", "--mix", "N=10/80/5"};
+  std::vector<std::string> whole = batch;
+  whole.insert(whole.end(), {"--csv", PathOf("all.csv")});
+  const Outcome all = RunTool(whole);
+  ASSERT_EQ(all.status, 0) << all.err;
+  std::string joined;
+  std::vector<std::string> files;
+  for (int k = 1; k <= 4; ++k) {
+    std::vector<std::string> shard = batch;
+    files.push_back(PathOf(("shard" + std::to_string(k) + ".csv").c_str()));
+    shard.insert(shard.end(), {"--shard", std::to_string(k) + "/4", "--csv", files.back()});
+    ASSERT_EQ(RunTool(shard).status, 0);
+    const std::string text = ReadFile(files.back());
+    joined += k == 1 ? text : text.substr(text.find('\n') + 1);
+  }
+  EXPECT_EQ(joined, ReadFile(PathOf("all.csv")));
+  EXPECT_EQ(Lines(ReadFile(files[0])).size(), 1u + 2250);  // runs 0 to floor(9001 / 4) - 1
+
+  const Outcome summary = RunTool({"summarize", files[2], files[0], files[3], files[1]});
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  EXPECT_EQ(summary.out, all.out);
+  std::vector<std::string> json = batch;
+  json.push_back("--json");
+  EXPECT_EQ(RunTool({"summarize", "--json", files[0], files[1], files[2], files[3]}).out, RunTool(json).out);
+}
+
+TEST_F(VokSimBatch, SummarizeRefusesFilesOfDifferentBatches) {
+  const auto write = [&](const char* name, std::vector<std::string> args) {
+    args.insert(args.end(), {"--csv", PathOf(name)});
+    ASSERT_EQ(RunTool(args).status, 0);
+  };
+  write("a.csv", {"batch", "--runs", "10", "--seed", "0"});
+  write("b.csv", {"batch", "--runs", "10", "--seed", "10", "--mix", "W=1/2/3"});
+  write("c.csv", {"batch", "--runs", "10", "--seed", "5"});
+  write("d.csv", {"batch", "--runs", "10", "--seed", "30"});
+  std::ofstream(PathOf("e.csv")) << "seed,W_straight\n0,44\n";
+  const BadInput cases[] = {
+      {{"summarize", PathOf("a.csv"), PathOf("b.csv")}, "b.csv: row 2: its mixes W 1/2/3"},
+      {{"summarize", PathOf("a.csv"), PathOf("c.csv")}, "c.csv: its seeds overlap those of"},
+      {{"summarize", PathOf("a.csv"), PathOf("d.csv")}, "seeds 10 to 29 are missing before it"},
+      {{"summarize", PathOf("a.csv"), PathOf("e.csv")}, "e.csv: its columns are not those"},
+      {{"summarize", PathOf("missing.csv")}, "missing.csv: cannot be read"},
+      {{"summarize"}, "files"},
+      {{"batch", "--runs", "10", "--shard", "0/4"}, "--shard"},
+      {{"batch", "--runs", "10", "--shard", "5/4"}, "--shard"},
+      {{"batch", "--runs", "10", "--shard", "1/11"}, "--shard"},
+      {{"batch", "--runs", "10", "--shard", "1-4"}, "--shard"},
+  };
+  for (const BadInput& c : cases) ExpectRejected(c);
+}
+
 TEST(VokSimHelp, EverySubcommandHasHelp) {
-  for (const char* command : {"run", "batch", "sweep"}) {
+  for (const char* command : {"run", "batch", "sweep", "plan", "compare"}) {
     const Outcome o = RunTool({command, "--help"});
     EXPECT_EQ(o.status, 0) << command;
     EXPECT_THAT(o.out, HasSubstr("--seed")) << command;

@@ -152,3 +152,15 @@ Reading<ShareRange> ReadShareRange(std::string_view text) {
 }
 
 CLI::Validator ShareRangeGrammar() { return ValidatorOf(&ReadShareRange, "FROM:TO:STEP"); }
+
+Reading<Shard> ReadShard(std::string_view text) {
+  const std::vector<std::string_view> parts = Split(text, '/');
+  constexpr int kMostShards = 1'000'000;
+  const std::optional<int> k = parts.size() == 2 ? ReadShare(parts[0], kMostShards) : std::nullopt;
+  const std::optional<int> n = parts.size() == 2 ? ReadShare(parts[1], kMostShards) : std::nullopt;
+  if (!k || !n || *k < 1 || *k > *n)
+    return {std::nullopt, fmt::format("expected K/N with 1 <= K <= N, such as 3/10, got '{}'", text)};
+  return {Shard{*k, *n}, ""};
+}
+
+CLI::Validator ShardGrammar() { return ValidatorOf(&ReadShard, "K/N"); }

@@ -52,5 +52,15 @@ struct ShareRange {
 Reading<ShareRange> ReadShareRange(std::string_view text);
 CLI::Validator ShareRangeGrammar();
 
+// One of N shares of a batch, "K/N" with 1 <= K <= N: runs floor((K - 1) R / N) to
+// floor(K R / N) - 1 of a batch of R runs.
+struct Shard {
+  int k = 1, n = 1;
+  int FirstRun(int runs) const { return static_cast<int>(static_cast<long long>(k - 1) * runs / n); }
+  int EndRun(int runs) const { return static_cast<int>(static_cast<long long>(k) * runs / n); }
+};
+Reading<Shard> ReadShard(std::string_view text);
+CLI::Validator ShardGrammar();
+
 // The approaches by letter, for options that name one.
 const std::map<std::string, Approach>& ApproachesByLetter();

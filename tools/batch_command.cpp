@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "tools/argument_error.h"
 #include "tools/batch.h"
+#include "tools/batch_csv.h"
 #include "tools/batch_plot.h"
 #include "tools/batch_report.h"
 #include "tools/command.h"
@@ -26,11 +28,18 @@ class BatchCommand final : public Command {
     plotOption_ = batch->add_option(
         "--plot", plot_,
         "Also draw histograms of the capacities, access spaces and merge figures to this file (PNG)");
+    shardOption_ =
+        batch
+            ->add_option("--shard", shard_,
+                         "Play only share K of N of the runs: runs floor((K-1)R/N) to floor(KR/N)-1, "
+                         "for spreading a batch over machines")
+            ->type_name("K/N")
+            ->check(ShardGrammar());
     batch->add_flag("--json", json_, "Print the summary as one JSON object");
   }
 
   int Run(const CommandContext& context) override {
-    const BatchPlan plan{common_.Mixes(), common_.FirstOfSeeds(context.clock, runs_), runs_, threads_};
+    const BatchPlan plan = Plan(context);
     OutputFiles outputs(context.out);
     OutputFile* csv = csvOption_->count() > 0 ? &outputs.Add("--csv", csv_) : nullptr;
     OutputFile* plot = plotOption_->count() > 0 ? &outputs.Add("--plot", plot_) : nullptr;
@@ -65,7 +74,22 @@ class BatchCommand final : public Command {
   }
 
  private:
+  // The runs to play: all of the batch, or the share --shard names.
+  BatchPlan Plan(const CommandContext& context) const {
+    BatchPlan plan{common_.Mixes(), common_.FirstOfSeeds(context.clock, runs_), runs_, threads_};
+    if (shardOption_->count() == 0) return plan;
+    const Shard shard = *ReadShard(shard_).value;
+    if (shard.n > runs_)
+      throw ArgumentError("--shard",
+                          fmt::format("{} shares of {} runs would leave some empty", shard.n, runs_));
+    plan.firstSeed += static_cast<std::uint32_t>(shard.FirstRun(runs_));
+    plan.runs = shard.EndRun(runs_) - shard.FirstRun(runs_);
+    return plan;
+  }
+
   MixAndSeedOptions common_;
+  std::string shard_;
+  CLI::Option* shardOption_ = nullptr;
   int runs_ = 0, threads_ = 1;
   std::string csv_, plot_;
   CLI::Option* csvOption_ = nullptr;

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -74,54 +72,4 @@ Json BatchSummaryJson(const BatchTotals& totals, std::uint32_t firstSeed, const 
           {"last_seed", LastSeed(firstSeed, totals)},
           {"mixes", mixJson},
           {"figures", figures}};
-}
-
-const std::array<std::string, 12>& MixColumnNames() {
-  static const std::array<std::string, 12> names = [] {
-    std::array<std::string, 12> all;
-    int i = 0;
-    for (Approach a : kApproaches) {
-      for (const char* share : {"straight", "right", "exit"})
-        all[i++] = fmt::format("{}_{}_share", ApproachLetter(a), share);
-    }
-    return all;
-  }();
-  return names;
-}
-
-std::string CsvHeader() {
-  std::string header = "seed";
-  for (const Figure& figure : Figures()) header += "," + figure.name;
-  for (const std::string& name : MixColumnNames()) header += "," + name;
-  return header + "\n";
-}
-
-void AppendCsvRows(std::string& csv, std::uint32_t firstSeed, std::span<const FigureRow> rows,
-                   const MixSet& mixes) {
-  // The mix columns are the same on every row of a batch: written once, copied per row.
-  std::string mixFields;
-  for (Approach a : kApproaches) {
-    const MovementMix& m = mixes[a];
-    fmt::format_to(std::back_inserter(mixFields), ",{},{},{}", m.Straight, m.Right, m.Exit);
-  }
-  std::uint32_t seed = firstSeed;
-  for (const FigureRow& row : rows) {
-    fmt::format_to(std::back_inserter(csv), "{}", seed++);
-    AppendCsvFields(csv, row);
-    csv += mixFields;
-    csv += '\n';
-  }
-}
-
-void AppendCsvFields(std::string& csv, const FigureRow& row) {
-  auto out = std::back_inserter(csv);
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (Figures()[i].whole) {
-      fmt::format_to(out, ",{}", static_cast<long long>(row[i]));
-    } else if (std::isnan(row[i])) {
-      csv += ',';
-    } else {
-      fmt::format_to(out, ",{}", row[i]);
-    }
-  }
 }

@@ -36,6 +36,7 @@ std::unique_ptr<Command> MakeBatchCommand();
 std::unique_ptr<Command> MakeSweepCommand();
 std::unique_ptr<Command> MakePlanCommand();
 std::unique_ptr<Command> MakeCompareCommand();
+std::unique_ptr<Command> MakeSummarizeCommand();
 
 // An option holding a whole number from `min` to `max`, given in decimal digits.
 template <typename T>

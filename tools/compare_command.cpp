@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tools/batch_csv.h"
 #include "tools/batch_report.h"
 #include "tools/command.h"
 #include "tools/compare_plot.h"
@@ -61,7 +62,7 @@ Json CompareJson(const ComparisonTotals& totals, std::uint32_t firstSeed, double
 }
 
 // One row per seed: the seed, then A's figures, then B's, as the batch's CSV writes them.
-std::string CsvHeader() {
+std::string PairedCsvHeader() {
   std::string header = "seed";
   for (const char* side : {"a", "b"}) {
     for (const Figure& f : Figures()) header += fmt::format(",{}_{}", side, f.name);
@@ -69,7 +70,7 @@ std::string CsvHeader() {
   return header + "\n";
 }
 
-void AppendCsvRows(std::string& csv, std::uint32_t firstSeed, std::span<const FigureRow> pairedRows) {
+void AppendPairedCsvRows(std::string& csv, std::uint32_t firstSeed, std::span<const FigureRow> pairedRows) {
   for (std::size_t r = 0; r + 1 < pairedRows.size(); r += 2) {
     std::string a, b;
     AppendCsvFields(a, pairedRows[r]);
@@ -112,7 +113,7 @@ class CompareCommand final : public Command {
     outputs.Open();
 
     ComparisonTotals totals;
-    if (csv) csv->Write(CsvHeader());
+    if (csv) csv->Write(PairedCsvHeader());
     std::string rowsText;
     WithProgressBar(context, runs_, [&](const auto& progress) {
       PlayScenarios(
@@ -121,7 +122,7 @@ class CompareCommand final : public Command {
             totals.Add(rows);
             if (!csv) return;
             rowsText.clear();
-            AppendCsvRows(rowsText, firstSeed, rows);
+            AppendPairedCsvRows(rowsText, firstSeed, rows);
             csv->Write(rowsText);
           },
           progress);

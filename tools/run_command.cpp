@@ -9,6 +9,7 @@
 #include "tools/argument_error.h"
 #include "tools/command.h"
 #include "tools/output_file.h"
+#include "tools/png_encoding.h"
 #include "tools/run_picture.h"
 #include "tools/run_report.h"
 
@@ -48,15 +49,18 @@ class RunCommand final : public Command {
     std::unique_ptr<RunState> headless;
     DrawnRun drawn;
     if (png) {
-      drawn = PlayDrawnRun(mixes, seed, stopAt, pictureFrame, context.clock);
-      png->Write(drawn.png);
+      QImage frame;
+      drawn = PlayDrawnRun(mixes, seed, stopAt, context.clock, [&](int shown, const QImage& picture) {
+        if (shown == pictureFrame) frame = picture.copy();
+      });
+      png->Write(EncodePng(pictureFrame ? frame : drawn.results));
       outputs.Commit();
     } else {
       headless = PlaySeededRun(mixes, seed, context.clock, stopAt);
     }
     const RunState& state = drawn.simulation ? drawn.simulation->State : *headless;
     if (json_) {
-      fmt::print(context.out, "{}\n", RunReportJson(state, seed).dump());
+      fmt::print(context.out, "{}\n", RunReportJson(state, seed));
     } else {
       fmt::print(context.out, "{}", RunReportText(state, seed));
     }

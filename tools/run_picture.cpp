@@ -1,22 +1,21 @@
 #include "tools/run_picture.h"
 
-#include <QImage>
-
-#include "control/simulation.h"
 #include "platform/qt/offscreen_window.h"
 #include "tools/offscreen_application.h"
-#include "tools/png_encoding.h"
 
 DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,
-                      std::optional<int> pictureFrame, const Clock& clock) {
+                      const Clock& clock, const FrameWatcher& watch) {
   const OffscreenApplication application;
   DrawnRun run{std::make_unique<Simulation>(), {}};
   Simulation& simulation = *run.simulation;
   OffscreenWindow window;
-  QImage frame;
+  int lastWatched = 0;
   window.onBlit = [&](const QImage& shown) {
-    if (simulation.RunInProgress && simulation.State.FrameNumber == pictureFrame && frame.isNull())
-      frame = shown.copy();
+    // A frame's first copy into the window is its picture; a STOP in it copies the results.
+    const int frame = simulation.State.FrameNumber;
+    if (!watch || !simulation.RunInProgress || frame == lastWatched) return;
+    lastWatched = frame;
+    watch(frame, shown);
   };
   window.onInput = [&] {
     if (simulation.State.FrameNumber == stopAtFrame) StopClick(simulation.State, window);
@@ -24,6 +23,15 @@ DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int
 
   ShowEmptyScene(simulation, window);
   PlayRun(simulation, mixes, window, clock, seed);
-  run.png = EncodePng(pictureFrame ? frame : window.Shown());
+  run.results = window.Shown();
   return run;
+}
+
+QImage RunPicture(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,
+                  std::optional<int> frame, const Clock& clock) {
+  QImage picture;
+  DrawnRun run = PlayDrawnRun(mixes, seed, stopAtFrame, clock, [&](int shownFrame, const QImage& shown) {
+    if (shownFrame == frame) picture = shown.copy();
+  });
+  return frame ? picture : run.results;
 }

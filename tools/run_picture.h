@@ -1,21 +1,29 @@
 #pragma once
 
+#include <QImage>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "control/simulation.h"
 #include "platform/clock.h"
 #include "sim/movement_mix.h"
 
+// What a drawn run shows, frame by frame: `watch` is called with each frame's picture as the
+// window showed it (before any STOP drew over it). The picture is only lent for the call.
+using FrameWatcher = std::function<void(int frame, const QImage& shown)>;
+
 // A run played as the window plays it, into an offscreen window at full speed, with STOP
-// pressed in `stopAtFrame` if given. Keeps the picture of frame `pictureFrame` as the
-// window showed it, or else the results picture at the end of the run.
+// pressed in `stopAtFrame` if given, ending in its results picture.
 struct DrawnRun {
   std::unique_ptr<Simulation> simulation;
-  std::string png;  // the picture, PNG-encoded
+  QImage results;  // the window's picture at the end: the results
 };
 
 DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,
-                      std::optional<int> pictureFrame, const Clock& clock);
+                      const Clock& clock, const FrameWatcher& watch = {});
+
+// The picture of frame `frame` of the run, or of its results when no frame is given.
+QImage RunPicture(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,
+                  std::optional<int> frame, const Clock& clock);

@@ -9,8 +9,6 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // Catch-up distances are whole multiples of 20 pixels, so they print as integers.
 std::vector<long long> WindowCatchUps(const RunState& state, Approach a) {
   std::vector<long long> values;
@@ -20,46 +18,37 @@ std::vector<long long> WindowCatchUps(const RunState& state, Approach a) {
   return values;
 }
 
-// Positions as doubles: 15 significant digits survive, all that the drawing can tell apart.
-Json MovedPositions(const PositionTable& positions) {
-  Json values = Json::array();
-  for (int k = 1; k <= kMovedVehicles; ++k) values.push_back(static_cast<double>(positions[k]));
-  return values;
+// Positions of vehicles 1..100, each with the 21 significant digits that read back as the very
+// same 80-bit value (strtold, or NumPy's longdouble, gives it exactly; a double reader rounds).
+std::string MovedPositions(const PositionTable& positions) {
+  std::vector<long double> values;
+  for (int k = 1; k <= kMovedVehicles; ++k) values.push_back(positions[k]);
+  return fmt::format("[{:.21g}]", fmt::join(values, ","));
 }
 
 std::string Letter(Approach a) { return std::string(1, ApproachLetter(a)); }
 
+std::string ApproachJson(const RunState& state, Approach a, const ResultFigures& f, const MergeFigures& m) {
+  return fmt::format(
+      R"("{}":{{"straight":{},"right":{},"exit":{},"spaces":{},"capacity":{},"no_gap":{},"fall_back":{},)"
+      R"("catch_up_mean":{},"catch_up":[{}],"positions":{{"straight":{},"right":{},"exit":{}}}}})",
+      Letter(a), f.StraightInWindow[a], f.RightInWindow[a], f.ExitInWindow[a], f.SpacesInWindow[a],
+      f.Capacity[a], m.NoGap, m.FallBack, m.CatchUpMean ? fmt::format("{}", *m.CatchUpMean) : "null",
+      fmt::join(WindowCatchUps(state, a), ","), MovedPositions(state.StraightPos[a]),
+      MovedPositions(state.RightPos[a]), MovedPositions(state.ExitPos[a]));
+}
+
 }  // namespace
 
-Json RunReportJson(const RunState& state, std::uint32_t seed) {
+std::string RunReportJson(const RunState& state, std::uint32_t seed) {
   const ResultFigures figures = ComputeResultFigures(state);
   const RunFigures merging = FiguresOf(RunWindowOf(state));
-  Json approaches = Json::object();
-  for (Approach a : kApproaches) {
-    const MergeFigures& m = merging.Merge[a];
-    approaches[Letter(a)] = {
-        {"straight", figures.StraightInWindow[a]},
-        {"right", figures.RightInWindow[a]},
-        {"exit", figures.ExitInWindow[a]},
-        {"spaces", figures.SpacesInWindow[a]},
-        {"capacity", figures.Capacity[a]},
-        {"no_gap", m.NoGap},
-        {"fall_back", m.FallBack},
-        {"catch_up_mean", m.CatchUpMean ? Json(*m.CatchUpMean) : Json(nullptr)},
-        {"catch_up", WindowCatchUps(state, a)},
-        {"positions",
-         {{"straight", MovedPositions(state.StraightPos[a])},
-          {"right", MovedPositions(state.RightPos[a])},
-          {"exit", MovedPositions(state.ExitPos[a])}}},
-    };
-  }
-  Json access = Json::object();
-  for (OutgoingDirection d : kDirections) access[DirectionName(d)] = figures.AccessSpacesGoing(d);
-
-  return {{"seed", seed},
-          {"frame_number", state.FrameNumber},
-          {"approaches", approaches},
-          {"access_spaces", access}};
+  std::vector<std::string> approaches, access;
+  for (Approach a : kApproaches) approaches.push_back(ApproachJson(state, a, figures, merging.Merge[a]));
+  for (OutgoingDirection d : kDirections)
+    access.push_back(fmt::format(R"("{}":{})", DirectionName(d), figures.AccessSpacesGoing(d)));
+  return fmt::format(R"({{"seed":{},"frame_number":{},"approaches":{{{}}},"access_spaces":{{{}}}}})", seed,
+                     state.FrameNumber, fmt::join(approaches, ","), fmt::join(access, ","));
 }
 
 std::string RunReportText(const RunState& state, std::uint32_t seed) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "sim/run_state.h"
@@ -11,7 +10,8 @@
 // those with a gap), the catch-up of every straight vehicle of the run window and the final
 // positions of vehicles 1..100 of each movement list; the access spaces per outgoing lane;
 // the seed and the final frame number.
-nlohmann::ordered_json RunReportJson(const RunState& state, std::uint32_t seed);
+// As one JSON object; positions with every digit of their 80-bit values.
+std::string RunReportJson(const RunState& state, std::uint32_t seed);
 
 // The same figures for a reader, without the positions.
 std::string RunReportText(const RunState& state, std::uint32_t seed);

@@ -1,9 +1,14 @@
 #include "platform/qt/offscreen_window.h"
 
 void OffscreenWindow::BlitSurface(const DrawingSurface& surface) {
-  shown_ = surfaces_.PictureOf(surface);  // an implicitly shared copy: cheap until the surface draws again
+  shown_ = &surfaces_.PictureOf(surface);
   ++blits;
-  if (onBlit) onBlit(shown_);
+  if (onBlit) onBlit(*shown_);
+}
+
+const QImage& OffscreenWindow::Shown() const {
+  static const QImage nothingShown;
+  return shown_ ? *shown_ : nothingShown;
 }
 
 void OffscreenWindow::ProcessPendingInput() {

@@ -20,8 +20,10 @@ class OffscreenWindow final : public WindowPort {
   void ProcessPendingInput() override;
   void Beep() override { ++beeps; }
 
-  // The picture the window showed last.
-  const QImage& Shown() const { return shown_; }
+  // The picture of the surface the window showed last, as it is now: up to the next drawing
+  // on that surface, the picture the window shows. No copy is kept: a copy per frame would
+  // cost as much as drawing it. Valid while that surface lives.
+  const QImage& Shown() const;
 
   enum class Focus { None, Start, Stop };
 
@@ -30,9 +32,9 @@ class OffscreenWindow final : public WindowPort {
   int beeps = 0;
   Focus focus = Focus::None;
   std::function<void()> onInput;                    // runs at every input step
-  std::function<void(const QImage& shown)> onBlit;  // runs after every copy into the window
+  std::function<void(const QImage& shown)> onBlit;  // after every copy into the window; lent for the call
 
  private:
   RasterSurfaceSource surfaces_;
-  QImage shown_;
+  const QImage* shown_ = nullptr;
 };

@@ -1,0 +1,146 @@
+#include "python/python_results.h"
+
+#include <QImage>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/manual_clock.h"
+#include "results/run_figures.h"
+#include "sim/headless_run.h"
+#include "sim/run_window.h"
+#include "tools/batch.h"
+#include "tools/run_picture.h"
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr int kMixColumns = 3 * kApproachCount;
+
+std::string Letter(Approach a) { return std::string(1, ApproachLetter(a)); }
+
+// A figure as Python holds it: a count as int, a mean as float, none as None.
+py::object FigureValue(const Figure& figure, double value) {
+  if (std::isnan(value)) return py::none();
+  if (figure.whole) return py::int_(static_cast<long long>(value));
+  return py::float_(value);
+}
+
+py::array_t<long double> PositionsArray(const PositionTable& positions) {
+  py::array_t<long double> array(kMovedVehicles);
+  long double* out = array.mutable_data();
+  for (int k = 1; k <= kMovedVehicles; ++k) out[k - 1] = positions[k];
+  return array;
+}
+
+// The columns of a batch as arrays, and where each is filled.
+struct BatchColumns {
+  py::dict arrays;
+  std::int64_t* seeds = nullptr;
+  std::array<std::int32_t*, kFigureCount> counts{};  // null for a mean's column ...
+  std::array<double*, kFigureCount> means{};         // ... and for a count's
+  std::int32_t* mixes[kMixColumns] = {};
+};
+
+BatchColumns MakeBatchColumns(int runs) {
+  BatchColumns columns;
+  py::array_t<std::int64_t> seeds(runs);
+  columns.seeds = seeds.mutable_data();
+  columns.arrays["seed"] = seeds;
+  for (std::size_t i = 0; i < Figures().size(); ++i) {
+    const Figure& figure = Figures()[i];
+    if (figure.whole) {
+      py::array_t<std::int32_t> counts(runs);
+      columns.counts[i] = counts.mutable_data();
+      columns.arrays[figure.name.c_str()] = counts;
+    } else {
+      py::array_t<double> means(runs);
+      columns.means[i] = means.mutable_data();
+      columns.arrays[figure.name.c_str()] = means;
+    }
+  }
+  int i = 0;
+  for (Approach a : kApproaches) {
+    for (const char* share : {"straight", "right", "exit"}) {
+      py::array_t<std::int32_t> shares(runs);
+      columns.mixes[i++] = shares.mutable_data();
+      columns.arrays[(Letter(a) + "_" + share + "_share").c_str()] = shares;
+    }
+  }
+  return columns;
+}
+
+void FillRow(BatchColumns& columns, std::size_t at, std::uint32_t seed, const FigureRow& row,
+             const MixSet& mixes) {
+  columns.seeds[at] = seed;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (columns.counts[i]) {
+      columns.counts[i][at] = static_cast<std::int32_t>(row[i]);
+    } else {
+      columns.means[i][at] = row[i];
+    }
+  }
+  int i = 0;
+  for (Approach a : kApproaches) {
+    for (int share : {mixes[a].Straight, mixes[a].Right, mixes[a].Exit}) columns.mixes[i++][at] = share;
+  }
+}
+
+}  // namespace
+
+PythonRun PlayPythonRun(std::uint32_t seed, const MixSet& mixes, std::optional<int> stopAtFrame) {
+  std::unique_ptr<RunState> state;
+  {
+    const py::gil_scoped_release released;
+    state = PlaySeededRun(mixes, seed, ManualClock(), stopAtFrame);
+  }
+  PythonRun run{seed, state->FrameNumber, {}, {}, {}};
+  const FigureRow row = RowOf(FiguresOf(RunWindowOf(*state)));
+  for (std::size_t i = 0; i < row.size(); ++i)
+    run.figures[Figures()[i].name.c_str()] = FigureValue(Figures()[i], row[i]);
+  for (Approach a : kApproaches) {
+    py::array_t<std::int32_t> catchUps(state->WindowStraightCount[a]);
+    for (int i = 1; i <= state->WindowStraightCount[a]; ++i)
+      catchUps.mutable_data()[i - 1] = static_cast<std::int32_t>(state->CatchUp[a][i]);
+    run.catchUp[Letter(a).c_str()] = catchUps;
+    py::dict positions;
+    positions["straight"] = PositionsArray(state->StraightPos[a]);
+    positions["right"] = PositionsArray(state->RightPos[a]);
+    positions["exit"] = PositionsArray(state->ExitPos[a]);
+    run.positions[Letter(a).c_str()] = positions;
+  }
+  return run;
+}
+
+py::dict PlayPythonBatch(int runs, std::uint32_t firstSeed, const MixSet& mixes, int threads) {
+  BatchColumns columns = MakeBatchColumns(runs);
+  {
+    const py::gil_scoped_release released;  // the arrays are written through raw pointers only
+    PlayBatch({mixes, firstSeed, runs, threads},
+              [&](std::uint32_t blockSeed, std::span<const FigureRow> rows) {
+                const std::size_t first = blockSeed - firstSeed;
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                  FillRow(columns, first + i, blockSeed + static_cast<std::uint32_t>(i), rows[i], mixes);
+              });
+  }
+  return columns.arrays;
+}
+
+py::array_t<std::uint8_t> PythonRunPicture(std::uint32_t seed, const MixSet& mixes,
+                                           std::optional<int> stopAtFrame, std::optional<int> frame) {
+  QImage picture;
+  {
+    const py::gil_scoped_release released;
+    picture =
+        RunPicture(mixes, seed, stopAtFrame, frame, ManualClock()).convertToFormat(QImage::Format_RGB888);
+  }
+  py::array_t<std::uint8_t> array({picture.height(), picture.width(), 3});
+  std::uint8_t* out = array.mutable_data();
+  const auto rowBytes = static_cast<std::size_t>(picture.width()) * 3;
+  for (int y = 0; y < picture.height(); ++y)
+    std::memcpy(out + static_cast<std::size_t>(y) * rowBytes, picture.constScanLine(y), rowBytes);
+  return array;
+}

@@ -1,0 +1,32 @@
+"""vok_sim.distributed on a local Dask cluster of two worker processes."""
+
+import numpy as np
+import pytest
+from dask.distributed import Client, LocalCluster
+
+import vok_sim
+import vok_sim.distributed
+
+
+@pytest.fixture(scope="module")
+def client():
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+        with Client(cluster) as client:
+            yield client
+
+
+def test_a_distributed_batch_is_the_local_batch(client):
+    mixes = {"W": (60, 20, 13), "E": (0, 100, 0)}
+    spread = vok_sim.distributed.batch(client, 12_345, 99, mixes=mixes, chunk_size=1000)
+    local = vok_sim.batch(12_345, 99, mixes=mixes)
+    assert list(spread) == list(local)
+    for name in local:
+        assert spread[name].dtype == local[name].dtype
+        assert np.array_equal(spread[name], local[name], equal_nan=True), name
+
+
+def test_bad_arguments_are_refused_before_the_cluster_sees_them(client):
+    with pytest.raises(ValueError, match="--runs"):
+        vok_sim.distributed.batch(client, 0, 1)
+    with pytest.raises(ValueError, match="chunk_size"):
+        vok_sim.distributed.batch(client, 10, 1, chunk_size=0)

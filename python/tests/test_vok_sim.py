@@ -1,0 +1,125 @@
+"""The vok_sim module against vok-sim: the same seeds give the same figures, bit for bit."""
+
+import concurrent.futures
+import csv
+import pydoc
+import math
+import subprocess
+import sys
+
+import numpy as np
+import pytest
+from PIL import Image
+
+import vok_sim
+from conftest import ROOT, exact_json
+
+EXTREME = {"S": (70, 10, 10), "E": (0, 100, 0), "N": (100, 0, 0)}  # right-turners only, straight only
+EXTREME_ARGS = ["--mix", "S=70/10/10", "--mix", "E=0/100/0", "--mix", "N=100/0/0"]
+
+
+@pytest.mark.parametrize("seed, mixes, args", [(0, None, []), (41, EXTREME, EXTREME_ARGS)])
+def test_a_run_is_the_commands_run(cli, seed, mixes, args):
+    run = vok_sim.run(seed, mixes=mixes, stop_at_frame=1500)
+    shown = exact_json(cli("run", "--seed", seed, "--stop-at-frame", 1500, "--json", *args))
+    assert run.seed == seed and run.frame_number == shown["frame_number"] == 1500
+    for letter, approach in shown["approaches"].items():
+        for figure in ("straight", "right", "exit", "spaces", "capacity", "no_gap", "fall_back"):
+            assert run.figures[f"{letter}_{figure}"] == approach[figure]
+        mean = approach["catch_up_mean"]
+        assert run.figures[f"{letter}_catch_up_mean"] == (None if mean is None else float(mean))
+        assert run.catch_up[letter].dtype == np.int32
+        assert run.catch_up[letter].tolist() == [int(c) for c in approach["catch_up"]]
+        for movement in ("straight", "right", "exit"):
+            positions = run.positions[letter][movement]
+            assert positions.dtype == np.longdouble and positions.shape == (100,)
+            assert np.array_equal(positions, np.array(approach["positions"][movement], dtype=np.longdouble))
+    for direction, spaces in shown["access_spaces"].items():
+        assert run.figures[f"access_{direction}"] == spaces
+
+
+def test_a_batch_is_the_commands_csv(cli, tmp_path):
+    path = tmp_path / "runs.csv"
+    cli("batch", "--runs", 600, "--seed", 4294966000, "--csv", path, *EXTREME_ARGS)
+    arrays = vok_sim.batch(600, 4294966000, mixes=EXTREME, threads=3)
+    with open(path, newline="") as f:
+        rows = list(csv.reader(f))
+    header, rows = rows[0], rows[1:]
+    assert list(arrays) == header
+    for column, name in enumerate(header):
+        values = arrays[name]
+        assert len(values) == 600
+        expected = [float(row[column]) if row[column] else math.nan for row in rows]
+        assert np.array_equal(values.astype(np.float64), np.array(expected), equal_nan=True), name
+    assert np.isnan(arrays["E_catch_up_mean"]).all()  # E has no straight vehicles
+    assert arrays["W_capacity"].dtype == np.int32 and arrays["seed"].dtype == np.int64
+
+
+def test_threads_do_not_change_a_batch():
+    one, two = vok_sim.batch(5000, 3, threads=1), vok_sim.batch(5000, 3, threads=2)
+    for name in one:
+        assert np.array_equal(one[name], two[name], equal_nan=True), name
+
+
+def png_pixels(path):
+    return np.asarray(Image.open(path).convert("RGB"))
+
+
+def test_pictures_are_the_commands_pictures(cli, tmp_path):
+    cli("run", "--seed", 5, "--frame", 300, "--png", tmp_path / "frame.png")
+    assert np.array_equal(vok_sim.frame(5, 300), png_pixels(tmp_path / "frame.png"))
+    cli("run", "--seed", 5, "--stop-at-frame", 700, "--png", tmp_path / "results.png", *EXTREME_ARGS)
+    picture = vok_sim.results_picture(5, mixes=EXTREME, stop_at_frame=700)
+    assert picture.shape == (800, 800, 3) and picture.dtype == np.uint8
+    assert np.array_equal(picture, png_pixels(tmp_path / "results.png"))
+
+
+def test_runs_live_at_once_on_many_threads():
+    seeds = range(100, 112)
+    alone = [vok_sim.run(seed).positions["N"]["straight"] for seed in seeds]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
+        together = list(pool.map(lambda seed: vok_sim.run(seed).positions["N"]["straight"], seeds))
+        pictures = list(pool.map(lambda seed: vok_sim.frame(seed, 1800), [7, 7, 8]))
+    assert all(np.array_equal(a, b) for a, b in zip(alone, together))
+    assert np.array_equal(pictures[0], pictures[1]) and not np.array_equal(pictures[0], pictures[2])
+
+
+def command_error(program, *args):
+    done = subprocess.run([program, *map(str, args)], capture_output=True, text=True)
+    assert done.returncode == 2
+    return done.stderr.strip().removeprefix("vok-sim: ").split(" (see ")[0]
+
+
+@pytest.mark.parametrize(
+    "call, args",
+    [
+        (lambda: vok_sim.run(1, mixes={"W": (60, 30, 20)}), ["run", "--mix", "W=60/30/20"]),
+        (lambda: vok_sim.run(1, mixes={"X": (1, 1, 1)}), ["run", "--mix", "X=1/1/1"]),
+        (lambda: vok_sim.run(1, mixes={"W": (40, 30)}), ["run", "--mix", "W=40/30"]),
+        (lambda: vok_sim.run(1, stop_at_frame=2001), ["run", "--stop-at-frame", 2001]),
+        (lambda: vok_sim.batch(0, 1), ["batch", "--runs", 0]),
+        (lambda: vok_sim.batch(1_000_001, 1), ["batch", "--runs", 1_000_001]),
+        (lambda: vok_sim.batch(10, 1, threads=257), ["batch", "--runs", 10, "--threads", 257]),
+        (lambda: vok_sim.batch(2, 4294967295), ["batch", "--runs", 2, "--seed", 4294967295]),
+        (lambda: vok_sim.run(4294967296), ["run", "--seed", 4294967296]),
+        (lambda: vok_sim.frame(1, 0), ["run", "--png", "x.png", "--frame", 0]),
+    ],
+)
+def test_bad_arguments_raise_value_error_with_the_commands_message(vok_sim_program, call, args):
+    with pytest.raises(ValueError) as refused:
+        call()
+    assert str(refused.value) == command_error(vok_sim_program, *args)
+
+
+def test_help_reads_like_a_manual():
+    manual = pydoc.render_doc(vok_sim, renderer=pydoc.plaintext)
+    for phrase in ("Functions", "batch(runs, seed", "Returns", "Raises", "positions", "bit for bit", "frame_number"):
+        assert phrase in manual
+    assert len(vok_sim.FIGURES) == 36 and vok_sim.FIGURES[-1] == "N_catch_up_mean"
+
+
+def test_the_example_draws_its_plot(tmp_path):
+    example = ROOT / "examples" / "capacity_study.py"
+    done = subprocess.run([sys.executable, str(example), str(tmp_path / "study.png")], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert (tmp_path / "study.png").read_bytes()[1:4] == b"PNG"

@@ -1,0 +1,63 @@
+"""Batches of vok_sim runs spread over a Dask distributed cluster.
+
+The batch is cut into chunks of consecutive seeds; each chunk is one task, played on a worker
+by vok_sim.batch, and the chunks' arrays are joined in seed order. The result is the same, bit
+for bit, as vok_sim.batch on one machine. The workers need vok_sim importable: install it on
+every machine (the project's set-up command does), or share the build folder and PYTHONPATH.
+
+Example
+-------
+>>> from dask.distributed import Client
+>>> import vok_sim.distributed
+>>> client = Client("tcp://scheduler.example:8786")     # a running scheduler's address
+>>> figures = vok_sim.distributed.batch(client, 1_000_000, seed=1)
+>>> figures["W_capacity"].mean()
+"""
+
+import numpy as np
+
+import vok_sim
+
+__all__ = ["batch"]
+
+
+def _play_chunk(first_seed, runs, mixes):
+    # One task: a chunk played on one thread, since the worker's threads already share the cores.
+    import vok_sim as worker_vok_sim
+
+    return worker_vok_sim.batch(runs, first_seed, mixes=mixes, threads=1)
+
+
+def batch(client, runs, seed, mixes=None, chunk_size=None):
+    """Play `runs` runs with seeds seed, seed + 1, ... on the workers of a Dask `client`.
+
+    Parameters
+    ----------
+    client : dask.distributed.Client
+        Connected to the cluster, such as Client(LocalCluster()) or Client("tcp://host:8786").
+    runs, seed, mixes
+        As for vok_sim.batch.
+    chunk_size : int, optional
+        Runs per task (default: enough for about four tasks per worker thread, at least 1000).
+
+    Returns
+    -------
+    dict
+        The arrays of vok_sim.batch, in seed order, bit for bit the same.
+
+    Raises
+    ------
+    ValueError
+        For arguments vok_sim.batch would refuse, before anything is sent to the cluster.
+    """
+    vok_sim.check_batch(runs, seed, mixes)
+    if chunk_size is None:
+        threads = sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()) or 1
+        chunk_size = max(1000, -(-runs // (4 * threads)))
+    if not isinstance(chunk_size, int) or chunk_size < 1:
+        raise ValueError(f"chunk_size: expected a whole number of runs above 0, got {chunk_size!r}")
+    starts = list(range(0, runs, chunk_size))
+    counts = [min(chunk_size, runs - start) for start in starts]
+    futures = client.map(_play_chunk, [seed + start for start in starts], counts, [mixes] * len(starts), pure=False)
+    chunks = client.gather(futures)
+    return {name: np.concatenate([chunk[name] for chunk in chunks]) for name in chunks[0]}
