@@ -8,6 +8,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libfmt-dev libboost-math-dev
   qt6-base-dev fonts-dejavu-core xvfb xauth
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-distributed python3-pytest python3-matplotlib
+  libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config
   clang-format
 )
 

@@ -93,13 +93,13 @@ struct MixAndSeedOptions {
 // --threads: 1 to kMostThreads, by default the machine's cores.
 void AddThreadsOption(CLI::App& command, int& threads);
 
-// Does `work`, which reports how many of `total` runs it has done through the function it is
-// given, and shows that as a progress bar while the error stream is a terminal.
+// Does `work`, which reports how many of `total` runs (or other units) it has done through the
+// function it is given, and shows that as a progress bar while the error stream is a terminal.
 template <typename Work>
-auto WithProgressBar(const CommandContext& context, int total, Work work) {
+auto WithProgressBar(const CommandContext& context, int total, Work work, const char* unit = "runs") {
   using Progress = std::function<void(int done)>;
   if (!context.errIsTerminal) return work(Progress());
-  ProgressBar bar(context.err, total, "runs");
+  ProgressBar bar(context.err, total, unit);
   auto result = work(Progress([&bar](int done) { bar.Show(done); }));
   bar.Finish();
   return result;

@@ -12,6 +12,7 @@
 #include "tools/png_encoding.h"
 #include "tools/run_picture.h"
 #include "tools/run_report.h"
+#include "tools/run_video.h"
 
 namespace {
 
@@ -33,6 +34,20 @@ class RunCommand final : public Command {
                                         "With --png: write the picture of this frame instead of the results",
                                         1, kFrameCount)
                        ->needs(pngOption_);
+    videoOption_ =
+        run->add_option("--video", video_,
+                        "Play the run drawn and write it as a video to this file: .gif (lossless) or "
+                        ".mp4 (H.264), after its extension");
+    AddWholeNumberOption(*run, "--every", videoPlan_.every,
+                         "With --video: take every K-th frame, 1, 1+K, 1+2K, ... (default 10)", 1,
+                         kFrameCount)
+        ->needs(videoOption_);
+    AddWholeNumberOption(*run, "--fps", videoPlan_.fps, "With --video: pictures per second (default 25)", 1,
+                         120)
+        ->needs(videoOption_);
+    AddWholeNumberOption(*run, "--hold", videoPlan_.holdSeconds,
+                         "With --video: seconds the results picture is shown at the end (default 3)", 0, 60)
+        ->needs(videoOption_);
   }
 
   int Run(const CommandContext& context) override {
@@ -41,19 +56,32 @@ class RunCommand final : public Command {
     const std::optional<int> stopAt = Given(stopAtOption_, stopAtFrame_);
     const std::optional<int> pictureFrame = PictureFrame(stopAt);
 
+    std::optional<RunVideo> video;
+    if (videoOption_->count() > 0) video.emplace(VideoPlanOf(video_));
+
     OutputFiles outputs(context.out);
     OutputFile* png = pngOption_->count() > 0 ? &outputs.Add("--png", png_) : nullptr;
+    OutputFile* videoFile = video ? &outputs.Add("--video", video_) : nullptr;
     outputs.Open();
 
-    // A picture needs the run drawn; its figures are the same as those of a run without one.
+    // Pictures need the run drawn; its figures are the same as those of a run without one.
     std::unique_ptr<RunState> headless;
     DrawnRun drawn;
-    if (png) {
+    if (png || video) {
       QImage frame;
-      drawn = PlayDrawnRun(mixes, seed, stopAt, context.clock, [&](int shown, const QImage& picture) {
-        if (shown == pictureFrame) frame = picture.copy();
-      });
-      png->Write(EncodePng(pictureFrame ? frame : drawn.results));
+      WithProgressBar(
+          context, stopAt.value_or(kFrameCount),
+          [&](const auto& progress) {
+            drawn = PlayDrawnRun(mixes, seed, stopAt, context.clock, [&](int shown, const QImage& picture) {
+              if (shown == pictureFrame) frame = picture.copy();
+              if (video) video->Watch(shown, picture);
+              if (progress) progress(shown);
+            });
+            return 0;
+          },
+          "frames");
+      if (png) png->Write(EncodePng(pictureFrame ? frame : drawn.results));
+      if (video) videoFile->Write(video->Finish(drawn.results));
       outputs.Commit();
     } else {
       headless = PlaySeededRun(mixes, seed, context.clock, stopAt);
@@ -72,6 +100,16 @@ class RunCommand final : public Command {
     return option->count() > 0 ? std::optional<int>(value) : std::nullopt;
   }
 
+  // The video --video asks for, by its file's extension.
+  VideoPlan VideoPlanOf(const std::string& path) const {
+    const std::optional<VideoFormat> format = VideoFormatOf(path);
+    if (!format)
+      throw ArgumentError("--video", fmt::format("expected a file ending in .gif or .mp4, got '{}'", path));
+    VideoPlan plan = videoPlan_;
+    plan.format = *format;
+    return plan;
+  }
+
   // The frame whose picture --png asks for, checked against the stop frame.
   std::optional<int> PictureFrame(std::optional<int> stopAt) const {
     const std::optional<int> frame = Given(frameOption_, pictureFrame_);
@@ -87,7 +125,9 @@ class RunCommand final : public Command {
   CLI::Option* stopAtOption_ = nullptr;
   CLI::Option* frameOption_ = nullptr;
   CLI::Option* pngOption_ = nullptr;
-  std::string png_;
+  CLI::Option* videoOption_ = nullptr;
+  VideoPlan videoPlan_;
+  std::string png_, video_;
   bool json_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "tools/run_picture.h"
 
 #include "platform/qt/offscreen_window.h"
+#include "sim/frame_progress.h"
 #include "tools/offscreen_application.h"
 
 DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,
@@ -11,9 +12,10 @@ DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int
   OffscreenWindow window;
   int lastWatched = 0;
   window.onBlit = [&](const QImage& shown) {
-    // A frame's first copy into the window is its picture; a STOP in it copies the results.
+    // A frame's first copy into the window is its picture; a STOP in it copies the results,
+    // and so does the end of a whole run, with the frame number past the last frame.
     const int frame = simulation.State.FrameNumber;
-    if (!watch || !simulation.RunInProgress || frame == lastWatched) return;
+    if (!watch || !simulation.RunInProgress || frame == lastWatched || frame > kFrameCount) return;
     lastWatched = frame;
     watch(frame, shown);
   };
