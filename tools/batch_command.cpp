@@ -23,11 +23,10 @@ class BatchCommand final : public Command {
     AddWholeNumberOption(*batch, "--runs", runs_, "How many runs", 1, kMostRuns)->required();
     common_.AddTo(*batch, "Seed of the first run; run i has seed S + i (default: from the clock)");
     AddThreadsOption(*batch, threads_);
-    csvOption_ = batch->add_option(
-        "--csv", csv_, "Also write one row per run to this file: its seed, every figure and the mixes");
-    plotOption_ = batch->add_option(
-        "--plot", plot_,
-        "Also draw histograms of the capacities, access spaces and merge figures to this file (PNG)");
+    csv_.AddTo(*batch, "--csv",
+               "Also write one row per run to this file: its seed, every figure and the mixes");
+    plot_.AddTo(*batch, "--plot",
+                "Also draw histograms of the capacities, access spaces and merge figures to this file (PNG)");
     shardOption_ =
         batch
             ->add_option("--shard", shard_,
@@ -41,8 +40,8 @@ class BatchCommand final : public Command {
   int Run(const CommandContext& context) override {
     const BatchPlan plan = Plan(context);
     OutputFiles outputs(context.out);
-    OutputFile* csv = csvOption_->count() > 0 ? &outputs.Add("--csv", csv_) : nullptr;
-    OutputFile* plot = plotOption_->count() > 0 ? &outputs.Add("--plot", plot_) : nullptr;
+    OutputFile* csv = csv_.In(outputs);
+    OutputFile* plot = plot_.In(outputs);
     outputs.Open();
 
     BatchTotals totals;
@@ -91,9 +90,7 @@ class BatchCommand final : public Command {
   std::string shard_;
   CLI::Option* shardOption_ = nullptr;
   int runs_ = 0, threads_ = 1;
-  std::string csv_, plot_;
-  CLI::Option* csvOption_ = nullptr;
-  CLI::Option* plotOption_ = nullptr;
+  FileOption csv_, plot_;
   bool json_ = false;
 };
 

@@ -52,6 +52,12 @@ std::uint32_t SeedOption::FirstOfSeeds(const Clock& clock, int runs) const {
   return first;
 }
 
+CLI::Option* FileOption::AddTo(CLI::App& command, const std::string& name, const std::string& help) {
+  name_ = name;
+  option_ = command.add_option(name, path_, help)->type_name("FILE");
+  return option_;
+}
+
 void AddThreadsOption(CLI::App& command, int& threads) {
   threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
   AddWholeNumberOption(

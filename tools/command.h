@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "sim/movement_mix.h"
 #include "tools/argument_grammar.h"
+#include "tools/output_file.h"
 #include "tools/progress_bar.h"
 
 // What a subcommand of vok-sim works with besides its arguments.
@@ -88,6 +89,21 @@ struct MixAndSeedOptions {
   MixSet Mixes() const { return mix.Mixes(); }
   std::uint32_t Seed(const Clock& clock) const { return seed.Seed(clock); }
   std::uint32_t FirstOfSeeds(const Clock& clock, int runs) const { return seed.FirstOfSeeds(clock, runs); }
+};
+
+// An option naming a file the command may write (--csv, --plot, ...): its path, and whether
+// it was given.
+class FileOption {
+ public:
+  CLI::Option* AddTo(CLI::App& command, const std::string& name, const std::string& help);
+  const std::string& Path() const { return path_; }
+  bool Given() const { return option_->count() > 0; }
+  // The file, among `outputs`, when the option was given; else none.
+  OutputFile* In(OutputFiles& outputs) const { return Given() ? &outputs.Add(name_, path_) : nullptr; }
+
+ private:
+  std::string name_, path_;
+  CLI::Option* option_ = nullptr;
 };
 
 // --threads: 1 to kMostThreads, by default the machine's cores.

@@ -97,10 +97,8 @@ class CompareCommand final : public Command {
                      "Confidence level of the intervals and tests (default 0.95)")
         ->check(RealBetween(0, 1));
     AddThreadsOption(*compare, threads_);
-    plotOption_ = compare->add_option("--plot", plot_,
-                                      "Also draw the differences with their intervals to this file (PNG)");
-    csvOption_ =
-        compare->add_option("--csv", csv_, "Also write one row per seed with both scenarios' figures");
+    plot_.AddTo(*compare, "--plot", "Also draw the differences with their intervals to this file (PNG)");
+    csv_.AddTo(*compare, "--csv", "Also write one row per seed with both scenarios' figures");
     compare->add_flag("--json", json_, "Print the comparison as one JSON object");
   }
 
@@ -108,8 +106,8 @@ class CompareCommand final : public Command {
     const MixSet scenarios[] = {a_.Mixes(), b_.Mixes()};
     const BatchPlan plan{scenarios[0], seed_.FirstOfSeeds(context.clock, runs_), runs_, threads_};
     OutputFiles outputs(context.out);
-    OutputFile* csv = csvOption_->count() > 0 ? &outputs.Add("--csv", csv_) : nullptr;
-    OutputFile* plot = plotOption_->count() > 0 ? &outputs.Add("--plot", plot_) : nullptr;
+    OutputFile* csv = csv_.In(outputs);
+    OutputFile* plot = plot_.In(outputs);
     outputs.Open();
 
     ComparisonTotals totals;
@@ -144,9 +142,7 @@ class CompareCommand final : public Command {
   SeedOption seed_;
   int runs_ = 0, threads_ = 1;
   double confidence_ = 0.95;
-  std::string plot_, csv_;
-  CLI::Option* plotOption_ = nullptr;
-  CLI::Option* csvOption_ = nullptr;
+  FileOption plot_, csv_;
   bool json_ = false;
 };
 

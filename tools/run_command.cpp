@@ -27,27 +27,27 @@ class RunCommand final : public Command {
         AddWholeNumberOption(*run, "--stop-at-frame", stopAtFrame_,
                              "Press STOP in this frame (default: play all 2000 frames)", 1, kFrameCount);
     run->add_flag("--json", json_, "Print the figures as one JSON object");
-    pngOption_ = run->add_option(
-        "--png", png_,
-        "Play the run drawn, as the window shows it, and write the results picture to this file");
+    CLI::Option* png =
+        png_.AddTo(*run, "--png",
+                   "Play the run drawn, as the window shows it, and write the results picture to this file");
     frameOption_ = AddWholeNumberOption(*run, "--frame", pictureFrame_,
                                         "With --png: write the picture of this frame instead of the results",
                                         1, kFrameCount)
-                       ->needs(pngOption_);
-    videoOption_ =
-        run->add_option("--video", video_,
-                        "Play the run drawn and write it as a video to this file: .gif (lossless) or "
-                        ".mp4 (H.264), after its extension");
+                       ->needs(png);
+    CLI::Option* video =
+        video_.AddTo(*run, "--video",
+                     "Play the run drawn and write it as a video to this file: .gif (lossless) "
+                     "or .mp4 (H.264), after its extension");
     AddWholeNumberOption(*run, "--every", videoPlan_.every,
                          "With --video: take every K-th frame, 1, 1+K, 1+2K, ... (default 10)", 1,
                          kFrameCount)
-        ->needs(videoOption_);
+        ->needs(video);
     AddWholeNumberOption(*run, "--fps", videoPlan_.fps, "With --video: pictures per second (default 25)", 1,
                          120)
-        ->needs(videoOption_);
+        ->needs(video);
     AddWholeNumberOption(*run, "--hold", videoPlan_.holdSeconds,
                          "With --video: seconds the results picture is shown at the end (default 3)", 0, 60)
-        ->needs(videoOption_);
+        ->needs(video);
   }
 
   int Run(const CommandContext& context) override {
@@ -57,11 +57,11 @@ class RunCommand final : public Command {
     const std::optional<int> pictureFrame = PictureFrame(stopAt);
 
     std::optional<RunVideo> video;
-    if (videoOption_->count() > 0) video.emplace(VideoPlanOf(video_));
+    if (video_.Given()) video.emplace(VideoPlanOf(video_.Path()));
 
     OutputFiles outputs(context.out);
-    OutputFile* png = pngOption_->count() > 0 ? &outputs.Add("--png", png_) : nullptr;
-    OutputFile* videoFile = video ? &outputs.Add("--video", video_) : nullptr;
+    OutputFile* png = png_.In(outputs);
+    OutputFile* videoFile = video_.In(outputs);
     outputs.Open();
 
     // Pictures need the run drawn; its figures are the same as those of a run without one.
@@ -124,10 +124,8 @@ class RunCommand final : public Command {
   int stopAtFrame_ = kFrameCount, pictureFrame_ = 1;
   CLI::Option* stopAtOption_ = nullptr;
   CLI::Option* frameOption_ = nullptr;
-  CLI::Option* pngOption_ = nullptr;
-  CLI::Option* videoOption_ = nullptr;
   VideoPlan videoPlan_;
-  std::string png_, video_;
+  FileOption png_, video_;
   bool json_ = false;
 };
 

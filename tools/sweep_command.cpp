@@ -41,9 +41,8 @@ class SweepCommand final : public Command {
                              fmt::format("Runs at each share (default {}; at most {} over all shares)",
                                          kDefaultRunsPerPoint, kMostRuns),
                              1, kMostRuns);
-    sweep->add_option("--plot", plot_, "Write the plot to this file (PNG)")->required();
-    csvOption_ = sweep->add_option("--csv", csv_,
-                                   "Also write one row per share with its means and deviations to this file");
+    plot_.AddTo(*sweep, "--plot", "Write the plot to this file (PNG)")->required();
+    csv_.AddTo(*sweep, "--csv", "Also write one row per share with its means and deviations to this file");
     common_.AddTo(*sweep, "Seed of the first run at each share (default: from the clock)");
     AddThreadsOption(*sweep, threads_);
     sweep->add_flag("--json", json_, "Print every figure's summary at every share as one JSON object");
@@ -52,8 +51,8 @@ class SweepCommand final : public Command {
   int Run(const CommandContext& context) override {
     const SweepPlan plan = Plan(context);
     OutputFiles outputs(context.out);
-    OutputFile& plot = outputs.Add("--plot", plot_);
-    OutputFile* csv = csvOption_->count() > 0 ? &outputs.Add("--csv", csv_) : nullptr;
+    OutputFile& plot = *plot_.In(outputs);
+    OutputFile* csv = csv_.In(outputs);
     outputs.Open();
 
     const int totalRuns = plan.runsPerPoint * static_cast<int>(plan.shares.Shares().size());
@@ -95,10 +94,10 @@ class SweepCommand final : public Command {
   }
 
   Approach approach_ = Approach::W;
-  std::string shares_, plot_, csv_;
+  std::string shares_;
+  FileOption plot_, csv_;
   int runs_ = kDefaultRunsPerPoint, threads_ = 1;
   CLI::Option* runsOption_ = nullptr;
-  CLI::Option* csvOption_ = nullptr;
   bool json_ = false;
   MixAndSeedOptions common_;
 };
