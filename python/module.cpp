@@ -9,6 +9,10 @@
 
 namespace py = pybind11;
 
+// The end of the docstring of every function that checks its arguments.
+#define VOK_SIM_RAISES_VALUE_ERROR \
+  "\nRaises\n------\nValueError\n    For an argument vok-sim would refuse, with its message.\n"
+
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The compiled core of vok_sim; see help(vok_sim).";
   // Pictures need a Qt application; one for the life of the process, made on the importing thread.
@@ -63,12 +67,7 @@ mixes : dict, optional
     named keep (40, 30, 20).
 stop_at_frame : int, optional
     Press STOP in this frame, 1 to 2000.
-
-Raises
-------
-ValueError
-    For an argument vok-sim would refuse, with its message.
-)doc");
+)doc" VOK_SIM_RAISES_VALUE_ERROR);
 
   m.def(
       "batch",
@@ -95,12 +94,7 @@ mixes : dict, optional
     As for run().
 threads : int, optional
     1 to 256 (default: the machine's cores).
-
-Raises
-------
-ValueError
-    For an argument vok-sim would refuse, with its message.
-)doc");
+)doc" VOK_SIM_RAISES_VALUE_ERROR);
 
   m.def(
       "frame",
