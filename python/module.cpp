@@ -140,4 +140,5 @@ The results picture of a drawn run, as ``vok-sim run --png`` writes it: a uint8 
   py::list names;
   for (const Figure& figure : Figures()) names.append(figure.name);
   m.attr("FIGURES") = py::tuple(names);
+  m.attr("DEFAULT_MIX") = py::make_tuple(kDefaultMix.Straight, kDefaultMix.Right, kDefaultMix.Exit);
 }

@@ -33,9 +33,8 @@ For batches across machines, see vok_sim.distributed (Dask).
 
 import numpy  # noqa: F401  (the arrays' library, loaded with the module rather than by the first call)
 
-from ._core import FIGURES, Run, batch, check_batch, frame, results_picture, run
+from ._core import DEFAULT_MIX, FIGURES, Run, batch, check_batch, frame, results_picture, run
 
-DEFAULT_MIX = (40, 30, 20)
 APPROACHES = ("W", "S", "E", "N")
 
 __all__ = ["run", "batch", "frame", "results_picture", "Run", "FIGURES", "DEFAULT_MIX", "APPROACHES"]
