@@ -48,9 +48,7 @@ sigset_t InterruptionSignals() {
 void InstallInterruptionHandlers() {
   struct sigaction action {};
   action.sa_handler = OnInterruption;
-  sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
+  action.sa_mask = InterruptionSignals();  // one at a time
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
