@@ -54,12 +54,10 @@ MixSet MixesFromPython(const py::object& mixes) {
 }
 
 std::uint32_t CheckedFirstSeed(long long seed, long long runs) {
-  constexpr long long kLastSeed = std::numeric_limits<std::uint32_t>::max();
-  CheckedRange("--seed", seed, 0, kLastSeed);
-  if (seed + runs - 1 > kLastSeed) {
-    throw py::value_error(fmt::format(
-        "--seed: the seeds of {} runs from {} would pass 4294967295; give a smaller --seed", runs, seed));
-  }
+  CheckedRange("--seed", seed, 0, std::numeric_limits<std::uint32_t>::max());
+  const std::string problem =
+      SeedsProblem(static_cast<std::uint64_t>(seed), static_cast<std::uint64_t>(runs));
+  if (!problem.empty()) throw py::value_error(fmt::format("--seed: {}", problem));
   return static_cast<std::uint32_t>(seed);
 }
 

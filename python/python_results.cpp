@@ -12,13 +12,12 @@
 #include "sim/headless_run.h"
 #include "sim/run_window.h"
 #include "tools/batch.h"
+#include "tools/batch_csv.h"
 #include "tools/run_picture.h"
 
 namespace py = pybind11;
 
 namespace {
-
-constexpr int kMixColumns = 3 * kApproachCount;
 
 std::string Letter(Approach a) { return std::string(1, ApproachLetter(a)); }
 
@@ -62,13 +61,10 @@ BatchColumns MakeBatchColumns(int runs) {
       columns.arrays[figure.name.c_str()] = means;
     }
   }
-  int i = 0;
-  for (Approach a : kApproaches) {
-    for (const char* share : {"straight", "right", "exit"}) {
-      py::array_t<std::int32_t> shares(runs);
-      columns.mixes[i++] = shares.mutable_data();
-      columns.arrays[(Letter(a) + "_" + share + "_share").c_str()] = shares;
-    }
+  for (std::size_t i = 0; i < MixColumnNames().size(); ++i) {
+    py::array_t<std::int32_t> shares(runs);
+    columns.mixes[i] = shares.mutable_data();
+    columns.arrays[MixColumnNames()[i].c_str()] = shares;
   }
   return columns;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,7 +23,13 @@ std::optional<int> ReadShare(std::string_view text, int max) {
   return value;
 }
 
-// Splits `text` at every `separator`.
+template <typename T>
+CLI::Validator ValidatorOf(Reading<T> (*read)(std::string_view), const std::string& name) {
+  return CLI::Validator([read](std::string& text) { return read(text).problem; }, "", name);
+}
+
+}  // namespace
+
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
@@ -32,13 +39,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     start = at + 1;
   }
 }
-
-template <typename T>
-CLI::Validator ValidatorOf(Reading<T> (*read)(std::string_view), const std::string& name) {
-  return CLI::Validator([read](std::string& text) { return read(text).problem; }, "", name);
-}
-
-}  // namespace
 
 CLI::Validator WholeNumber() {
   return CLI::Validator(
@@ -161,6 +161,12 @@ Reading<Shard> ReadShard(std::string_view text) {
   if (!k || !n || *k < 1 || *k > *n)
     return {std::nullopt, fmt::format("expected K/N with 1 <= K <= N, such as 3/10, got '{}'", text)};
   return {Shard{*k, *n}, ""};
+}
+
+std::string SeedsProblem(std::uint64_t first, std::uint64_t runs) {
+  if (first + runs - 1 <= std::numeric_limits<std::uint32_t>::max()) return "";
+  return fmt::format("the seeds of {} runs from {} would pass 4294967295; give a smaller --seed", runs,
+                     first);
 }
 
 CLI::Validator ShardGrammar() { return ValidatorOf(&ReadShard, "K/N"); }

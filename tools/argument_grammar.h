@@ -19,6 +19,9 @@ struct Reading {
   std::string problem;
 };
 
+// The parts of `text` between its `separator`s: "a,,b" gives "a", "" and "b".
+std::vector<std::string_view> Split(std::string_view text, char separator);
+
 // Decimal digits only, for every whole-number option: no sign, no spaces, no "0x" or leading
 // "0" read as hexadecimal or octal, which the underlying conversion would otherwise accept.
 CLI::Validator WholeNumber();
@@ -61,6 +64,9 @@ struct Shard {
 };
 Reading<Shard> ReadShard(std::string_view text);
 CLI::Validator ShardGrammar();
+
+// Why `runs` consecutive seeds from `first` cannot be used, if they pass 4294967295; else "".
+std::string SeedsProblem(std::uint64_t first, std::uint64_t runs);
 
 // The approaches by letter, for options that name one.
 const std::map<std::string, Approach>& ApproachesByLetter();

@@ -8,10 +8,18 @@
 #include <vector>
 
 #include "tools/argument_error.h"
+#include "tools/argument_grammar.h"
 
 namespace {
 
-constexpr int kMixColumns = 3 * kApproachCount;
+template <typename T>
+bool ReadNumber(std::string_view field, T& value) {
+  const char* end = field.data() + field.size();
+  const auto [stop, error] = std::from_chars(field.data(), end, value);
+  return !field.empty() && error == std::errc() && stop == end;
+}
+
+}  // namespace
 
 const std::array<std::string, kMixColumns>& MixColumnNames() {
   static const std::array<std::string, kMixColumns> names = [] {
@@ -25,26 +33,6 @@ const std::array<std::string, kMixColumns>& MixColumnNames() {
   }();
   return names;
 }
-
-template <typename T>
-bool ReadNumber(std::string_view field, T& value) {
-  const char* end = field.data() + field.size();
-  const auto [stop, error] = std::from_chars(field.data(), end, value);
-  return !field.empty() && error == std::errc() && stop == end;
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t comma = line.find(',', start);
-    fields.push_back(
-        line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
-
-}  // namespace
 
 std::string CsvHeader() {
   std::string header = "seed";
@@ -97,7 +85,7 @@ bool BatchCsvReader::Next(CsvRun& run) {
   const auto bad = [&](const std::string& problem) {
     return ArgumentError(path_, fmt::format("row {}: {}", row_, problem));
   };
-  const std::vector<std::string_view> fields = Fields(line_);
+  const std::vector<std::string_view> fields = Split(line_, ',');
   if (fields.size() != 1 + kFigureCount + kMixColumns)
     throw bad(fmt::format("expected {} fields, got {}", 1 + kFigureCount + kMixColumns, fields.size()));
   if (!ReadNumber(fields[0], run.seed)) throw bad(fmt::format("the seed '{}' is no seed", fields[0]));

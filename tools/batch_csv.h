@@ -15,6 +15,10 @@ std::string CsvHeader();
 void AppendCsvRows(std::string& csv, std::uint32_t firstSeed, std::span<const FigureRow> rows,
                    const MixSet& mixes);
 
+// The names of the mix columns, in order: "W_straight_share", "W_right_share", ... "N_exit_share".
+inline constexpr int kMixColumns = 3 * kApproachCount;
+const std::array<std::string, kMixColumns>& MixColumnNames();
+
 // One run's figures as CSV fields, each after a comma: counts as whole numbers, a mean in the
 // shortest form that reads back as the same double, or empty where the run has none.
 void AppendCsvFields(std::string& csv, const FigureRow& row);

@@ -6,24 +6,24 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json OptionalNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
-
 std::uint32_t LastSeed(std::uint32_t firstSeed, const BatchTotals& totals) {
   return firstSeed + static_cast<std::uint32_t>(totals.runs - 1);
 }
 
 }  // namespace
 
+Json JsonNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
+
 std::string Fixed(const std::optional<double>& value, int decimals) {
   return value ? fmt::format("{:.{}f}", *value, decimals) : "-";
 }
 
 Json SummaryJson(const Summary& s) {
-  return {{"mean", OptionalNumber(s.mean)},
-          {"sd", OptionalNumber(s.standardDeviation)},
-          {"min", OptionalNumber(s.min)},
-          {"max", OptionalNumber(s.max)},
-          {"ci95", {OptionalNumber(s.confidenceLow), OptionalNumber(s.confidenceHigh)}}};
+  return {{"mean", JsonNumber(s.mean)},
+          {"sd", JsonNumber(s.standardDeviation)},
+          {"min", JsonNumber(s.min)},
+          {"max", JsonNumber(s.max)},
+          {"ci95", {JsonNumber(s.confidenceLow), JsonNumber(s.confidenceHigh)}}};
 }
 
 std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut) {

@@ -34,5 +34,8 @@ std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut = std
 // A figure's value as the reports print it: `decimals` places, "-" for none.
 std::string Fixed(const std::optional<double>& value, int decimals);
 
+// A value as JSON: the number, or null for none.
+nlohmann::ordered_json JsonNumber(const std::optional<double>& value);
+
 // A summary as JSON: {"mean", "sd", "min", "max", "ci95": [low, high]}, null where there is none.
 nlohmann::ordered_json SummaryJson(const Summary& s);

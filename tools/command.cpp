@@ -43,12 +43,8 @@ std::uint32_t SeedOption::Seed(const Clock& clock) const {
 
 std::uint32_t SeedOption::FirstOfSeeds(const Clock& clock, int runs) const {
   const std::uint32_t first = Seed(clock);
-  const std::uint64_t last = std::uint64_t{first} + static_cast<std::uint64_t>(runs) - 1;
-  if (last > std::numeric_limits<std::uint32_t>::max()) {
-    throw ArgumentError(
-        "--seed", fmt::format("the seeds of {} runs from {} would pass 4294967295; give a smaller --seed",
-                              runs, first));
-  }
+  const std::string problem = SeedsProblem(first, static_cast<std::uint64_t>(runs));
+  if (!problem.empty()) throw ArgumentError("--seed", problem);
   return first;
 }
 

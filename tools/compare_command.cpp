@@ -47,16 +47,15 @@ std::string CompareText(const ComparisonTotals& totals, double confidence, const
 }
 
 Json CompareJson(const ComparisonTotals& totals, std::uint32_t firstSeed, double confidence) {
-  const auto number = [](const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); };
   Json figures = Json::object();
   for (int i = 0; i < kFigureCount; ++i) {
     const FigureComparison c = CompareFigure(totals, i, confidence);
-    figures[Figures()[static_cast<std::size_t>(i)].name] = {{"mean_a", number(c.meanA)},
-                                                            {"mean_b", number(c.meanB)},
-                                                            {"difference", number(c.difference)},
-                                                            {"ci", {number(c.low), number(c.high)}},
-                                                            {"t", number(c.t)},
-                                                            {"p", number(c.p)}};
+    figures[Figures()[static_cast<std::size_t>(i)].name] = {{"mean_a", JsonNumber(c.meanA)},
+                                                            {"mean_b", JsonNumber(c.meanB)},
+                                                            {"difference", JsonNumber(c.difference)},
+                                                            {"ci", {JsonNumber(c.low), JsonNumber(c.high)}},
+                                                            {"t", JsonNumber(c.t)},
+                                                            {"p", JsonNumber(c.p)}};
   }
   return {{"runs", totals.runs}, {"first_seed", firstSeed}, {"confidence", confidence}, {"figures", figures}};
 }

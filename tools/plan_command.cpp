@@ -44,15 +44,14 @@ std::string PlanText(const ReplicationPlan& plan, const ReplicationRequest& requ
 }
 
 Json PlanJson(const ReplicationPlan& plan, const ReplicationRequest& request) {
-  const auto number = [](const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); };
   Json figures = Json::object();
   for (const PlannedFigure& f : plan.figures) {
     const Summary& s = f.summary;
     figures[Figures()[static_cast<std::size_t>(f.figure)].name] = {
-        {"mean", number(s.mean)},
-        {"sd", number(s.standardDeviation)},
-        {"half_width", number(s.halfWidth)},
-        {"ci", {number(s.confidenceLow), number(s.confidenceHigh)}},
+        {"mean", JsonNumber(s.mean)},
+        {"sd", JsonNumber(s.standardDeviation)},
+        {"half_width", JsonNumber(s.halfWidth)},
+        {"ci", {JsonNumber(s.confidenceLow), JsonNumber(s.confidenceHigh)}},
         {"target", f.target}};
   }
   return {{"runs", plan.runs},
