@@ -3,7 +3,7 @@
 // with the cores.
 #include <benchmark/benchmark.h>
 
-#include "tools/batch.h"
+#include "study/batch.h"
 
 namespace {
 

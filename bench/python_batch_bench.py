@@ -15,7 +15,7 @@ import time
 import vok_sim
 import vok_sim.distributed
 
-PROGRAM = pathlib.Path(__file__).resolve().parents[1] / "build" / "release" / "tools" / "vok-sim"
+PROGRAM = pathlib.Path(__file__).resolve().parents[1] / "build" / "release" / "cli" / "vok-sim"
 
 
 def timed(action):

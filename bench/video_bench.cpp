@@ -2,9 +2,9 @@
 // pictures) and the results held for 3 seconds at 25 pictures a second, in each format.
 #include <benchmark/benchmark.h>
 
+#include "media/run_picture.h"
+#include "media/run_video.h"
 #include "platform/manual_clock.h"
-#include "tools/run_picture.h"
-#include "tools/run_video.h"
 
 namespace {
 

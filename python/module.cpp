@@ -2,10 +2,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "platform/qt/offscreen_application.h"
 #include "python/python_arguments.h"
 #include "python/python_results.h"
-#include "tools/figures.h"
-#include "tools/offscreen_application.h"
+#include "study/figures.h"
 
 namespace py = pybind11;
 

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -10,8 +9,8 @@
 #include <vector>
 
 #include "sim/frame_progress.h"
-#include "tools/argument_grammar.h"
-#include "tools/batch.h"
+#include "study/argument_readers.h"
+#include "study/batch.h"
 
 namespace py = pybind11;
 
@@ -19,8 +18,7 @@ namespace {
 
 // The value in [min, max], or ValueError with the message vok-sim gives for the option.
 long long CheckedRange(const char* option, long long value, long long min, long long max) {
-  std::string text = std::to_string(value);
-  const std::string problem = CLI::Range(min, max)(text);
+  const std::string problem = WholeNumberRangeProblem(value, min, max);
   if (!problem.empty()) throw py::value_error(fmt::format("{}: {}", option, problem));
   return value;
 }

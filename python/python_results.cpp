@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "media/run_picture.h"
 #include "platform/manual_clock.h"
 #include "results/run_figures.h"
 #include "sim/headless_run.h"
 #include "sim/run_window.h"
-#include "tools/batch.h"
-#include "tools/batch_csv.h"
-#include "tools/run_picture.h"
+#include "study/batch.h"
+#include "study/batch_columns.h"
 
 namespace py = pybind11;
 
@@ -36,40 +36,39 @@ py::array_t<long double> PositionsArray(const PositionTable& positions) {
 }
 
 // The columns of a batch as arrays, and where each is filled.
-struct BatchColumns {
+struct BatchArrays {
   py::dict arrays;
   std::int64_t* seeds = nullptr;
   std::array<std::int32_t*, kFigureCount> counts{};  // null for a mean's column ...
   std::array<double*, kFigureCount> means{};         // ... and for a count's
-  std::int32_t* mixes[kMixColumns] = {};
+  std::array<std::int32_t*, kMixColumns> mixes{};
 };
 
-BatchColumns MakeBatchColumns(int runs) {
-  BatchColumns columns;
-  py::array_t<std::int64_t> seeds(runs);
-  columns.seeds = seeds.mutable_data();
-  columns.arrays["seed"] = seeds;
-  for (std::size_t i = 0; i < Figures().size(); ++i) {
-    const Figure& figure = Figures()[i];
-    if (figure.whole) {
-      py::array_t<std::int32_t> counts(runs);
-      columns.counts[i] = counts.mutable_data();
-      columns.arrays[figure.name.c_str()] = counts;
-    } else {
-      py::array_t<double> means(runs);
-      columns.means[i] = means.mutable_data();
-      columns.arrays[figure.name.c_str()] = means;
+// A new array of `runs` values, with where to fill it.
+template <typename T>
+py::array_t<T> Filled(int runs, T*& data) {
+  py::array_t<T> array(runs);
+  data = array.mutable_data();
+  return array;
+}
+
+BatchArrays MakeBatchArrays(int runs) {
+  BatchArrays columns;
+  for (const BatchColumn& column : BatchColumns()) {
+    const auto i = static_cast<std::size_t>(column.index);
+    py::array array;
+    switch (column.kind) {
+      case ColumnKind::Seed: array = Filled(runs, columns.seeds); break;
+      case ColumnKind::Count: array = Filled(runs, columns.counts[i]); break;
+      case ColumnKind::Mean: array = Filled(runs, columns.means[i]); break;
+      case ColumnKind::Share: array = Filled(runs, columns.mixes[i]); break;
     }
-  }
-  for (std::size_t i = 0; i < MixColumnNames().size(); ++i) {
-    py::array_t<std::int32_t> shares(runs);
-    columns.mixes[i] = shares.mutable_data();
-    columns.arrays[MixColumnNames()[i].c_str()] = shares;
+    columns.arrays[column.name.c_str()] = array;
   }
   return columns;
 }
 
-void FillRow(BatchColumns& columns, std::size_t at, std::uint32_t seed, const FigureRow& row,
+void FillRow(BatchArrays& columns, std::size_t at, std::uint32_t seed, const FigureRow& row,
              const MixSet& mixes) {
   columns.seeds[at] = seed;
   for (std::size_t i = 0; i < row.size(); ++i) {
@@ -79,10 +78,7 @@ void FillRow(BatchColumns& columns, std::size_t at, std::uint32_t seed, const Fi
       columns.means[i][at] = row[i];
     }
   }
-  int i = 0;
-  for (Approach a : kApproaches) {
-    for (int share : {mixes[a].Straight, mixes[a].Right, mixes[a].Exit}) columns.mixes[i++][at] = share;
-  }
+  for (int i = 0; i < kMixColumns; ++i) columns.mixes[static_cast<std::size_t>(i)][at] = MixShare(mixes, i);
 }
 
 }  // namespace
@@ -112,7 +108,7 @@ PythonRun PlayPythonRun(std::uint32_t seed, const MixSet& mixes, std::optional<i
 }
 
 py::dict PlayPythonBatch(int runs, std::uint32_t firstSeed, const MixSet& mixes, int threads) {
-  BatchColumns columns = MakeBatchColumns(runs);
+  BatchArrays columns = MakeBatchArrays(runs);
   {
     const py::gil_scoped_release released;  // the arrays are written through raw pointers only
     PlayBatch({mixes, firstSeed, runs, threads},

@@ -5,16 +5,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders each layer may include from, bottom to top. Tests and benchmarks may use all.
+# The folders each layer may include from, bottom to top; the front ends (app, cli, python)
+# stand side by side and never include one another. Tests and benchmarks may use all.
 declare -A allowed=(
   [platform]="platform"
   [geometry]="platform geometry"
   [sim]="platform geometry sim"
   [results]="platform geometry sim results"
   [control]="platform geometry sim results control"
+  [study]="platform geometry sim results control study"
+  [media]="platform geometry sim results control study media"
   [app]="platform geometry sim results control app"
-  [tools]="platform geometry sim results control tools"
-  [python]="platform geometry sim results control tools python"
+  [cli]="platform geometry sim results control study media cli"
+  [python]="platform geometry sim results control study media python"
 )
 
 mapfile -t sources < <(git ls-files '*.h' '*.cpp' 2>/dev/null || find . -path ./build -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
@@ -40,5 +43,18 @@ for file in "${sources[@]}"; do
     fi
   done < <(sed -n -E 's/^#include "([^"]+)".*/\1/p' "$file")
 done
+
+# The study library is plain C++, and Python is no command line: neither names CLI11, Qt,
+# pybind11 or the codecs where it should not.
+forbidden_in() {  # folder, pattern, what
+  local hits
+  hits=$(grep -rlE "$2" "$1" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+  if [[ -n $hits ]]; then
+    echo "$1 must not include $3:" $hits
+    failed=1
+  fi
+}
+forbidden_in study '#include <(CLI/|Q[A-Z]|pybind11/|libav|gif_lib)' "CLI11, Qt, pybind11, FFmpeg or giflib"
+forbidden_in python '#include <CLI/' "CLI11"
 
 exit "$failed"

@@ -3,7 +3,7 @@
 # the commands the guide gives. Usage: bash scripts/doc-plots.sh (after a release build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-vok_sim=./build/release/tools/vok-sim
+vok_sim=./build/release/cli/vok-sim
 
 "$vok_sim" batch --runs 100000 --seed 0 --plot docs/batch.png >/dev/null
 "$vok_sim" sweep --approach W --straight 0:100:5 --runs 400 --seed 1 --plot docs/sweep.png >/dev/null

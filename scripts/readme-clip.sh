@@ -4,5 +4,5 @@
 # Usage: bash scripts/readme-clip.sh (after a release build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./build/release/tools/vok-sim run --seed 1 --video docs/run.gif --every 10 --fps 25 --hold 3 >/dev/null
+./build/release/cli/vok-sim run --seed 1 --video docs/run.gif --every 10 --fps 25 --hold 3 >/dev/null
 echo "wrote docs/run.gif ($(stat -c %s docs/run.gif) bytes)"

@@ -1,9 +1,9 @@
-#include "tools/argument_grammar.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tools/usage_hint.h"
+#include "cli/option_checks.h"
+#include "cli/usage_hint.h"
+#include "study/argument_readers.h"
 
 namespace {
 

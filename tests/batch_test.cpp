@@ -1,4 +1,4 @@
-#include "tools/batch.h"
+#include "study/batch.h"
 
 #include <gtest/gtest.h>
 

@@ -14,13 +14,13 @@
 #include "app/surface_view.h"
 #include "control/mix_editor.h"
 #include "geometry/guideway_scene.h"
+#include "media/run_picture.h"
 #include "platform/qt/raster_surface.h"
 #include "results/result_figures.h"
 #include "sim/headless_run.h"
 #include "tests/state_hash.h"
 #include "tests/tool_runner.h"
 #include "tests/window_driver.h"
-#include "tools/run_picture.h"
 
 namespace {
 

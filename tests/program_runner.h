@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,13 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// What a program's surroundings limit or set: a file-size limit in bytes (0: none), as
+// `ulimit -f` sets it, and environment variables.
+struct ProgramSurroundings {
+  rlim_t fileSizeLimit = 0;
+  std::vector<std::pair<std::string, std::string>> environment;
+};
 
 // The vok-sim program itself, started as a user starts it, for what only a real process
 // shows: exit statuses, signals, standard output that fails.
@@ -20,7 +28,7 @@ class Program {
   // closed, or is a pipe whose reader has gone with SIGPIPE ignored. Standard error goes to
   // `errPath`.
   Program(const std::vector<std::string>& args, Output output, const std::string& outPath,
-          const std::string& errPath) {
+          const std::string& errPath, const ProgramSurroundings& surroundings = {}) {
     int pipeEnds[2] = {-1, -1};
     if (output == Output::BrokenPipe && ::pipe(pipeEnds) != 0) return;
     pid_ = ::fork();
@@ -42,6 +50,11 @@ class Program {
       ::dup2(pipeEnds[1], 1);
       ::close(pipeEnds[1]);
     }
+    if (surroundings.fileSizeLimit > 0) {
+      const rlimit limit{surroundings.fileSizeLimit, surroundings.fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    for (const auto& [name, value] : surroundings.environment) ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(VOK_SIM_PROGRAM)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

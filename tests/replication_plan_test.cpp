@@ -1,11 +1,11 @@
-#include "tools/replication_plan.h"
+#include "study/replication_plan.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
 
-#include "tools/comparison.h"
+#include "study/comparison.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "platform/manual_clock.h"
 #include "sim/headless_run.h"
+#include "study/batch_csv.h"
+#include "study/batch_report.h"
+#include "study/run_report.h"
 #include "tests/tool_runner.h"
-#include "tools/batch_csv.h"
-#include "tools/batch_report.h"
-#include "tools/run_report.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/statistics.h"
+#include "study/statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/vok_sim_cli.h"
 #include "platform/manual_clock.h"
-#include "tools/vok_sim_cli.h"
 
 // vok-sim as a user calls it, with what it printed and its exit status.
 struct Outcome {
@@ -22,6 +22,9 @@ struct Outcome {
 };
 
 inline Outcome RunTool(std::vector<std::string> args, const ManualClock& clock = ManualClock()) {
+#ifdef VOK_SIM_MEDIA_MODULE
+  ::setenv("VOK_SIM_MEDIA", VOK_SIM_MEDIA_MODULE, 0);  // not beside the test program: name it
+#endif
   args.insert(args.begin(), "vok-sim");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());

@@ -144,6 +144,19 @@ TEST_F(VokSimBatch, SweepWritesItsPlotAndOneCsvRowPerShare) {
   EXPECT_THAT(o.out, HasSubstr("access going down"));  // W's right-turners join the southbound lane
 }
 
+TEST_F(VokSimBatch, SweepWithoutAPlotPrintsTheSameFigures) {
+  for (const bool json : {false, true}) {
+    std::vector<std::string> alone = {"sweep",  "--approach", "S",      "--straight", "10:30:10",
+                                      "--runs", "20",         "--seed", "4"};
+    if (json) alone.push_back("--json");
+    std::vector<std::string> plotted = alone;
+    plotted.insert(plotted.end(), {"--plot", PathOf("s.png")});
+    const Outcome withoutPlot = RunTool(alone), withPlot = RunTool(plotted);
+    ASSERT_EQ(withoutPlot.status, 0) << withoutPlot.err;
+    EXPECT_EQ(withoutPlot.out, withPlot.out) << "json " << json;
+  }
+}
+
 TEST_F(VokSimBatch, ArgumentsItCannotUseGetStatus2) {
   const std::string plot = PathOf("p.png");
   const BadInput cases[] = {
@@ -163,7 +176,6 @@ TEST_F(VokSimBatch, ArgumentsItCannotUseGetStatus2) {
       {{"sweep", "--approach", "W", "--straight", "0:100", "--plot", plot}, "--straight"},
       {{"sweep", "--approach", "W", "--straight", "0:100:0", "--plot", plot}, "--straight"},
       {{"sweep", "--approach", "W", "--straight", "0:101:10", "--plot", plot}, "--straight"},
-      {{"sweep", "--approach", "W", "--straight", "0:100:10"}, "--plot"},
       {{"sweep", "--approach", "W", "--straight", "0:100:10", "--plot", PathOf("missing/p.png")}, "--plot"},
       {{"sweep", "--approach", "W", "--straight", "0:100:1", "--runs", "10000", "--plot", plot}, "--runs"},
       {{"sweep", "--approach", "W", "--straight", "0:100:10", "--mix", "W=10/10/10", "--plot", plot},

@@ -1,4 +1,4 @@
-#include "tools/vok_sim_cli.h"
+#include "cli/vok_sim_cli.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -15,9 +15,9 @@ extern "C" {
 #include <map>
 #include <memory>
 
+#include "media/run_picture.h"
 #include "platform/manual_clock.h"
 #include "tests/tool_runner.h"
-#include "tools/run_picture.h"
 
 namespace {
 

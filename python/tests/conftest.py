@@ -13,7 +13,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 @pytest.fixture(scope="session")
 def vok_sim_program():
-    program = os.environ.get("VOK_SIM_PROGRAM", str(ROOT / "build" / "release" / "tools" / "vok-sim"))
+    program = os.environ.get("VOK_SIM_PROGRAM", str(ROOT / "build" / "release" / "cli" / "vok-sim"))
     assert os.access(program, os.X_OK), f"build vok-sim first: {program}"
     return program
 

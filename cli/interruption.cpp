@@ -1,0 +1,87 @@
+#include "cli/interruption.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// A fixed table, because the signal handler may use neither the heap nor locks: a slot's path
+// is written first, and only then is the slot marked as in use.
+constexpr int kMostTemporaryFiles = 16;  // a command writes at most a few files at once
+
+struct Slot {
+  std::atomic<bool> inUse{false};
+  char path[PATH_MAX] = {};
+};
+
+std::array<Slot, kMostTemporaryFiles> slots;
+std::atomic<bool> progressLineOpen{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads these flags");
+
+extern "C" void OnInterruption(int signal) {
+  for (Slot& slot : slots) {
+    if (slot.inUse.load(std::memory_order_acquire)) ::unlink(slot.path);
+  }
+  if (progressLineOpen.load()) {
+    const ssize_t ignored = ::write(STDERR_FILENO, "\n", 1);
+    (void)ignored;
+  }
+  ::_exit(128 + signal);
+}
+
+sigset_t InterruptionSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
+}  // namespace
+
+void InstallInterruptionHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnInterruption;
+  action.sa_mask = InterruptionSignals();  // one at a time
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  // Past a file-size limit a write fails with EFBIG, which the output layer reports and cleans
+  // up after, instead of the process being killed with its temporary file left behind.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+int RememberTemporaryFile(const char* path) {
+  if (std::strlen(path) >= PATH_MAX) return -1;
+  static std::mutex registering;  // the handler takes no lock; it only reads marked slots
+  const std::lock_guard lock(registering);
+  for (int i = 0; i < kMostTemporaryFiles; ++i) {
+    Slot& slot = slots[static_cast<std::size_t>(i)];
+    if (slot.inUse.load()) continue;
+    std::strcpy(slot.path, path);
+    slot.inUse.store(true, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void ForgetTemporaryFile(int ticket) {
+  if (ticket >= 0) slots[static_cast<std::size_t>(ticket)].inUse.store(false, std::memory_order_release);
+}
+
+void SetProgressLineOpen(bool open) { progressLineOpen.store(open); }
+
+InterruptionsHeld::InterruptionsHeld() {
+  const sigset_t set = InterruptionSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+InterruptionsHeld::~InterruptionsHeld() {
+  const sigset_t set = InterruptionSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}

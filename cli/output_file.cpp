@@ -1,0 +1,183 @@
+#include "cli/output_file.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "cli/argument_error.h"
+#include "cli/interruption.h"
+
+namespace {
+
+constexpr std::size_t kBufferBytes = 1 << 20;  // written out a mebibyte at a time
+constexpr std::size_t kLongestNameStem = 200;  // leaves room for the temporary suffix in 255
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string option, std::string path)
+    : option_(std::move(option)), path_(std::move(path)) {}
+
+OutputFile::~OutputFile() { Discard(); }
+
+void OutputFile::Check(const std::optional<Identity>& standardOutput) {
+  if (path_.empty()) throw ArgumentError(option_, "needs a file name");
+  struct stat link {};
+  if (::lstat(path_.c_str(), &link) != 0) {
+    if (errno != ENOENT)
+      throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
+    const std::string folder = FolderOf(path_);
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+      throw ArgumentError(option_, fmt::format("there is no folder '{}' for '{}'", folder, path_));
+    kind_ = Kind::Replaced;
+    identity_ = {dir.st_dev, dir.st_ino, NameOf(path_)};
+    return;
+  }
+  if (S_ISDIR(link.st_mode)) throw ArgumentError(option_, fmt::format("'{}' is a folder", path_));
+  if (S_ISREG(link.st_mode)) {
+    if (::access(path_.c_str(), W_OK) != 0)
+      throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
+    existed_ = true;
+    mode_ = link.st_mode & 07777;
+    identity_ = {link.st_dev, link.st_ino, ""};
+    kind_ = standardOutput && identity_ == *standardOutput ? Kind::StandardOutput : Kind::Replaced;
+    return;
+  }
+  // A device, a FIFO, a socket or a link: written as it is, never replaced.
+  struct stat target {};
+  if (::stat(path_.c_str(), &target) == 0) {
+    if (S_ISDIR(target.st_mode)) throw ArgumentError(option_, fmt::format("'{}' leads to a folder", path_));
+    identity_ = {target.st_dev, target.st_ino, ""};
+  } else {
+    identity_ = {link.st_dev, link.st_ino, ""};  // a link to nothing yet: writing creates its target
+  }
+  if (::access(path_.c_str(), W_OK) != 0 && errno != ENOENT)
+    throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
+  kind_ = standardOutput && identity_ == *standardOutput ? Kind::StandardOutput : Kind::Direct;
+}
+
+void OutputFile::CreateTemporary(mode_t umask) {
+  if (kind_ != Kind::Replaced) return;
+  temporary_ =
+      fmt::format("{}/.{}.vok-sim-XXXXXX", FolderOf(path_), NameOf(path_).substr(0, kLongestNameStem));
+  fd_ = ::mkstemp(temporary_.data());
+  if (fd_ < 0) {
+    temporary_.clear();
+    throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
+  }
+  ticket_ = RememberTemporaryFile(temporary_.c_str());
+  if (!existed_) mode_ = 0666 & ~umask;
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() < kBufferBytes) {
+    buffer_.append(bytes);
+    return;
+  }
+  Flush();
+  Send(bytes);  // a large piece goes out as it is, not copied into the buffer first
+}
+
+void OutputFile::Flush() {
+  Send(buffer_);
+  buffer_.clear();
+}
+
+void OutputFile::Send(std::string_view bytes) {
+  if (kind_ == Kind::StandardOutput) {
+    standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return;
+  }
+  if (fd_ < 0) {  // a direct file is opened when there is something to write
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) FailedWrite(errno);
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) FailedWrite(written < 0 ? errno : EIO);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void OutputFile::Finish() {
+  Flush();
+  if (kind_ == Kind::StandardOutput) return;
+  if (kind_ == Kind::Replaced && (::fchmod(fd_, mode_) != 0 || ::fsync(fd_) != 0)) FailedWrite(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0) FailedWrite(errno);
+}
+
+void OutputFile::PutInPlace() {
+  if (kind_ != Kind::Replaced) return;
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) FailedWrite(errno);
+  ForgetTemporaryFile(ticket_);
+  ticket_ = -1;
+  temporary_.clear();
+}
+
+void OutputFile::Discard() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  ForgetTemporaryFile(ticket_);
+  ticket_ = -1;
+  temporary_.clear();
+}
+
+void OutputFile::Fail(const std::string& reason) const {
+  throw WriteError(fmt::format("{}: cannot make '{}': {}", option_, path_, reason));
+}
+
+void OutputFile::FailedWrite(int error) const {
+  throw WriteError(fmt::format("{}: cannot write '{}': {}", option_, path_, std::strerror(error)));
+}
+
+OutputFile& OutputFiles::Add(std::string option, std::string path) {
+  files_.push_back(std::make_unique<OutputFile>(std::move(option), std::move(path)));
+  files_.back()->standardOutput_ = &standardOutput_;
+  return *files_.back();
+}
+
+void OutputFiles::Open() {
+  std::optional<OutputFile::Identity> standardOutput;
+  struct stat out {};
+  if (::fstat(STDOUT_FILENO, &out) == 0) standardOutput = OutputFile::Identity{out.st_dev, out.st_ino, ""};
+
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    OutputFile& file = *files_[i];
+    file.Check(standardOutput);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (files_[j]->identity_ == file.identity_) {
+        throw ArgumentError(file.option_, fmt::format("'{}' is the same file as {} '{}'", file.path_,
+                                                      files_[j]->option_, files_[j]->path_));
+      }
+    }
+  }
+  const mode_t umask = ::umask(0);
+  ::umask(umask);
+  for (const auto& file : files_) file->CreateTemporary(umask);
+}
+
+void OutputFiles::Commit() {
+  for (const auto& file : files_) file->Finish();
+  const InterruptionsHeld held;  // all files in place, or none
+  for (const auto& file : files_) file->PutInPlace();
+}

@@ -1,0 +1,46 @@
+#include "cli/standard_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+constexpr std::size_t kBufferBytes = 1 << 16;
+}
+
+void StandardOutput::Send(const char* bytes, std::size_t count) {
+  while (count > 0 && error_ == 0) {
+    const ssize_t written = ::write(fd_, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      error_ = written < 0 ? errno : EIO;
+      return;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+StandardOutput::int_type StandardOutput::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char byte = traits_type::to_char_type(c);
+  xsputn(&byte, 1);
+  return c;
+}
+
+std::streamsize StandardOutput::xsputn(const char* bytes, std::streamsize count) {
+  buffer_.append(bytes, static_cast<std::size_t>(count));
+  if (buffer_.size() >= kBufferBytes) sync();
+  return count;  // a failure is kept in error_ and reported by Finish()
+}
+
+int StandardOutput::sync() {
+  Send(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return error_ == 0 ? 0 : -1;
+}
+
+bool StandardOutput::Finish() {
+  sync();
+  return error_ == 0;
+}

@@ -1,0 +1,43 @@
+// vok-sim summarize: the summary of a batch from its CSV, or from the CSVs of its shards.
+#include <fmt/ostream.h>
+
+#include <string>
+
+#include "cli/command.h"
+#include "study/batch_merge.h"
+#include "study/batch_report.h"
+
+namespace {
+
+class SummarizeCommand final : public Command {
+ public:
+  std::string Name() const override { return "summarize"; }
+
+  void AddTo(CLI::App& app) override {
+    CLI::App* summarize = app.add_subcommand(
+        "summarize",
+        "Print the summary of a batch from its CSV, or from the CSVs of its shards, as batch prints it");
+    summarize->add_option("files", paths_, "The CSV files of `vok-sim batch --csv`, in any order")
+        ->type_name("FILE.csv")
+        ->required();
+    summarize->add_flag("--json", json_, "Print the summary as one JSON object");
+  }
+
+  int Run(const CommandContext& context) override {
+    const MergedBatch batch = MergeBatchCsvFiles(paths_);
+    if (json_) {
+      fmt::print(context.out, "{}\n", BatchSummaryJson(batch.totals, batch.firstSeed, batch.mixes).dump());
+    } else {
+      fmt::print(context.out, "{}", BatchSummaryText(batch.totals, batch.firstSeed, batch.mixes));
+    }
+    return 0;
+  }
+
+ private:
+  std::vector<std::string> paths_;
+  bool json_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeSummarizeCommand() { return std::make_unique<SummarizeCommand>(); }

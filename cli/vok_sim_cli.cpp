@@ -1,0 +1,91 @@
+#include "cli/vok_sim_cli.h"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/argument_error.h"
+#include "cli/command.h"
+#include "cli/media_loader.h"
+#include "cli/output_file.h"
+#include "cli/usage_hint.h"
+
+namespace {
+
+std::vector<std::unique_ptr<Command>> AllCommands() {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(MakeRunCommand());
+  commands.push_back(MakeBatchCommand());
+  commands.push_back(MakeSweepCommand());
+  commands.push_back(MakePlanCommand());
+  commands.push_back(MakeCompareCommand());
+  commands.push_back(MakeSummarizeCommand());
+  return commands;
+}
+
+constexpr const char* kExitStatuses =
+    "Exit status: 0 done; 1 a file, a picture or the standard output could not be made or written;\n"
+    "2 an argument could not be used (nothing was written); 130 or 143 interrupted by SIGINT or SIGTERM "
+    "(earlier files\n"
+    "are left as they were). Files are written whole or not at all.";
+
+std::string CommandList(const std::vector<std::unique_ptr<Command>>& commands) {
+  std::vector<std::string> names;
+  for (const auto& command : commands) names.push_back(command->Name());
+  return fmt::format("{}", fmt::join(names, ", "));
+}
+
+}  // namespace
+
+int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err, const Clock& clock,
+               bool errIsTerminal) {
+  const std::vector<std::unique_ptr<Command>> commands = AllCommands();
+  CLI::App app{"vok-sim: the crossing simulator without its window", "vok-sim"};
+  app.require_subcommand(1);
+  app.footer(kExitStatuses);
+  for (const auto& command : commands) command->AddTo(app);
+  for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+    command->footer(kExitStatuses);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+
+  // CLI11 would only say that a command is required; say which there are.
+  if (args.empty()) {
+    fmt::print(err, "vok-sim: no command given; the commands are {} (see vok-sim --help)\n",
+               CommandList(commands));
+    return kUsageExitCode;
+  }
+  if (!args.front().starts_with('-') && !FindCommand(app, args.front())) {
+    fmt::print(err, "vok-sim: unknown command '{}'; the commands are {} (see vok-sim --help)\n", args.front(),
+               CommandList(commands));
+    return kUsageExitCode;
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    fmt::print(out, "{}", app.help());
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    fmt::print(err, "vok-sim: {}{}\n", e.what(), UsageHint(app, args));
+    return kUsageExitCode;
+  }
+
+  const CommandContext context{out, err, clock, errIsTerminal};
+  try {
+    for (const auto& command : commands) {
+      if (app.got_subcommand(command->Name())) return command->Run(context);
+    }
+  } catch (const InputError& e) {
+    fmt::print(err, "vok-sim: {}\n", e.what());
+    return kUsageExitCode;
+  } catch (const std::exception& e) {
+    // A file that could not be made or written, a picture module that cannot be loaded, or
+    // memory that ran out: said on one line, never an abort.
+    fmt::print(err, "vok-sim: {}\n", e.what());
+    return kWriteFailedExitCode;
+  }
+  return kUsageExitCode;  // require_subcommand(1) lets no other case through
+}

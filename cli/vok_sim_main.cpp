@@ -1,0 +1,23 @@
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <iostream>
+
+#include "cli/interruption.h"
+#include "cli/output_file.h"
+#include "cli/standard_output.h"
+#include "cli/vok_sim_cli.h"
+#include "platform/system_clock.h"
+
+int main(int argc, char** argv) {
+  InstallInterruptionHandlers();
+  const SystemClock clock;
+  StandardOutput out(STDOUT_FILENO);
+  const int status = VokSimMain(argc, argv, out.Stream(), std::cerr, clock, isatty(STDERR_FILENO) == 1);
+  if (!out.Finish()) {
+    fmt::print(stderr, "vok-sim: cannot write to standard output: {}\n", std::strerror(out.Error()));
+    return status == 0 ? kWriteFailedExitCode : status;
+  }
+  return status;
+}

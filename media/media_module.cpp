@@ -1,0 +1,69 @@
+#include "media/media_module.h"
+
+#include <exception>
+
+#include "media/batch_plot.h"
+#include "media/compare_plot.h"
+#include "media/png_encoding.h"
+#include "media/run_picture.h"
+#include "media/run_video.h"
+#include "media/sweep_plot.h"
+
+namespace {
+
+// The file `make` gives, or what stopped it: an encoder's error, a picture that could not be
+// saved, memory that ran out.
+template <typename Make>
+MadeFile Made(Make make) {
+  try {
+    return {make(), ""};
+  } catch (const std::exception& e) {
+    return {"", e.what()};
+  }
+}
+
+class QtMediaModule final : public MediaModule {
+ public:
+  DrawnRunFiles DrawRun(const DrawnRunRequest& request, const Clock& clock,
+                        const std::function<void(int frame)>& progress) override {
+    DrawnRunFiles files;
+    try {
+      std::optional<RunVideo> video;
+      if (request.video) video.emplace(*request.video);
+      QImage frame;
+      const DrawnRun drawn = PlayDrawnRun(request.mixes, request.seed, request.stopAtFrame, clock,
+                                          [&](int shown, const QImage& picture) {
+                                            if (shown == request.pngFrame) frame = picture.copy();
+                                            if (video) video->Watch(shown, picture);
+                                            if (progress) progress(shown);
+                                          });
+      if (request.png) files.png = Made([&] { return EncodePng(request.pngFrame ? frame : drawn.results); });
+      if (video) files.video = Made([&] { return video->Finish(drawn.results); });
+    } catch (const std::exception& e) {  // the video's encoder, taking a frame as the run played
+      (request.video ? files.video : files.png).error = e.what();
+    }
+    return files;
+  }
+
+  MadeFile BatchHistograms(const BatchTotals& totals, const HistogramCounts& counts, std::uint32_t firstSeed,
+                           const MixSet& mixes) override {
+    return Made([&] { return PlotBatchHistograms(totals, counts, firstSeed, mixes); });
+  }
+
+  MadeFile Sweep(Approach approach, const std::vector<int>& shares,
+                 const std::vector<SweepPoint>& points) override {
+    return Made([&] { return PlotSweep(approach, shares, points); });
+  }
+
+  MadeFile Comparison(const ComparisonTotals& totals, double confidence,
+                      const std::string& heading) override {
+    return Made([&] { return PlotComparison(totals, confidence, heading); });
+  }
+};
+
+}  // namespace
+
+MediaModule& LinkedMediaModule() {
+  static QtMediaModule module;
+  return module;
+}

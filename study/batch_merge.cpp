@@ -1,0 +1,62 @@
+#include "study/batch_merge.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "study/batch_csv.h"
+#include "study/batch_report.h"
+#include "study/input_error.h"
+
+namespace {
+
+// A file with the first run read already, so that the files can be taken in seed order.
+struct OpenedFile {
+  std::unique_ptr<BatchCsvReader> reader;
+  CsvRun first;
+};
+
+std::vector<OpenedFile> OpenInSeedOrder(const std::vector<std::string>& paths) {
+  std::vector<OpenedFile> files;
+  for (const std::string& path : paths) {
+    OpenedFile file{std::make_unique<BatchCsvReader>(path), {}};
+    if (!file.reader->Next(file.first)) throw InputError(path, "holds no runs");
+    files.push_back(std::move(file));
+  }
+  std::sort(files.begin(), files.end(),
+            [](const OpenedFile& a, const OpenedFile& b) { return a.first.seed < b.first.seed; });
+  return files;
+}
+
+}  // namespace
+
+MergedBatch MergeBatchCsvFiles(const std::vector<std::string>& paths) {
+  std::vector<OpenedFile> files = OpenInSeedOrder(paths);
+  const MixSet mixes = files.front().first.mixes;
+  const std::uint32_t firstSeed = files.front().first.seed;
+  BatchTotals totals;
+  std::uint32_t next = firstSeed;  // the seed the next row must have
+  const std::string* previous = nullptr;
+  for (OpenedFile& file : files) {
+    const std::string& path = file.reader->Path();
+    if (file.first.seed < next)
+      throw InputError(path, fmt::format("its seeds overlap those of {}", *previous));
+    if (file.first.seed > next) {
+      throw InputError(path, fmt::format("seeds {} to {} are missing before it", next, file.first.seed - 1));
+    }
+    CsvRun run = file.first;
+    do {
+      if (run.seed != next)
+        throw InputError(
+            path, fmt::format("row {}: seed {} where {} should follow", file.reader->Row(), run.seed, next));
+      if (!(run.mixes == mixes))
+        throw InputError(path, fmt::format("row {}: its mixes {} differ from {}", file.reader->Row(),
+                                           MixesText(run.mixes), MixesText(mixes)));
+      totals.Add(std::span(&run.figures, 1));
+      ++next;
+    } while (file.reader->Next(run));
+    previous = &path;
+  }
+  return {totals, firstSeed, mixes};
+}

@@ -1,0 +1,79 @@
+#include "study/batch_report.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::uint32_t LastSeed(std::uint32_t firstSeed, const BatchTotals& totals) {
+  return firstSeed + static_cast<std::uint32_t>(totals.runs - 1);
+}
+
+}  // namespace
+
+Json JsonNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
+
+std::string Fixed(const std::optional<double>& value, int decimals) {
+  return value ? fmt::format("{:.{}f}", *value, decimals) : "-";
+}
+
+Json SummaryJson(const Summary& s) {
+  return {{"mean", JsonNumber(s.mean)},
+          {"sd", JsonNumber(s.standardDeviation)},
+          {"min", JsonNumber(s.min)},
+          {"max", JsonNumber(s.max)},
+          {"ci95", {JsonNumber(s.confidenceLow), JsonNumber(s.confidenceHigh)}}};
+}
+
+std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut) {
+  std::vector<std::string> parts;
+  for (Approach a : kApproaches) {
+    if (a == leftOut) continue;
+    const MovementMix& m = mixes[a];
+    parts.push_back(fmt::format("{} {}/{}/{}", ApproachLetter(a), m.Straight, m.Right, m.Exit));
+  }
+  return fmt::format("{}", fmt::join(parts, ", "));
+}
+
+std::string BatchHeading(const BatchTotals& totals, std::uint32_t firstSeed, const MixSet& mixes) {
+  return fmt::format("{} runs, seeds {} to {}, mixes {}", totals.runs, firstSeed, LastSeed(firstSeed, totals),
+                     MixesText(mixes));
+}
+
+std::string BatchSummaryText(const BatchTotals& totals, std::uint32_t firstSeed, const MixSet& mixes) {
+  std::string text = BatchHeading(totals, firstSeed, mixes) + "\n\n";
+  text += fmt::format("{:<16}{:>9}{:>9}{:>8}{:>8}   95% confidence interval of the mean\n", "figure", "mean",
+                      "sd", "min", "max");
+  for (int i = 0; i < kFigureCount; ++i) {
+    const Figure& figure = Figures()[static_cast<std::size_t>(i)];
+    const Summary s = Summarize(totals.figures[static_cast<std::size_t>(i)]);
+    const int extremes = figure.whole ? 0 : figure.decimals;
+    text += fmt::format("{:<16}{:>9}{:>9}{:>8}{:>8}   {} to {}", figure.name, Fixed(s.mean, figure.decimals),
+                        Fixed(s.standardDeviation, figure.decimals), Fixed(s.min, extremes),
+                        Fixed(s.max, extremes), Fixed(s.confidenceLow, figure.decimals),
+                        Fixed(s.confidenceHigh, figure.decimals));
+    if (s.count < totals.runs) text += fmt::format("   ({} runs have it)", s.count);
+    text += "\n";
+  }
+  return text;
+}
+
+Json BatchSummaryJson(const BatchTotals& totals, std::uint32_t firstSeed, const MixSet& mixes) {
+  Json mixJson = Json::object();
+  for (Approach a : kApproaches) {
+    const MovementMix& m = mixes[a];
+    mixJson[std::string(1, ApproachLetter(a))] = {
+        {"straight", m.Straight}, {"right", m.Right}, {"exit", m.Exit}};
+  }
+  Json figures = Json::object();
+  for (int i = 0; i < kFigureCount; ++i) {
+    figures[Figures()[static_cast<std::size_t>(i)].name] =
+        SummaryJson(Summarize(totals.figures[static_cast<std::size_t>(i)]));
+  }
+  return {{"runs", totals.runs},
+          {"first_seed", firstSeed},
+          {"last_seed", LastSeed(firstSeed, totals)},
+          {"mixes", mixJson},
+          {"figures", figures}};
+}

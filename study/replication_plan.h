@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "study/batch.h"
+
+// How many runs give the mean of each named figure a confidence interval no wider than a
+// target: the classic rule n = ceil((t s / E)^2), with Student's t at the degrees of freedom
+// of the runs so far, applied again after every round of runs until every interval is narrow
+// enough or the most runs allowed have been played.
+struct ReplicationRequest {
+  BatchPlan batch;                  // mixes, first seed and threads; `runs` is not used
+  std::vector<int> figures;         // figure indices
+  std::optional<double> halfWidth;  // in the figure's unit ...
+  std::optional<double> relative;   // ... or in percent of its mean
+  double confidence = 0.95;
+  int pilot = 10;
+  int mostRuns = kMostRuns;
+};
+
+struct PlannedFigure {
+  int figure;
+  Summary summary;  // at the request's confidence
+  double target;    // the half-width aimed at
+  bool Met() const { return summary.halfWidth && *summary.halfWidth <= target; }
+};
+
+struct ReplicationPlan {
+  int runs = 0;
+  bool met = false;  // false: the most runs allowed were played and some interval is still wider
+  std::vector<PlannedFigure> figures;
+};
+
+// Plays the pilot runs, then more with the seeds that follow, as the rule asks. `progress`, if
+// given, hears how many runs have been played.
+ReplicationPlan PlanReplications(const ReplicationRequest& request,
+                                 const std::function<void(int runsPlayed)>& progress = {});
+
+// The runs the rule asks for, from what `summary` (of `count` values out of `runs`) says:
+// none beyond the runs so far when the interval is narrow enough already.
+int RunsAskedFor(const Summary& summary, double target, double confidence, int runs);

@@ -1,0 +1,47 @@
+#include "study/sweep.h"
+
+#include <fmt/format.h>
+
+#include "control/mix_editor.h"
+
+Summary SweepPoint::Of(int figure) const {
+  return Summarize(totals.figures[static_cast<std::size_t>(figure)]);
+}
+
+OutgoingDirection StraightLaneOf(Approach a) { return DirectionOf(a); }
+
+OutgoingDirection JoinedLaneOf(Approach a) {
+  // a's right-turners merge into the lane of the approach whose merging approach a is.
+  for (Approach b : kApproaches) {
+    if (MergingApproach(b) == a) return DirectionOf(b);
+  }
+  return DirectionOf(a);
+}
+
+SweptFigures SweptFiguresOf(Approach a) {
+  const auto index = [a](const char* figure) {
+    return *FigureIndex(fmt::format("{}_{}", ApproachLetter(a), figure));
+  };
+  const auto access = [](OutgoingDirection d) {
+    return *FigureIndex(fmt::format("access_{}", DirectionName(d)));
+  };
+  return {index("capacity"), access(StraightLaneOf(a)), access(JoinedLaneOf(a)),
+          index("no_gap"),   index("fall_back"),        index("catch_up_mean")};
+}
+
+std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<void(int runsDone)>& progress) {
+  std::vector<SweepPoint> points;
+  int runsDone = 0;
+  for (int share : plan.shares.Shares()) {
+    BatchPlan batch{plan.otherMixes, plan.firstSeed, plan.runsPerPoint, plan.threads};
+    batch.mixes[plan.approach] = MixFollowingStraight(share);
+    SweepPoint& point = points.emplace_back(SweepPoint{batch.mixes[plan.approach], {}});
+    std::function<void(int)> pointProgress;
+    if (progress) pointProgress = [&](int done) { progress(runsDone + done); };
+    PlayBatch(
+        batch, [&point](std::uint32_t, std::span<const FigureRow> rows) { point.totals.Add(rows); },
+        pointProgress);
+    runsDone += plan.runsPerPoint;
+  }
+  return points;
+}

@@ -1,0 +1,64 @@
+// The comparison's plot, read back from the picture: a row is red exactly when its paired
+// t test's p is below 1 - confidence.
+#include "media/compare_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QRgb kRed = qRgb(200, 30, 30);
+constexpr int kScaleLeft = 190, kScaleRight = 640;  // where a row draws its interval and dot
+
+bool DrawnInRed(const QImage& image, const QRect& row) {
+  for (int y = row.top(); y <= row.bottom(); ++y) {
+    for (int x = kScaleLeft; x <= kScaleRight; ++x) {
+      if (image.pixel(x, y) == kRed) return true;
+    }
+  }
+  return false;
+}
+
+// Twenty paired runs. Figure i's differences B - A are i / 8 plus a spread that is the same
+// for every figure, so the figures run from no difference to a plain one, through p-values
+// near every level.
+ComparisonTotals Totals() {
+  ComparisonTotals totals;
+  const double spread[] = {1.0, -0.7, 0.4, -1.2, 0.9, -0.3, 0.6, -0.8, 1.1, -0.5,
+                           0.2, -0.9, 0.7, -0.4, 1.3, -0.6, 0.3, -1.0, 0.8, -0.2};
+  for (double noise : spread) {
+    FigureRow a, b;
+    for (int i = 0; i < kFigureCount; ++i) {
+      a[static_cast<std::size_t>(i)] = 50;
+      b[static_cast<std::size_t>(i)] = 50 + i / 8.0 + noise;
+    }
+    const FigureRow paired[] = {a, b};
+    totals.Add(paired);
+  }
+  return totals;
+}
+
+TEST(ComparePlot, ARowIsRedExactlyWhenPIsBelowTheLevel) {
+  const ComparisonTotals totals = Totals();
+  int red = 0, grey = 0;
+  for (double confidence : {0.9, 0.95, 0.99}) {
+    const std::string png = PlotComparison(totals, confidence, "A against B");
+    const QImage image =
+        QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
+    for (int i = 0; i < kFigureCount; ++i) {
+      const FigureComparison c = CompareFigure(totals, i, confidence);
+      ASSERT_TRUE(c.p);
+      const bool expected = *c.p < 1 - confidence;
+      EXPECT_EQ(DrawnInRed(image, ComparisonRowArea(i)), expected)
+          << "figure " << i << ", p " << *c.p << ", confidence " << confidence;
+      (expected ? red : grey) += 1;
+    }
+  }
+  EXPECT_GT(red, 0);  // both colours are seen, so the rule is tested both ways
+  EXPECT_GT(grey, 0);
+}
+
+}  // namespace
