@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cli/argument_error.h"
 #include "cli/command.h"
 #include "cli/media_loader.h"
 #include "cli/output_file.h"
@@ -35,6 +36,8 @@ class CompareCommand final : public Command {
   }
 
   int Run(const CommandContext& context) override {
+    if (const std::string problem = ConfidenceProblem(confidence_); !problem.empty())
+      throw ArgumentError("--confidence", problem);
     const MixSet scenarios[] = {a_.Mixes(), b_.Mixes()};
     const BatchPlan plan{scenarios[0], seed_.FirstOfSeeds(context.clock, runs_), runs_, threads_};
     MediaModule* media = plot_.Given() ? &LoadMediaModule("--plot") : nullptr;

@@ -24,7 +24,9 @@ std::array<Slot, kMostTemporaryFiles> slots;
 std::atomic<bool> progressLineOpen{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads these flags");
 
-extern "C" void OnInterruption(int signal) {
+// What every ending by a signal does first: no temporary file stays, no progress line is left
+// open. Only async-signal-safe calls.
+void CleanUp() {
   for (Slot& slot : slots) {
     if (slot.inUse.load(std::memory_order_acquire)) ::unlink(slot.path);
   }
@@ -32,7 +34,23 @@ extern "C" void OnInterruption(int signal) {
     const ssize_t ignored = ::write(STDERR_FILENO, "\n", 1);
     (void)ignored;
   }
+}
+
+extern "C" void OnInterruption(int signal) {
+  CleanUp();
   ::_exit(128 + signal);
+}
+
+// A write into a pipe whose reader has gone: the program ends quietly, killed by SIGPIPE as
+// `seq 1 1000000 | head -1` is, once its other files are cleaned up.
+extern "C" void OnBrokenPipe(int) {
+  CleanUp();
+  ::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  ::sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+  ::raise(SIGPIPE);
 }
 
 sigset_t InterruptionSignals() {
@@ -51,6 +69,14 @@ void InstallInterruptionHandlers() {
   action.sa_mask = InterruptionSignals();  // one at a time
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A pipe's end ignored by whoever started us stays ignored: the write then fails with EPIPE
+  // and is reported like any other failed write.
+  struct sigaction pipe {};
+  if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler != SIG_IGN) {
+    struct sigaction broken {};
+    broken.sa_handler = OnBrokenPipe;
+    sigaction(SIGPIPE, &broken, nullptr);
+  }
   // Past a file-size limit a write fails with EFBIG, which the output layer reports and cleans
   // up after, instead of the process being killed with its temporary file left behind.
   signal(SIGXFSZ, SIG_IGN);

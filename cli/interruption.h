@@ -5,6 +5,9 @@
 // on the terminal, and exits with 128 + the signal's number (130 or 143). Files already in
 // place stay as they are; files not yet renamed into place never appear.
 //
+// A write into a pipe whose reader has gone (SIGPIPE) cleans up the same way, then ends the
+// program by SIGPIPE, as Unix programs end there (status 141 in a shell); where SIGPIPE was
+// ignored by whoever started the program, the write fails and is reported instead.
 // SIGXFSZ is ignored, so that a file-size limit makes a write fail with EFBIG, reported like
 // any other failed write. Only the program's main installs the handlers; in tests the registry is kept but
 // nothing is caught.

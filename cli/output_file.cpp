@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 
@@ -28,10 +29,20 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The regular file a link leads to, through every link on the way.
+std::string FinalTarget(const std::string& option, const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved)
+    throw ArgumentError(option, fmt::format("cannot follow '{}': {}", path, std::strerror(errno)));
+  std::string target(resolved);
+  std::free(resolved);
+  return target;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string option, std::string path)
-    : option_(std::move(option)), path_(std::move(path)) {}
+    : option_(std::move(option)), path_(std::move(path)), destination_(path_) {}
 
 OutputFile::~OutputFile() { Discard(); }
 
@@ -50,18 +61,22 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
     return;
   }
   if (S_ISDIR(link.st_mode)) throw ArgumentError(option_, fmt::format("'{}' is a folder", path_));
-  if (S_ISREG(link.st_mode)) {
-    if (::access(path_.c_str(), W_OK) != 0)
+  struct stat target {};
+  const bool leadsSomewhere = ::stat(path_.c_str(), &target) == 0;
+  if (leadsSomewhere && S_ISREG(target.st_mode)) {
+    // A regular file, or a link (such as latest.csv) to one: the file the link leads to is
+    // replaced whole, beside itself, and the link stays a link.
+    if (S_ISLNK(link.st_mode)) destination_ = FinalTarget(option_, path_);
+    if (::access(destination_.c_str(), W_OK) != 0)
       throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
     existed_ = true;
-    mode_ = link.st_mode & 07777;
-    identity_ = {link.st_dev, link.st_ino, ""};
+    mode_ = target.st_mode & 07777;
+    identity_ = {target.st_dev, target.st_ino, ""};
     kind_ = standardOutput && identity_ == *standardOutput ? Kind::StandardOutput : Kind::Replaced;
     return;
   }
-  // A device, a FIFO, a socket or a link: written as it is, never replaced.
-  struct stat target {};
-  if (::stat(path_.c_str(), &target) == 0) {
+  // A device, a FIFO, a socket or a link to one: written as it is, never replaced.
+  if (leadsSomewhere) {
     if (S_ISDIR(target.st_mode)) throw ArgumentError(option_, fmt::format("'{}' leads to a folder", path_));
     identity_ = {target.st_dev, target.st_ino, ""};
   } else {
@@ -74,8 +89,8 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
 
 void OutputFile::CreateTemporary(mode_t umask) {
   if (kind_ != Kind::Replaced) return;
-  temporary_ =
-      fmt::format("{}/.{}.vok-sim-XXXXXX", FolderOf(path_), NameOf(path_).substr(0, kLongestNameStem));
+  temporary_ = fmt::format("{}/.{}.vok-sim-XXXXXX", FolderOf(destination_),
+                           NameOf(destination_).substr(0, kLongestNameStem));
   fd_ = ::mkstemp(temporary_.data());
   if (fd_ < 0) {
     temporary_.clear();
@@ -127,7 +142,7 @@ void OutputFile::Finish() {
 
 void OutputFile::PutInPlace() {
   if (kind_ != Kind::Replaced) return;
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) FailedWrite(errno);
+  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) FailedWrite(errno);
   ForgetTemporaryFile(ticket_);
   ticket_ = -1;
   temporary_.clear();

@@ -15,9 +15,10 @@
 // - A path that names a regular file, or nothing yet, is written to a temporary file in the
 //   same folder, which is flushed, closed and renamed over the path only once it is whole, the
 //   way git writes its index. An error or an interruption leaves the path as it was, or
-//   absent, and the temporary file is removed.
-// - A path that names anything else (a device, a FIFO, a link such as /dev/stdout) is written
-//   directly and is never deleted or replaced. Where it leads to the standard output itself,
+//   absent, and the temporary file is removed. A link to a regular file (a latest.csv kept by
+//   the user) is the same for the file it leads to; the link stays a link.
+// - A path that names anything else (a device, a FIFO, a link to one such as /dev/stdout) is
+//   written directly and is never deleted or replaced. Where it leads to the standard output itself,
 //   the bytes go through the command's standard output, in order with what it prints.
 // - Every path is checked before any work starts, and nothing is touched until all are: its
 //   folder must exist, and no file may be named twice, by name, link or hard link.
@@ -63,6 +64,7 @@ class OutputFile {
   [[noreturn]] void FailedWrite(int error) const;
 
   std::string option_, path_;
+  std::string destination_;  // the file replaced: the path, or the regular file a link leads to
   Kind kind_ = Kind::Replaced;
   Identity identity_{};
   mode_t mode_ = 0;  // of a file replaced: the mode it had

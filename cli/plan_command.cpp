@@ -52,6 +52,8 @@ class PlanCommand final : public Command {
   int Run(const CommandContext& context) override {
     if (halfWidthOption_->count() == 0 && relativeOption_->count() == 0)
       throw ArgumentError("--half-width", "give the target as --half-width E or --relative P");
+    if (const std::string problem = ConfidenceProblem(confidence_); !problem.empty())
+      throw ArgumentError("--confidence", problem);
     if (pilot_ > mostRuns_)
       throw ArgumentError("--pilot",
                           fmt::format("{} pilot runs are more than --max-runs {}", pilot_, mostRuns_));

@@ -28,9 +28,9 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
 
 constexpr const char* kExitStatuses =
     "Exit status: 0 done; 1 a file, a picture or the standard output could not be made or written;\n"
-    "2 an argument could not be used (nothing was written); 130 or 143 interrupted by SIGINT or SIGTERM "
-    "(earlier files\n"
-    "are left as they were). Files are written whole or not at all.";
+    "2 an argument could not be used (nothing was written); 130 or 143 interrupted by SIGINT or\n"
+    "SIGTERM; 141 the standard output's reader went away (SIGPIPE). Earlier files are left as they\n"
+    "were: files are written whole or not at all.";
 
 std::string CommandList(const std::vector<std::unique_ptr<Command>>& commands) {
   std::vector<std::string> names;

@@ -66,9 +66,9 @@ std::string PlotComparison(const ComparisonTotals& totals, double confidence, co
   const double percent = confidence * 100;
   p.drawText(QPointF(20, 90),
              QString::fromStdString(fmt::format(
-                 "Mean difference B - A per run (dot) and its {:g}% confidence interval (bar), each "
+                 "Mean difference B - A per run (dot) and its {}% confidence interval (bar), each "
                  "row on its own scale about zero (dashed).",
-                 percent)));
+                 PercentText(confidence))));
   p.drawText(QPointF(20, 110),
              QString::fromStdString(fmt::format(
                  "Red: significant at the {:g}% level (paired t test); grey: not.", 100 - percent)));

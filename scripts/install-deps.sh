@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev fonts-dejavu-core xvfb xauth
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-distributed python3-pytest python3-matplotlib
   libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config
-  clang-format
+  clang-format strace
 )
 
 missing=()

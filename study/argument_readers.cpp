@@ -130,7 +130,8 @@ Reading<Shard> ReadShard(std::string_view text) {
   const int k = parts.size() == 2 ? ReadShare(parts[0], kMostShards).value_or(0) : 0;
   const int n = parts.size() == 2 ? ReadShare(parts[1], kMostShards).value_or(0) : 0;
   if (k < 1 || k > n)
-    return {std::nullopt, fmt::format("expected K/N with 1 <= K <= N, such as 3/10, got '{}'", text)};
+    return {std::nullopt,
+            fmt::format("expected K/N with 1 <= K <= N <= {}, such as 3/10, got '{}'", kMostShards, text)};
   return {Shard{k, n}, ""};
 }
 

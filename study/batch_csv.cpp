@@ -1,9 +1,12 @@
 #include "study/batch_csv.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -56,45 +59,86 @@ void AppendCsvFields(std::string& csv, const FigureRow& row) {
   }
 }
 
-BatchCsvReader::BatchCsvReader(std::string path) : path_(std::move(path)), in_(path_) {
-  if (!in_) throw InputError(path_, "cannot be read");
+BatchCsvReader::BatchCsvReader(std::string path) : path_(std::move(path)) {
+  struct stat file {};
+  if (::stat(path_.c_str(), &file) != 0) throw InputError(path_, std::strerror(errno));
+  if (S_ISDIR(file.st_mode)) throw InputError(path_, "is a folder, not a batch's CSV");
+  in_.open(path_, std::ios::binary);
+  if (!in_) throw InputError(path_, fmt::format("cannot be read: {}", std::strerror(errno)));
   std::string header;
-  std::getline(in_, header);
+  if (!ReadLine(header)) throw InputError(path_, "is empty; a batch's CSV starts with its header line");
+  if (header.starts_with("\xEF\xBB\xBF"))
+    throw InputError(path_, "begins with a byte-order mark, which vok-sim's CSV files never have");
+  if (header.ends_with('\r'))
+    throw InputError(path_, "has Windows line ends (CR LF); vok-sim's CSV files end their lines with LF");
   if (header + "\n" != CsvHeader())
     throw InputError(path_, "its columns are not those of a vok-sim batch's CSV (from this version)");
 }
 
+bool BatchCsvReader::ReadLine(std::string& line) {
+  // Read into a buffer one longer than any line may be, so that a line of a hundred megabytes
+  // is refused once its first few kilobytes are read.
+  line.resize(kLongestLine + 2);
+  in_.getline(line.data(), static_cast<std::streamsize>(line.size()));
+  const auto read = static_cast<std::size_t>(in_.gcount());
+  if (in_.fail() && !in_.eof() && read == line.size() - 1) {
+    throw InputError(path_, fmt::format("line {}: longer than {} characters; no row of a batch is", row_ + 1,
+                                        kLongestLine));
+  }
+  if (read == 0 && in_.eof()) return false;
+  const bool endedByNewline = !in_.eof() && !in_.fail();  // the newline is counted, not kept
+  line.resize(endedByNewline ? read - 1 : read);
+  in_.clear(in_.rdstate() & std::ios::eofbit);
+  return true;
+}
+
 bool BatchCsvReader::Next(CsvRun& run) {
-  if (!std::getline(in_, line_)) return false;
+  if (!ReadLine(line_)) return false;
   ++row_;
-  const auto bad = [&](const std::string& problem) {
-    return InputError(path_, fmt::format("row {}: {}", row_, problem));
-  };
   const std::vector<std::string_view> fields = Split(line_, ',');
   if (fields.size() != kBatchColumnCount)
-    throw bad(fmt::format("expected {} fields, got {}", kBatchColumnCount, fields.size()));
-  if (!ReadNumber(fields[0], run.seed)) throw bad(fmt::format("the seed '{}' is no seed", fields[0]));
+    throw Bad(fmt::format("expected {} fields, got {}", kBatchColumnCount, fields.size()));
+  if (!ReadNumber(fields[0], run.seed))
+    throw Bad(FieldProblem("seed", fields[0], "a seed from 0 to 4294967295"));
   for (int i = 0; i < kFigureCount; ++i) {
-    const std::string_view field = fields[static_cast<std::size_t>(1 + i)];
-    double& value = run.figures[static_cast<std::size_t>(i)];
-    if (field.empty() && !Figures()[static_cast<std::size_t>(i)].whole) {
-      value = std::numeric_limits<double>::quiet_NaN();
-      continue;
-    }
-    long long whole = 0;
-    const bool read =
-        Figures()[static_cast<std::size_t>(i)].whole ? ReadNumber(field, whole) : ReadNumber(field, value);
-    if (!read)
-      throw bad(fmt::format("'{}' is no value of {}", field, Figures()[static_cast<std::size_t>(i)].name));
-    if (Figures()[static_cast<std::size_t>(i)].whole) value = static_cast<double>(whole);
+    const Figure& figure = Figures()[static_cast<std::size_t>(i)];
+    run.figures[static_cast<std::size_t>(i)] = FigureValue(figure, fields[static_cast<std::size_t>(1 + i)]);
   }
   for (int a = 0; a < kApproachCount; ++a) {
     int shares[3];
     for (int s = 0; s < 3; ++s) {
+      const BatchColumn& column = BatchColumns()[static_cast<std::size_t>(1 + kFigureCount + 3 * a + s)];
       const std::string_view field = fields[static_cast<std::size_t>(1 + kFigureCount + 3 * a + s)];
-      if (!ReadNumber(field, shares[s])) throw bad(fmt::format("'{}' is no share", field));
+      if (!ReadNumber(field, shares[s]) || shares[s] < 0 || shares[s] > 100)
+        throw Bad(FieldProblem(column.name, field, "a share from 0 to 100"));
     }
+    if (shares[0] + shares[1] + shares[2] > 100)
+      throw Bad(fmt::format("the shares of {} add up to more than 100",
+                            ApproachLetter(kApproaches[static_cast<std::size_t>(a)])));
     run.mixes[kApproaches[static_cast<std::size_t>(a)]] = {shares[0], shares[1], shares[2]};
   }
   return true;
+}
+
+double BatchCsvReader::FigureValue(const Figure& figure, std::string_view field) const {
+  if (field.empty() && !figure.whole) return std::numeric_limits<double>::quiet_NaN();  // no mean
+  long long whole = 0;
+  double value = 0;
+  const bool read = figure.whole ? ReadNumber(field, whole) : ReadNumber(field, value);
+  if (figure.whole) value = static_cast<double>(whole);
+  if (!read || !CanBeOfARun(figure, value)) throw Bad(FieldProblem(figure.name, field, ValuesOfARun(figure)));
+  return value;
+}
+
+InputError BatchCsvReader::Bad(const std::string& problem) const {
+  return InputError(path_, fmt::format("line {}: {}", row_, problem));
+}
+
+std::string BatchCsvReader::FieldProblem(const std::string& column, std::string_view field,
+                                         const std::string& expected) {
+  constexpr std::size_t kLongestQuote = 40;
+  const std::string quoted = field.size() > kLongestQuote
+                                 ? fmt::format("{}...", field.substr(0, kLongestQuote))
+                                 : std::string(field);
+  return fmt::format("column {}: '{}' is no value a run gives; expected {}", column, quoted, expected);
 }

@@ -7,6 +7,7 @@
 
 #include "sim/movement_mix.h"
 #include "study/figures.h"
+#include "study/input_error.h"
 
 // The batch's CSV: a header row of the names of the batch's columns, then one row per run: its
 // seed, every figure (a mean that a run does not have is an empty field), and the mixes it was
@@ -26,17 +27,28 @@ struct CsvRun {
   MixSet mixes;
 };
 
-// Reads a batch's CSV back, row by row, exactly as it was written. Anything else (another
-// header, a field that is no number, a row too short) throws InputError naming the file
-// and the row.
+// Reads a batch's CSV back, row by row, exactly as it was written. Anything else throws
+// InputError naming the file, and for a row its line and column, quoting the field: another
+// header, a field that is no value a run gives (an infinite or negative count, a catch-up
+// mean of 100), a row with fields too few or too many, a line too long to be a row, and files
+// that are no CSV at all (a folder, an empty file, CR LF line ends, a byte-order mark).
 class BatchCsvReader {
  public:
+  // The longest line a batch's CSV has is a few hundred characters.
+  static constexpr std::size_t kLongestLine = 4096;
+
   explicit BatchCsvReader(std::string path);  // reads and checks the header
   bool Next(CsvRun& run);                     // false at the end
   const std::string& Path() const { return path_; }
-  int Row() const { return row_; }  // of the row read last, the header being row 1
+  int Row() const { return row_; }  // the line of the row read last, the header being line 1
 
  private:
+  bool ReadLine(std::string& line);
+  double FigureValue(const Figure& figure, std::string_view field) const;
+  InputError Bad(const std::string& problem) const;
+  static std::string FieldProblem(const std::string& column, std::string_view field,
+                                  const std::string& expected);
+
   std::string path_;
   std::ifstream in_;
   int row_ = 1;

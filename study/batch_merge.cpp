@@ -49,9 +49,9 @@ MergedBatch MergeBatchCsvFiles(const std::vector<std::string>& paths) {
     do {
       if (run.seed != next)
         throw InputError(
-            path, fmt::format("row {}: seed {} where {} should follow", file.reader->Row(), run.seed, next));
+            path, fmt::format("line {}: seed {} where {} should follow", file.reader->Row(), run.seed, next));
       if (!(run.mixes == mixes))
-        throw InputError(path, fmt::format("row {}: its mixes {} differ from {}", file.reader->Row(),
+        throw InputError(path, fmt::format("line {}: its mixes {} differ from {}", file.reader->Row(),
                                            MixesText(run.mixes), MixesText(mixes)));
       totals.Add(std::span(&run.figures, 1));
       ++next;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -13,6 +15,20 @@ std::uint32_t LastSeed(std::uint32_t firstSeed, const BatchTotals& totals) {
 }  // namespace
 
 Json JsonNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
+
+std::string PercentText(double confidence) {
+  // The fewest decimals that give the level itself when read back, "0.99999", with the
+  // point then moved two places by hand, so that no rounding comes between.
+  for (int decimals = 2; decimals <= 19; ++decimals) {
+    const std::string level = fmt::format("{:.{}f}", confidence, decimals);
+    if (std::strtod(level.c_str(), nullptr) != confidence || !level.starts_with("0.")) continue;
+    std::string percent = level.substr(2, 2) + "." + level.substr(4);
+    if (percent.starts_with('0')) percent.erase(0, 1);
+    if (percent.ends_with('.')) percent.pop_back();
+    return percent;
+  }
+  return fmt::format("{}", confidence * 100);
+}
 
 std::string Fixed(const std::optional<double>& value, int decimals) {
   return value ? fmt::format("{:.{}f}", *value, decimals) : "-";

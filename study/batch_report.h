@@ -21,6 +21,10 @@ std::string BatchHeading(const BatchTotals& totals, std::uint32_t firstSeed, con
 // "W 40/30/20, S 40/30/20, ...": the mixes a batch ran with, but for `leftOut` if given.
 std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut = std::nullopt);
 
+// A confidence level as a percentage with the digits it needs: "95" for 0.95, "99.999" for
+// 0.99999, never "100" for a level below 1.
+std::string PercentText(double confidence);
+
 // A figure's value as the reports print it: `decimals` places, "-" for none.
 std::string Fixed(const std::optional<double>& value, int decimals);
 

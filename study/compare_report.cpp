@@ -18,12 +18,12 @@ std::string PValueText(const std::optional<double>& p) {
 }
 
 std::string CompareText(const ComparisonTotals& totals, double confidence, const std::string& heading) {
-  const double percent = confidence * 100;
+  const double percent = confidence * 100;  // for the significance level
   std::string text = fmt::format(
-      "{}\ndifference B - A per run, its {:g}% confidence interval, the paired t test; * significant at the "
+      "{}\ndifference B - A per run, its {}% confidence interval, the paired t test; * significant at the "
       "{:g}% "
       "level\n\n",
-      heading, percent, 100 - percent);
+      heading, PercentText(confidence), 100 - percent);
   text += fmt::format("{:<16}{:>10}{:>10}{:>12}   {:<26}{:>9}{:>11}\n", "figure", "mean A", "mean B",
                       "difference", "confidence interval", "t", "p");
   for (int i = 0; i < kFigureCount; ++i) {

@@ -6,24 +6,46 @@
 #include <cmath>
 #include <limits>
 
+#include "sim/run_setup.h"
+#include "sim/run_state.h"
+
 namespace {
 
 constexpr int kCountDecimals = 2, kCapacityDecimals = 1;
+
+// Counts are taken over the run window's first 99 slots, spaces over all 100; a capacity is 36
+// vehicles per hour for every slot of the 100 that is not a space; an outgoing lane's access
+// spaces are its 100 slots less its straight vehicles and the right-turners merging into it.
+constexpr int kCountedSlots = kRunWindowSlots - 1;
+constexpr double kCapacityStep = 3600.0 / kRunWindowSlots;
+// A catch-up is below the limit of a gap within reach, and no vehicle falls back further than
+// its stream is long.
+constexpr double kLowestCatchUp = -static_cast<double>(kSlotsPerStream) * kSlotLength;
+
+Figure Count(std::string name, double least, double most) {
+  return {std::move(name), true, kCountDecimals, least, most, 1};
+}
 
 std::array<Figure, kFigureCount> NameFigures() {
   std::array<Figure, kFigureCount> all;
   int i = 0;
   for (Approach a : kApproaches) {
-    for (const char* count : {"straight", "right", "exit", "spaces"})
-      all[i++] = {fmt::format("{}_{}", ApproachLetter(a), count), true, kCountDecimals};
-    all[i++] = {fmt::format("{}_capacity", ApproachLetter(a)), true, kCapacityDecimals};
+    const char letter = ApproachLetter(a);
+    for (const char* count : {"straight", "right", "exit"})
+      all[i++] = Count(fmt::format("{}_{}", letter, count), 0, kCountedSlots);
+    all[i++] = Count(fmt::format("{}_spaces", letter), kRunWindowSlots - kCountedSlots, kRunWindowSlots);
+    all[i++] = {fmt::format("{}_capacity", letter), true, kCapacityDecimals, 0, kCountedSlots * kCapacityStep,
+                static_cast<int>(kCapacityStep)};
   }
   for (OutgoingDirection d : kDirections)
-    all[i++] = {fmt::format("access_{}", DirectionName(d)), true, kCountDecimals};
+    all[i++] = Count(fmt::format("access_{}", DirectionName(d)), kRunWindowSlots - 2 * kCountedSlots,
+                     kRunWindowSlots);
   for (Approach a : kApproaches) {
-    all[i++] = {fmt::format("{}_no_gap", ApproachLetter(a)), true, kCountDecimals};
-    all[i++] = {fmt::format("{}_fall_back", ApproachLetter(a)), true, kCountDecimals};
-    all[i++] = {fmt::format("{}_catch_up_mean", ApproachLetter(a)), false, kCountDecimals};
+    const char letter = ApproachLetter(a);
+    all[i++] = Count(fmt::format("{}_no_gap", letter), 0, kRunWindowSlots);
+    all[i++] = Count(fmt::format("{}_fall_back", letter), 0, kRunWindowSlots);
+    all[i++] = {fmt::format("{}_catch_up_mean", letter), false, kCountDecimals, kLowestCatchUp,
+                kCatchUpLimit};
   }
   return all;
 }
@@ -71,4 +93,21 @@ const std::array<int, 8>& CapacityAndAccessFigures() {
     return indices;
   }();
   return figures;
+}
+
+bool CanBeOfARun(const Figure& figure, double value) {
+  if (!figure.whole) return std::isfinite(value) && value > figure.least && value < figure.most;
+  return value >= figure.least && value <= figure.most && std::fmod(value - figure.least, figure.step) == 0;
+}
+
+std::string ValuesOfARun(const Figure& figure) {
+  if (!figure.whole) return fmt::format("a mean above {} and below {}", figure.least, figure.most);
+  if (figure.step > 1)
+    return fmt::format("a multiple of {} from {} to {}", figure.step, figure.least, figure.most);
+  return fmt::format("a whole number from {} to {}", figure.least, figure.most);
+}
+
+std::string WhenARunHasIt(const Figure& figure) {
+  if (figure.whole) return "always";
+  return fmt::format("when one of {}'s straight vehicles finds a gap within reach", figure.name.substr(0, 1));
 }

@@ -18,6 +18,10 @@ struct Figure {
   std::string name;
   bool whole;    // a count, printed without decimals; else a mean, which a run may not have
   int decimals;  // in the text summaries
+  // The values a run can give: a count from `least` to `most` in steps of `step`; a mean
+  // strictly between the two. A file that holds anything else was not written by a run.
+  double least = 0, most = 0;
+  int step = 1;
 };
 const std::array<Figure, kFigureCount>& Figures();
 
@@ -27,6 +31,13 @@ using FigureRow = std::array<double, kFigureCount>;
 FigureRow RowOf(const RunFigures& figures);
 
 std::optional<int> FigureIndex(std::string_view name);
+
+// Whether a run can give `value` for `figure`, and the values it can give, in words.
+bool CanBeOfARun(const Figure& figure, double value);
+std::string ValuesOfARun(const Figure& figure);
+
+// When a run has a value of the figure at all: "when ..." (every run has a count).
+std::string WhenARunHasIt(const Figure& figure);
 
 // The figures `vok-sim plan` aims at unless told: every capacity and access-space figure.
 const std::array<int, 8>& CapacityAndAccessFigures();

@@ -20,11 +20,11 @@ std::string BatchCommandLine(const ReplicationPlan& plan, const BatchPlan& batch
 }  // namespace
 
 std::string PlanText(const ReplicationPlan& plan, const ReplicationRequest& request) {
-  const int percent = static_cast<int>(std::lround(request.confidence * 100));
+  const std::string percent = PercentText(request.confidence);
   std::string text = fmt::format(
-      "{} runs {} every figure a {:g}% confidence interval of the mean no wider than its target\n"
+      "{} runs {} every figure a {}% confidence interval of the mean no wider than its target\n"
       "seeds {} to {}, mixes {}\n\n",
-      plan.runs, plan.met ? "give" : "do not give", request.confidence * 100, request.batch.firstSeed,
+      plan.runs, plan.met ? "give" : "do not give", percent, request.batch.firstSeed,
       request.batch.firstSeed + static_cast<std::uint32_t>(plan.runs - 1), MixesText(request.batch.mixes));
   text += fmt::format("{:<16}{:>10}{:>10}{:>12}{:>10}   {}% confidence interval of the mean\n", "figure",
                       "mean", "sd", "half-width", "target", percent);

@@ -1,5 +1,7 @@
 #include "study/replication_plan.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,13 @@ ReplicationPlan Assess(const ReplicationRequest& request, const BatchTotals& tot
     plan.met = plan.met && plan.figures.back().Met();
   }
   return plan;
+}
+
+std::string WithoutValues(const PlannedFigure& f, int runs) {
+  const Figure& figure = Figures()[static_cast<std::size_t>(f.figure)];
+  return fmt::format("{} has {} {} in {} runs, too few to estimate its spread; a run has it only {}",
+                     figure.name, f.summary.count, f.summary.count == 1 ? "value" : "values", runs,
+                     WhenARunHasIt(figure));
 }
 
 }  // namespace
@@ -46,12 +55,22 @@ ReplicationPlan PlanReplications(const ReplicationRequest& request,
   };
 
   playUpTo(std::min(request.pilot, request.mostRuns));
+  const int lastToFindValues = std::min(request.pilot + kRunsToFindValues, request.mostRuns);
   for (;;) {
     const ReplicationPlan plan = Assess(request, totals, played);
-    if (plan.met || played >= request.mostRuns) return plan;
+    const PlannedFigure* withoutValues = nullptr;
     int asked = played + 1;
-    for (const PlannedFigure& f : plan.figures)
-      asked = std::max(asked, RunsAskedFor(f.summary, f.target, request.confidence, played));
+    for (const PlannedFigure& f : plan.figures) {
+      if (f.summary.count < 2) {
+        withoutValues = &f;
+        asked = std::max(asked, std::min(2 * played, lastToFindValues));  // twice the runs, for two values
+      } else {
+        asked = std::max(asked, RunsAskedFor(f.summary, f.target, request.confidence, played));
+      }
+    }
+    if (withoutValues && played >= lastToFindValues)
+      throw FigureWithoutValues(WithoutValues(*withoutValues, played));
+    if (!withoutValues && (plan.met || played >= request.mostRuns)) return plan;
     playUpTo(std::min(asked, request.mostRuns));
   }
 }

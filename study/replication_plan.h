@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "study/batch.h"
@@ -31,6 +32,17 @@ struct ReplicationPlan {
   int runs = 0;
   bool met = false;  // false: the most runs allowed were played and some interval is still wider
   std::vector<PlannedFigure> figures;
+};
+
+// The runs after the pilot in which every named figure must come to two values, the fewest
+// that give a spread: a figure that not every run has (a catch-up mean) is played for, with
+// more runs each round, until it has them. One that has not after these many runs, or after
+// the most runs allowed, stops the plan with FigureWithoutValues.
+inline constexpr int kRunsToFindValues = 10'000;
+
+class FigureWithoutValues : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Plays the pilot runs, then more with the seeds that follow, as the rule asks. `progress`, if

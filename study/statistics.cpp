@@ -1,9 +1,12 @@
 #include "study/statistics.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <boost/math/distributions/students_t.hpp>
 #include <cassert>
 #include <cmath>
+#include <exception>
 
 void RunningSummary::Add(double value) {
   if (std::isnan(value)) return;
@@ -54,4 +57,15 @@ double TwoSidedP(double t, double degreesOfFreedom) {
 
 double TwoSidedT(double confidence, double degreesOfFreedom) {
   return StudentTQuantile((1 + confidence) / 2, degreesOfFreedom);
+}
+
+std::string ConfidenceProblem(double confidence) {
+  const double p = (1 + confidence) / 2;
+  if (p > 0.5 && p < 1) {
+    try {
+      if (std::isfinite(StudentTQuantile(p, 1))) return "";
+    } catch (const std::exception&) {  // Boost says overflow where the quantile has none
+    }
+  }
+  return fmt::format("{} is too close to 1 for a finite confidence interval", confidence);
 }

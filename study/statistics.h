@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Statistics of many runs, gathered in one pass so that a million runs need no table in
 // memory. Mean and variance are updated as Welford's method does it, which stays accurate
@@ -49,3 +50,8 @@ double TwoSidedP(double t, double degreesOfFreedom);
 
 // The half-width factor of a two-sided interval at `confidence`: the (1 + c) / 2 quantile.
 double TwoSidedT(double confidence, double degreesOfFreedom);
+
+// Why intervals at `confidence` cannot be given, or "" when they can: a level so close to 1
+// that (1 + c) / 2 is 1 in a double has no finite t quantile, whatever the runs. Checked at
+// one degree of freedom, where the quantile is largest.
+std::string ConfidenceProblem(double confidence);

@@ -22,7 +22,9 @@ struct ProgramSurroundings {
 // shows: exit statuses, signals, standard output that fails.
 class Program {
  public:
-  enum class Output { File, Closed, BrokenPipe };
+  // BrokenPipe: a pipe whose reader has gone, with SIGPIPE ignored; PipeClosedEarly: the same
+  // with SIGPIPE as a shell leaves it, as in `vok-sim ... | head -1`.
+  enum class Output { File, Closed, BrokenPipe, PipeClosedEarly };
 
   // Starts VOK_SIM_PROGRAM with `args`; standard output goes to `outPath` (Output::File), is
   // closed, or is a pipe whose reader has gone with SIGPIPE ignored. Standard error goes to
@@ -30,10 +32,11 @@ class Program {
   Program(const std::vector<std::string>& args, Output output, const std::string& outPath,
           const std::string& errPath, const ProgramSurroundings& surroundings = {}) {
     int pipeEnds[2] = {-1, -1};
-    if (output == Output::BrokenPipe && ::pipe(pipeEnds) != 0) return;
+    const bool piped = output == Output::BrokenPipe || output == Output::PipeClosedEarly;
+    if (piped && ::pipe(pipeEnds) != 0) return;
     pid_ = ::fork();
     if (pid_ != 0) {
-      if (output == Output::BrokenPipe) {
+      if (piped) {
         ::close(pipeEnds[0]);  // nobody reads
         ::close(pipeEnds[1]);
       }
@@ -44,8 +47,8 @@ class Program {
     ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     if (output == Output::File) ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     if (output == Output::Closed) ::close(1);
-    if (output == Output::BrokenPipe) {
-      ::signal(SIGPIPE, SIG_IGN);
+    if (piped) {
+      ::signal(SIGPIPE, output == Output::BrokenPipe ? SIG_IGN : SIG_DFL);
       ::close(pipeEnds[0]);
       ::dup2(pipeEnds[1], 1);
       ::close(pipeEnds[1]);

@@ -58,8 +58,21 @@ TEST(BatchReport, TextAndJsonSummariseEveryFigureAndSayWhenNotEveryRunHasIt) {
 
 using BatchCsv = ToolFilesTest;
 
+// Three runs' rows with values a run can give, which the reader checks: each count moved
+// into its figure's range, in its steps.
+std::vector<FigureRow> ThreePlausibleRuns() {
+  std::vector<FigureRow> rows = ThreeRuns();
+  for (FigureRow& row : rows) {
+    for (std::size_t i = 0; i < kFigureCount; ++i) {
+      const Figure& figure = Figures()[i];
+      if (figure.whole) row[i] = figure.least + figure.step * row[i];
+    }
+  }
+  return rows;
+}
+
 TEST_F(BatchCsv, ReadsBackExactlyWhatItWrote) {
-  const std::vector<FigureRow> rows = ThreeRuns();
+  const std::vector<FigureRow> rows = ThreePlausibleRuns();
   MixSet mixes = DefaultMixSet();
   mixes[Approach::N] = {0, 100, 0};
   std::string csv = CsvHeader();
@@ -89,7 +102,7 @@ TEST_F(BatchCsv, ReadsBackExactlyWhatItWrote) {
     bad.Next(run);
     FAIL() << "a short row";
   } catch (const std::exception& e) {
-    EXPECT_THAT(e.what(), HasSubstr("bad.csv: row 2: expected 49 fields, got 3"));
+    EXPECT_THAT(e.what(), HasSubstr("bad.csv: line 2: expected 49 fields, got 3"));
   }
 }
 

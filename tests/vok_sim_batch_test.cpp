@@ -224,11 +224,11 @@ TEST_F(VokSimBatch, SummarizeRefusesFilesOfDifferentBatches) {
   write("d.csv", {"batch", "--runs", "10", "--seed", "30"});
   std::ofstream(PathOf("e.csv")) << "seed,W_straight\n0,44\n";
   const BadInput cases[] = {
-      {{"summarize", PathOf("a.csv"), PathOf("b.csv")}, "b.csv: row 2: its mixes W 1/2/3"},
+      {{"summarize", PathOf("a.csv"), PathOf("b.csv")}, "b.csv: line 2: its mixes W 1/2/3"},
       {{"summarize", PathOf("a.csv"), PathOf("c.csv")}, "c.csv: its seeds overlap those of"},
       {{"summarize", PathOf("a.csv"), PathOf("d.csv")}, "seeds 10 to 29 are missing before it"},
       {{"summarize", PathOf("a.csv"), PathOf("e.csv")}, "e.csv: its columns are not those"},
-      {{"summarize", PathOf("missing.csv")}, "missing.csv: cannot be read"},
+      {{"summarize", PathOf("missing.csv")}, "missing.csv: No such file or directory"},
       {{"summarize"}, "files"},
       {{"batch", "--runs", "10", "--shard", "0/4"}, "--shard"},
       {{"batch", "--runs", "10", "--shard", "5/4"}, "--shard"},

@@ -159,4 +159,110 @@ TEST_F(VokSimOutput, AKilledBatchLeavesTheEarlierFileWhole) {
   EXPECT_EQ(ReadFile(PathOf("x.csv")), "earlier\n") << "only the hidden temporary file can be left";
 }
 
+// A link to a regular file, such as a latest.csv a user keeps: the file it leads to is written
+// whole or not at all, and the link stays a link, whether the command ends well, is
+// interrupted, or meets a file-size limit.
+TEST_F(VokSimOutput, ALinkToARegularFileIsReplacedWholeAndStaysALink) {
+  const struct {
+    const char* target;
+    Args args, atLength;  // writing through "LINK": quickly, and long enough to be interrupted
+    const char* magic;
+  } cases[] = {
+      {"real.csv",
+       {"batch", "--runs", "100", "--seed", "1", "--csv", "LINK"},
+       {"batch", "--runs", "1000000", "--seed", "1", "--csv", "LINK"},
+       "seed,"},
+      {"real.png",
+       {"batch", "--runs", "100", "--seed", "1", "--plot", "LINK"},
+       {"batch", "--runs", "1000000", "--seed", "1", "--plot", "LINK"},
+       "\x89PNG"},
+      {"real.gif",
+       {"run", "--seed", "1", "--video", "LINK", "--every", "50"},
+       {"run", "--seed", "1", "--video", "LINK", "--every", "1"},
+       "GIF8"},
+  };
+  enum class End { Whole, Interrupted, FileSizeLimit };
+  for (const auto& c : cases) {
+    for (const End end : {End::Whole, End::Interrupted, End::FileSizeLimit}) {
+      const std::string link =
+          PathOf((std::string("link") + fs::path(c.target).extension().string()).c_str());
+      fs::remove(link);
+      fs::create_symlink(c.target, link);
+      WriteText(c.target, "OLD");
+      Args args = end == End::Interrupted ? c.atLength : c.args;
+      std::replace(args.begin(), args.end(), std::string("LINK"), link);
+      ProgramSurroundings surroundings;
+      if (end == End::FileSizeLimit) surroundings.fileSizeLimit = 1024;
+      const Program program(args, Program::Output::File, PathOf("stdout"), PathOf("stderr"), surroundings);
+      if (end == End::Interrupted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        program.Signal(SIGINT);
+      }
+      const int status = program.Wait();
+      const std::string what = std::string(c.target) + " / end " + std::to_string(static_cast<int>(end));
+      EXPECT_EQ(status, end == End::Whole ? 0 : end == End::Interrupted ? 130 : 1) << what;
+      EXPECT_TRUE(fs::is_symlink(link)) << what;
+      const std::string written = ReadFile(PathOf(c.target));
+      if (end == End::Whole) {
+        EXPECT_EQ(written.substr(0, std::string(c.magic).size()), c.magic) << what;
+      } else {
+        EXPECT_EQ(written, "OLD") << what;
+      }
+      for (const std::string& name : Names()) EXPECT_FALSE(name.starts_with(".")) << what << ": " << name;
+    }
+  }
+}
+
+// A reader that goes away ends the program as it ends `seq 1 1000000 | head -1`: by SIGPIPE,
+// once the other files it was writing are cleaned up.
+TEST_F(VokSimOutput, APipeClosedEarlyEndsTheProgramBySigpipeWithNothingLeft) {
+  WriteText("plot.png", "earlier plot");
+  const Program program(
+      {"batch", "--runs", "100000", "--seed", "0", "--csv", "/dev/stdout", "--plot", PathOf("plot.png")},
+      Program::Output::PipeClosedEarly, "", PathOf("stderr"));
+  EXPECT_EQ(program.Wait(), 128 + SIGPIPE);
+  EXPECT_EQ(ReadFile(PathOf("stderr")), "") << "quietly";
+  EXPECT_EQ(ReadFile(PathOf("plot.png")), "earlier plot");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"plot.png"}));
+}
+
+// The order of the system calls is what keeps a file whole across a crash: the temporary file
+// reaches the disk (fsync) before it is renamed over the earlier one.
+TEST_F(VokSimOutput, AFileReachesTheDiskBeforeItIsRenamedIntoPlace) {
+  if (::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+  const std::string command = "strace -f -e trace=fsync,rename -o " + PathOf("trace") + " " +
+                              VOK_SIM_PROGRAM + " batch --runs 10 --seed 1 --csv " + PathOf("x.csv") +
+                              " >/dev/null";
+  ASSERT_EQ(::system(command.c_str()), 0);
+  const std::string trace = ReadFile(PathOf("trace"));
+  const std::size_t rename = trace.find("rename(\"" + PathOf(".x.csv.vok-sim-"));
+  ASSERT_NE(rename, std::string::npos) << trace;
+  EXPECT_NE(trace.rfind("fsync(", rename), std::string::npos) << trace;
+}
+
+// Files on two filesystems may have the same inode number; they are still two files.
+TEST_F(VokSimOutput, TheSameInodeOnTwoFilesystemsIsTwoFiles) {
+  const std::string first = PathOf("first"), second = PathOf("second");
+  fs::create_directories(first);
+  fs::create_directories(second);
+  const std::string mount = "mount -t tmpfs -o size=4m tmpfs ";
+  if (::geteuid() != 0 || ::system((mount + first + " 2>/dev/null && " + mount + second).c_str()) != 0)
+    GTEST_SKIP() << "mounting two small filesystems needs root";
+  WriteText("first/x.csv", "");
+  WriteText("second/x.png", "");
+  struct stat a {
+  }, b{};
+  ::stat((first + "/x.csv").c_str(), &a);
+  ::stat((second + "/x.png").c_str(), &b);
+  if (a.st_ino == b.st_ino) {
+    EXPECT_EQ(RunProgram({"batch", "--runs", "10", "--seed", "1", "--csv", first + "/x.csv", "--plot",
+                          second + "/x.png"}),
+              0)
+        << err_;
+  }
+  const int unmounted = ::system(("umount " + first + " " + second).c_str());
+  EXPECT_EQ(unmounted, 0);
+  if (a.st_ino != b.st_ino) GTEST_SKIP() << "the two files did not get the same inode number";
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -47,6 +50,84 @@ TEST(VokSimPlan, StopsWithStatus1AtTheMostRunsAllowed) {
   EXPECT_THAT(o.err, HasSubstr("--max-runs 200 reached"));
   EXPECT_THAT(o.out, HasSubstr("200 runs do not give"));
   EXPECT_THAT(o.out, HasSubstr("access_down"));  // every capacity and access figure by default
+}
+
+// The planner estimates a figure's spread from two values at least: it plays on until it has
+// them, and a figure no run can have ends the plan with one line that names it.
+TEST(VokSimPlan, PlaysOnUntilEveryFigureHasTwoValuesAndNamesOneThatNeverComes) {
+  const Outcome sparse = RunTool({"plan", "--mix", "W=1/0/0", "--figure", "W_catch_up_mean", "--half-width",
+                                  "5", "--seed", "14", "--pilot", "2", "--json"});
+  ASSERT_EQ(sparse.status, 0) << sparse.err;
+  const Json plan = Json::parse(sparse.out);
+  EXPECT_LT(plan["runs"].get<int>(), 1000);  // an estimate, not the most runs allowed
+  EXPECT_LE(plan["figures"]["W_catch_up_mean"]["half_width"].get<double>(), 5);
+
+  for (const char* maxRuns : {"1000000", "50"}) {  // the stated runs, or fewer allowed
+    const Outcome never = RunTool({"plan", "--mix", "W=0/0/0", "--figure", "W_catch_up_mean", "--half-width",
+                                   "5", "--seed", "14", "--max-runs", maxRuns});
+    EXPECT_EQ(never.status, 1) << maxRuns;
+    EXPECT_THAT(never.err, HasSubstr("W_catch_up_mean has 0 values in"));
+    EXPECT_EQ(std::count(never.err.begin(), never.err.end(), '\n'), 1) << never.err;
+    EXPECT_TRUE(never.out.empty());
+  }
+}
+
+// Every named figure must be narrow enough, not only the last one looked at.
+TEST(VokSimPlan, AimsAtEveryNamedFigure) {
+  const Outcome o = RunTool({"plan", "--seed", "1", "--relative", "5", "--figure", "access_right", "--figure",
+                             "W_capacity", "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(Json::parse(o.out)["runs"], 203);
+}
+
+TEST(VokSimPlan, NamesItsLevelWithTheDigitsItNeeds) {
+  const Outcome o = RunTool(
+      {"plan", "--seed", "1", "--relative", "50", "--figure", "W_capacity", "--confidence", "0.99999"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(o.out, HasSubstr("a 99.999% confidence interval"));
+  EXPECT_THAT(o.out, HasSubstr("99.999% confidence interval of the mean\n"));
+}
+
+// A level whose t quantile is not finite is refused before anything is touched.
+class VokSimLevels : public ToolFilesTest {};
+
+TEST_F(VokSimLevels, ALevelWithoutAFiniteQuantileIsRefusedBeforeAnythingIsWritten) {
+  const std::string csv = PathOf("out.csv"), plot = PathOf("p.png");
+  const BadInput cases[] = {
+      {{"compare", "--runs", "10", "--seed", "1", "--b", "W=60/20/13", "--confidence", "0.9999999999999999",
+        "--csv", csv, "--plot", plot},
+       "--confidence: 0.9999999999999999 is too close to 1"},
+      {{"plan", "--half-width", "5", "--seed", "1", "--confidence", "0.9999999999999999"}, "--confidence"},
+  };
+  for (const BadInput& c : cases) {
+    std::ofstream(csv) << "OLD";
+    ExpectRejected(c);
+    EXPECT_EQ(ReadFile(csv), "OLD");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "no temporary file";
+  }
+  EXPECT_EQ(RunTool({"compare", "--runs", "10", "--seed", "1", "--b", "W=60/20/13", "--confidence",
+                     "0.9999999999999998"})
+                .status,
+            0);
+}
+
+// The p-values are two-sided: each is worked out again from the printed t and n - 1.
+TEST(VokSimCompare, PValuesAreTwoSidedStudentT) {
+  const Outcome o = RunTool({"compare", "--runs", "40", "--seed", "2", "--b", "W=50/25/15", "--b",
+                             "S=30/40/20", "--b", "E=45/20/30", "--b", "N=35/35/10", "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const boost::math::students_t t39(39);
+  int checked = 0;
+  const Json compare = Json::parse(o.out);
+  for (const auto& [name, figure] : compare["figures"].items()) {
+    if (figure["t"].is_null() || name.find("catch_up") != std::string::npos) continue;  // means: fewer runs
+    const double t = figure["t"], p = figure["p"];
+    EXPECT_NEAR(p, 2 * boost::math::cdf(boost::math::complement(t39, std::abs(t))),
+                1e-9 * std::max(p, 1e-300))
+        << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
 }
 
 TEST(VokSimCompare, IdenticalScenariosGiveZeroDifferences) {
