@@ -22,12 +22,14 @@ class BatchCommand final : public Command {
     CLI::App* batch = app.add_subcommand(
         "batch", "Play many independent runs (seeds S, S+1, ...) and summarise their figures");
     AddWholeNumberOption(*batch, "--runs", runs_, "How many runs", 1, kMostRuns)->required();
-    common_.AddTo(*batch, "Seed of the first run; run i has seed S + i (default: from the clock)");
+    common_.AddTo(*batch,
+                  "Seed of the first run; run i has seed S + i (default: drawn at random, and printed)");
     AddThreadsOption(*batch, threads_);
     csv_.AddTo(*batch, "--csv",
                "Also write one row per run to this file: its seed, every figure and the mixes");
     plot_.AddTo(*batch, "--plot",
-                "Also draw histograms of the capacities, access spaces and merge figures to this file (PNG)");
+                "Also draw histograms of the capacities, access spaces and merge figures to this file (PNG)",
+                ".png");
     shardOption_ =
         batch
             ->add_option("--shard", shard_,
@@ -39,7 +41,7 @@ class BatchCommand final : public Command {
   }
 
   int Run(const CommandContext& context) override {
-    const BatchPlan plan = Plan(context);
+    const BatchPlan plan = Plan();
     MediaModule* media = plot_.Given() ? &LoadMediaModule("--plot") : nullptr;
     OutputFiles outputs(context.out);
     OutputFile* csv = csv_.In(outputs);
@@ -76,8 +78,8 @@ class BatchCommand final : public Command {
 
  private:
   // The runs to play: all of the batch, or the share --shard names.
-  BatchPlan Plan(const CommandContext& context) const {
-    BatchPlan plan{common_.Mixes(), common_.FirstOfSeeds(context.clock, runs_), runs_, threads_};
+  BatchPlan Plan() const {
+    BatchPlan plan{common_.Mixes(), common_.FirstOfSeeds(runs_), runs_, threads_};
     if (shardOption_->count() == 0) return plan;
     const Shard shard = *ReadShard(shard_).value;
     if (shard.n > runs_)

@@ -41,17 +41,31 @@ std::uint32_t SeedOption::Seed(const Clock& clock) const {
   return option_->count() > 0 ? seed_ : SeedFromClock(clock);
 }
 
-std::uint32_t SeedOption::FirstOfSeeds(const Clock& clock, int runs) const {
-  const std::uint32_t first = Seed(clock);
+std::uint32_t SeedOption::FirstOfSeeds(int runs) const {
+  if (option_->count() == 0) return RandomFirstSeed(runs);
+  const std::uint32_t first = seed_;
   const std::string problem = SeedsProblem(first, static_cast<std::uint64_t>(runs));
   if (!problem.empty()) throw ArgumentError("--seed", problem);
   return first;
 }
 
-CLI::Option* FileOption::AddTo(CLI::App& command, const std::string& name, const std::string& help) {
+CLI::Option* FileOption::AddTo(CLI::App& command, const std::string& name, const std::string& help,
+                               const std::string& extension) {
   name_ = name;
+  extension_ = extension;
   option_ = command.add_option(name, path_, help)->type_name("FILE");
   return option_;
+}
+
+OutputFile* FileOption::In(OutputFiles& outputs) const {
+  if (!Given()) return nullptr;
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  if (!extension_.empty() && path_ != kStandardOutputName && !lower(path_).ends_with(extension_))
+    throw ArgumentError(name_, fmt::format("expected a file ending in {}, got '{}'", extension_, path_));
+  return &outputs.Add(name_, path_);
 }
 
 void AddThreadsOption(CLI::App& command, int& threads) {

@@ -57,13 +57,15 @@ class MixOption {
   MixSet Mixes() const;
   // The values as given, each already checked.
   const std::vector<std::string>& Arguments() const { return values_; }
+  bool Given() const { return !values_.empty(); }
 
  private:
   std::string name_;
   std::vector<std::string> values_;
 };
 
-// --seed: the first seed of the runs, from the clock unless given.
+// --seed: the seed of a run (from the clock unless given, as START takes it), or the first
+// seed of many runs.
 class SeedOption {
  public:
   void AddTo(CLI::App& command, const std::string& help);
@@ -71,8 +73,9 @@ class SeedOption {
   // The seed given, or the one START would use now, from the clock.
   std::uint32_t Seed(const Clock& clock) const;
   // The first of `runs` consecutive seeds, all within 32 bits, so that every run can be
-  // repeated alone with `vok-sim run --seed`.
-  std::uint32_t FirstOfSeeds(const Clock& clock, int runs) const;
+  // repeated alone with `vok-sim run --seed`. Not given, it is drawn at random rather than
+  // taken from the clock: two studies started seconds apart must not share their runs.
+  std::uint32_t FirstOfSeeds(int runs) const;
 
  private:
   std::uint32_t seed_ = 0;
@@ -90,21 +93,25 @@ struct MixAndSeedOptions {
   }
   MixSet Mixes() const { return mix.Mixes(); }
   std::uint32_t Seed(const Clock& clock) const { return seed.Seed(clock); }
-  std::uint32_t FirstOfSeeds(const Clock& clock, int runs) const { return seed.FirstOfSeeds(clock, runs); }
+  std::uint32_t FirstOfSeeds(int runs) const { return seed.FirstOfSeeds(runs); }
 };
 
 // An option naming a file the command may write (--csv, --plot, ...): its path, and whether
 // it was given.
 class FileOption {
  public:
-  CLI::Option* AddTo(CLI::App& command, const std::string& name, const std::string& help);
+  // `extension`, such as ".png", is the ending a file of this option must have ("-", the
+  // standard output, has none).
+  CLI::Option* AddTo(CLI::App& command, const std::string& name, const std::string& help,
+                     const std::string& extension = "");
   const std::string& Path() const { return path_; }
   bool Given() const { return option_->count() > 0; }
-  // The file, among `outputs`, when the option was given; else none.
-  OutputFile* In(OutputFiles& outputs) const { return Given() ? &outputs.Add(name_, path_) : nullptr; }
+  // The file, among `outputs`, when the option was given; else none. Throws ArgumentError for
+  // a name without the option's ending.
+  OutputFile* In(OutputFiles& outputs) const;
 
  private:
-  std::string name_, path_;
+  std::string name_, path_, extension_;
   CLI::Option* option_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "cli/command.h"
 #include "cli/media_loader.h"
 #include "cli/output_file.h"
+#include "study/batch_report.h"
 #include "study/compare_report.h"
 #include "study/comparison.h"
 
@@ -24,13 +25,15 @@ class CompareCommand final : public Command {
     b_.AddTo(*compare, "--b", "Scenario B. ");
     AddWholeNumberOption(*compare, "--runs", runs_, "Runs of each scenario", 2, kMostRuns)->required();
     seed_.AddTo(*compare,
-                "Seed of the first run; run i of both scenarios has seed S + i (default: from the clock)");
+                "Seed of the first run; run i of both scenarios has seed S + i (default: drawn at random, "
+                "and printed)");
     compare
         ->add_option("--confidence", confidence_,
                      "Confidence level of the intervals and tests (default 0.95)")
         ->check(RealBetween(0, 1));
     AddThreadsOption(*compare, threads_);
-    plot_.AddTo(*compare, "--plot", "Also draw the differences with their intervals to this file (PNG)");
+    plot_.AddTo(*compare, "--plot", "Also draw the differences with their intervals to this file (PNG)",
+                ".png");
     csv_.AddTo(*compare, "--csv", "Also write one row per seed with both scenarios' figures");
     compare->add_flag("--json", json_, "Print the comparison as one JSON object");
   }
@@ -39,7 +42,13 @@ class CompareCommand final : public Command {
     if (const std::string problem = ConfidenceProblem(confidence_); !problem.empty())
       throw ArgumentError("--confidence", problem);
     const MixSet scenarios[] = {a_.Mixes(), b_.Mixes()};
-    const BatchPlan plan{scenarios[0], seed_.FirstOfSeeds(context.clock, runs_), runs_, threads_};
+    if (scenarios[0] == scenarios[1]) {
+      throw ArgumentError(b_.Given() ? "--b" : "--a",
+                          fmt::format("A and B are the same scenario ({}), so every difference would be 0; "
+                                      "give B's mix, such as --b W=60/20/13",
+                                      MixesText(scenarios[0])));
+    }
+    const BatchPlan plan{scenarios[0], seed_.FirstOfSeeds(runs_), runs_, threads_};
     MediaModule* media = plot_.Given() ? &LoadMediaModule("--plot") : nullptr;
     OutputFiles outputs(context.out);
     OutputFile* csv = csv_.In(outputs);

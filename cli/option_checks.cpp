@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "study/argument_readers.h"
 
@@ -31,6 +32,16 @@ CLI::Validator RealBetween(double low, double high, bool highIncluded) {
   return CLI::Validator(
       [=](std::string& text) { return ReadRealBetween(text, low, high, highIncluded).problem; },
       fmt::format("({} to {})", low, high), "real number");
+}
+
+CLI::Validator PositiveReal() {
+  return CLI::Validator(
+      [](std::string& text) {
+        const std::string problem =
+            ReadRealBetween(text, 0, std::numeric_limits<double>::max(), true).problem;
+        return problem.empty() ? problem : fmt::format("expected a number above 0, got '{}'", text);
+      },
+      "(above 0)", "real number");
 }
 
 CLI::Validator ApproachGrammar() {

@@ -14,6 +14,9 @@ CLI::Validator WholeNumber();
 // in decimal digits with an optional point and exponent: no sign, no "nan" or "inf".
 CLI::Validator RealBetween(double low, double high, bool highIncluded = false);
 
+// A real number above 0, of any size, written as RealBetween takes it.
+CLI::Validator PositiveReal();
+
 // An approach letter, W, S, E or N, for an option that holds an Approach.
 CLI::Validator ApproachGrammar();
 

@@ -48,6 +48,11 @@ OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Check(const std::optional<Identity>& standardOutput) {
   if (path_.empty()) throw ArgumentError(option_, "needs a file name");
+  if (path_ == kStandardOutputName) {  // written in order with what the command prints
+    kind_ = Kind::StandardOutput;
+    identity_ = standardOutput.value_or(Identity{0, 0, kStandardOutputName});
+    return;
+  }
   struct stat link {};
   if (::lstat(path_.c_str(), &link) != 0) {
     if (errno != ENOENT)

@@ -20,6 +20,7 @@
 // - A path that names anything else (a device, a FIFO, a link to one such as /dev/stdout) is
 //   written directly and is never deleted or replaced. Where it leads to the standard output itself,
 //   the bytes go through the command's standard output, in order with what it prints.
+// - "-" names the standard output, as it does for most Unix programs.
 // - Every path is checked before any work starts, and nothing is touched until all are: its
 //   folder must exist, and no file may be named twice, by name, link or hard link.
 
@@ -30,6 +31,8 @@ class WriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 inline constexpr int kWriteFailedExitCode = 1;
+
+inline constexpr const char* kStandardOutputName = "-";
 
 class OutputFile {
  public:

@@ -12,6 +12,24 @@
 
 namespace {
 
+// The figures' names, a few to a line, for the help.
+std::string FigureNamesBlock() {
+  std::string block = "Figures (--figure NAME):";
+  for (std::size_t i = 0; i < Figures().size(); ++i)
+    block += fmt::format("{}{:<17}", i % 5 == 0 ? "\n  " : "", Figures()[i].name);
+  return block;
+}
+
+CLI::Validator FigureName() {
+  return CLI::Validator(
+      [](std::string& name) -> std::string {
+        return FigureIndex(name)
+                   ? ""
+                   : fmt::format("unknown figure '{}' (the figures are listed in --help)", name);
+      },
+      "", "figure name");
+}
+
 class PlanCommand final : public Command {
  public:
   std::string Name() const override { return "plan"; }
@@ -20,45 +38,52 @@ class PlanCommand final : public Command {
     CLI::App* plan = app.add_subcommand(
         "plan",
         "Find how many runs give the mean of each named figure a confidence interval no wider than a target");
-    std::vector<std::string> names;
-    for (const Figure& f : Figures()) names.push_back(f.name);
     plan->add_option("--figure", figureNames_,
-                     "A figure to aim at; may be repeated (default: every capacity and access-space figure)")
+                     "A figure to aim at, by a name listed below; may be repeated (default: every capacity "
+                     "and access-space figure)")
         ->type_name("NAME")
-        ->check(CLI::IsMember(names))
+        ->check(FigureName())
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    CLI::Option* halfWidth =
-        plan->add_option("--half-width", halfWidth_, "The widest half-width allowed, in the figure's unit")
-            ->check(RealBetween(0, std::numeric_limits<double>::max()));
-    CLI::Option* relative = plan->add_option("--relative", relative_,
-                                             "The widest half-width allowed, in percent of the figure's mean")
-                                ->check(RealBetween(0, 100, true))
-                                ->excludes(halfWidth);
+    CLI::Option* halfWidth = plan->add_option("--half-width", halfWidth_,
+                                              "The widest half-width allowed, in the figure's unit; this or "
+                                              "--relative is required")
+                                 ->check(PositiveReal());
+    CLI::Option* relative =
+        plan->add_option("--relative", relative_,
+                         "The widest half-width allowed, in percent of the figure's mean; "
+                         "this or --half-width is required")
+            ->check(RealBetween(0, 100, true))
+            ->excludes(halfWidth);
     halfWidth->excludes(relative);
     halfWidthOption_ = halfWidth;
     relativeOption_ = relative;
+    plan->footer(FigureNamesBlock());
     plan->add_option("--confidence", confidence_, "Confidence level of the intervals (default 0.95)")
         ->check(RealBetween(0, 1));
     AddWholeNumberOption(*plan, "--pilot", pilot_, "Runs played before the first estimate (default 10)", 2,
                          kMostRuns);
     AddWholeNumberOption(*plan, "--max-runs", mostRuns_, "The most runs to play (default 1000000)", 2,
                          kMostRuns);
-    common_.AddTo(*plan, "Seed of the first run; the runs have seeds S, S+1, ... (default: from the clock)");
+    common_.AddTo(
+        *plan,
+        "Seed of the first run; the runs have seeds S, S+1, ... (default: drawn at random, and printed)");
     AddThreadsOption(*plan, threads_);
     plan->add_flag("--json", json_, "Print the plan as one JSON object");
   }
 
   int Run(const CommandContext& context) override {
     if (halfWidthOption_->count() == 0 && relativeOption_->count() == 0)
-      throw ArgumentError("--half-width", "give the target as --half-width E or --relative P");
+      throw ArgumentError("--half-width",
+                          "one of --half-width and --relative is required: give the target as "
+                          "--half-width E in the figure's unit or --relative P in percent of its mean");
     if (const std::string problem = ConfidenceProblem(confidence_); !problem.empty())
       throw ArgumentError("--confidence", problem);
     if (pilot_ > mostRuns_)
       throw ArgumentError("--pilot",
                           fmt::format("{} pilot runs are more than --max-runs {}", pilot_, mostRuns_));
     ReplicationRequest request;
-    request.batch = {common_.Mixes(), common_.FirstOfSeeds(context.clock, mostRuns_), 0, threads_};
+    request.batch = {common_.Mixes(), common_.FirstOfSeeds(mostRuns_), 0, threads_};
     for (const std::string& name : figureNames_) {
       const int index = *FigureIndex(name);
       if (std::find(request.figures.begin(), request.figures.end(), index) == request.figures.end())

@@ -26,9 +26,9 @@ class RunCommand final : public Command {
         AddWholeNumberOption(*run, "--stop-at-frame", stopAtFrame_,
                              "Press STOP in this frame (default: play all 2000 frames)", 1, kFrameCount);
     run->add_flag("--json", json_, "Print the figures as one JSON object");
-    CLI::Option* png =
-        png_.AddTo(*run, "--png",
-                   "Play the run drawn, as the window shows it, and write the results picture to this file");
+    CLI::Option* png = png_.AddTo(
+        *run, "--png",
+        "Play the run drawn, as the window shows it, and write the results picture to this file", ".png");
     frameOption_ = AddWholeNumberOption(*run, "--frame", pictureFrame_,
                                         "With --png: write the picture of this frame instead of the results",
                                         1, kFrameCount)

@@ -17,7 +17,9 @@ class SummarizeCommand final : public Command {
     CLI::App* summarize = app.add_subcommand(
         "summarize",
         "Print the summary of a batch from its CSV, or from the CSVs of its shards, as batch prints it");
-    summarize->add_option("files", paths_, "The CSV files of `vok-sim batch --csv`, in any order")
+    summarize
+        ->add_option("files", paths_,
+                     "The CSV files of `vok-sim batch --csv`, in any order; - reads the standard input")
         ->type_name("FILE.csv")
         ->required();
     summarize->add_flag("--json", json_, "Print the summary as one JSON object");

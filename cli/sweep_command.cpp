@@ -41,15 +41,15 @@ class SweepCommand final : public Command {
                              fmt::format("Runs at each share (default {}; at most {} over all shares)",
                                          kDefaultRunsPerPoint, kMostRuns),
                              1, kMostRuns);
-    plot_.AddTo(*sweep, "--plot", "Also draw the plot to this file (PNG)");
+    plot_.AddTo(*sweep, "--plot", "Also draw the plot to this file (PNG)", ".png");
     csv_.AddTo(*sweep, "--csv", "Also write one row per share with its means and deviations to this file");
-    common_.AddTo(*sweep, "Seed of the first run at each share (default: from the clock)");
+    common_.AddTo(*sweep, "Seed of the first run at each share (default: drawn at random, and printed)");
     AddThreadsOption(*sweep, threads_);
     sweep->add_flag("--json", json_, "Print every figure's summary at every share as one JSON object");
   }
 
   int Run(const CommandContext& context) override {
-    const SweepPlan plan = Plan(context);
+    const SweepPlan plan = Plan();
     MediaModule* media = plot_.Given() ? &LoadMediaModule("--plot") : nullptr;
     OutputFiles outputs(context.out);
     OutputFile* plot = plot_.In(outputs);
@@ -71,7 +71,7 @@ class SweepCommand final : public Command {
   }
 
  private:
-  SweepPlan Plan(const CommandContext& context) const {
+  SweepPlan Plan() const {
     SweepPlan plan{};
     plan.approach = approach_;
     plan.shares = *ReadShareRange(shares_).value;
@@ -90,7 +90,7 @@ class SweepCommand final : public Command {
       }
     }
     plan.threads = threads_;
-    plan.firstSeed = common_.FirstOfSeeds(context.clock, plan.runsPerPoint);
+    plan.firstSeed = common_.FirstOfSeeds(plan.runsPerPoint);
     return plan;
   }
 

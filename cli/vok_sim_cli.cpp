@@ -47,8 +47,10 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.require_subcommand(1);
   app.footer(kExitStatuses);
   for (const auto& command : commands) command->AddTo(app);
-  for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
-    command->footer(kExitStatuses);
+  for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    const std::string own = command->get_footer();
+    command->footer(own.empty() ? kExitStatuses : own + "\n\n" + kExitStatuses);
+  }
   const std::vector<std::string> args(argv + 1, argv + argc);
 
   // CLI11 would only say that a command is required; say which there are.
@@ -74,18 +76,22 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
 
   const CommandContext context{out, err, clock, errIsTerminal};
-  try {
-    for (const auto& command : commands) {
-      if (app.got_subcommand(command->Name())) return command->Run(context);
+  for (const auto& command : commands) {
+    if (!app.got_subcommand(command->Name())) continue;
+    try {
+      return command->Run(context);
+    } catch (const ArgumentError& e) {  // what only the combination of arguments rules out
+      fmt::print(err, "vok-sim: {} (see vok-sim {} --help)\n", e.what(), command->Name());
+      return kUsageExitCode;
+    } catch (const InputError& e) {  // a file it reads, which the message names
+      fmt::print(err, "vok-sim: {}\n", e.what());
+      return kUsageExitCode;
+    } catch (const std::exception& e) {
+      // A file that could not be made or written, a picture module that cannot be loaded, or
+      // memory that ran out: said on one line, never an abort.
+      fmt::print(err, "vok-sim: {}\n", e.what());
+      return kWriteFailedExitCode;
     }
-  } catch (const InputError& e) {
-    fmt::print(err, "vok-sim: {}\n", e.what());
-    return kUsageExitCode;
-  } catch (const std::exception& e) {
-    // A file that could not be made or written, a picture module that cannot be loaded, or
-    // memory that ran out: said on one line, never an abort.
-    fmt::print(err, "vok-sim: {}\n", e.what());
-    return kWriteFailedExitCode;
   }
   return kUsageExitCode;  // require_subcommand(1) lets no other case through
 }

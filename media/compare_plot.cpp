@@ -10,72 +10,144 @@
 
 namespace {
 
-constexpr int kWidth = 900, kRowHeight = 24, kTop = 140, kBottom = 40;
-constexpr int kNameRight = 170, kScaleLeft = 190, kScaleRight = 640, kTextLeft = 660;
+constexpr int kWidth = 900, kRowHeight = 24, kTop = 130, kGroupGap = 28, kAxisHeight = 44, kBottom = 30;
+constexpr int kNameRight = 170, kTextLeft = 660;
+constexpr double kZeroX = (kComparisonScaleLeft + kComparisonScaleRight) / 2.0;
 const QColor kSignificant(200, 30, 30), kNotSignificant(120, 120, 120), kZero(60, 60, 60),
-    kStripe(245, 245, 245);
+    kStripe(245, 245, 245), kNote(90, 90, 90);
+constexpr const char* kUnits[] = {"vehicles", "spaces", "vehicles per hour", "pixels"};
 
-void DrawRow(QPainter& p, int y, const Figure& figure, const FigureComparison& c) {
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+double XOf(double value, double reach) {
+  return kZeroX + (reach > 0 ? value / reach * (kComparisonScaleRight - kComparisonScaleLeft) / 2.0 : 0);
+}
+
+void DrawRow(QPainter& p, const ComparisonLayout::Row& row, double reach, const FigureComparison& c) {
+  const Figure& figure = Figures()[static_cast<std::size_t>(row.figure)];
   const QFontMetrics metrics(p.font());
-  const double middle = y + kRowHeight / 2.0;
-  const QString name = QString::fromStdString(figure.name);
+  const double middle = row.area.top() + kRowHeight / 2.0, baseline = middle + metrics.ascent() / 2.0 - 1;
+  const QString name = Text(figure.name);
   p.setPen(Qt::black);
-  p.drawText(QPointF(kNameRight - metrics.horizontalAdvance(name), middle + metrics.ascent() / 2.0 - 1),
-             name);
-  const double zeroX = (kScaleLeft + kScaleRight) / 2.0;
+  p.drawText(QPointF(kNameRight - metrics.horizontalAdvance(name), baseline), name);
   p.setPen(QPen(kZero, 1, Qt::DashLine));
-  p.drawLine(QPointF(zeroX, y + 3), QPointF(zeroX, y + kRowHeight - 3));
-  if (!c.difference) {
-    p.setPen(kNotSignificant);
-    p.drawText(QPointF(kTextLeft, middle + metrics.ascent() / 2.0 - 1),
-               QStringLiteral("no run has it in both"));
-    return;
-  }
-  // The row's own scale: its interval fills most of the half it lies in.
-  const double reach =
-      std::max({std::abs(*c.difference), std::abs(c.low.value_or(0)), std::abs(c.high.value_or(0))});
-  const double scale = reach > 0 ? (kScaleRight - kScaleLeft) / 2.0 * 0.9 / reach : 0;
-  const auto x = [&](double v) { return zeroX + v * scale; };
+  p.drawLine(QPointF(kZeroX, row.area.top() + 3), QPointF(kZeroX, row.area.bottom() - 2));
   const QColor colour = c.significant ? kSignificant : kNotSignificant;
   p.setPen(QPen(colour, 2));
-  if (c.low) p.drawLine(QPointF(x(*c.low), middle), QPointF(x(*c.high), middle));
+  if (c.low) p.drawLine(QPointF(XOf(*c.low, reach), middle), QPointF(XOf(*c.high, reach), middle));
   p.setBrush(c.significant ? QBrush(colour) : QBrush(Qt::white));
-  p.drawEllipse(QPointF(x(*c.difference), middle), 4, 4);
+  p.drawEllipse(QPointF(XOf(*c.difference, reach), middle), 4, 4);
   p.setBrush(Qt::NoBrush);
   const int decimals = figure.decimals;
   const std::string text = c.low ? fmt::format("{} ({} to {})", Fixed(c.difference, decimals),
                                                Fixed(c.low, decimals), Fixed(c.high, decimals))
                                  : Fixed(c.difference, decimals);
   p.setPen(colour);
-  p.drawText(QPointF(kTextLeft, middle + metrics.ascent() / 2.0 - 1), QString::fromStdString(text));
+  p.drawText(QPointF(kTextLeft, baseline), Text(text));
+}
+
+// The group's x axis: ticks about zero and what is measured, in the group's unit.
+void DrawAxis(QPainter& p, const ComparisonLayout::Group& group) {
+  const QFontMetrics metrics(p.font());
+  const double y = group.axis.top();
+  p.setPen(QPen(Qt::black, 1));
+  p.drawLine(QPointF(kComparisonScaleLeft, y), QPointF(kComparisonScaleRight, y));
+  const double step = NiceStep(2 * group.reach, 4);
+  const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+  for (double v = -std::floor(group.reach / step) * step; v <= group.reach + 1e-9 * step; v += step) {
+    const double x = XOf(v, group.reach);
+    p.drawLine(QPointF(x, y), QPointF(x, y + 4));
+    const QString label = QString::number(std::abs(v) < 1e-12 ? 0.0 : v, 'f', decimals);
+    p.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2.0, y + 6 + metrics.ascent()), label);
+  }
+  const QString unit = Text(fmt::format("difference B - A, {}", group.unit));
+  p.drawText(QPointF(kZeroX - metrics.horizontalAdvance(unit) / 2.0, y + 10 + 2 * metrics.ascent()), unit);
+}
+
+std::string NamesOf(const std::vector<int>& figures) {
+  std::vector<std::string> names;
+  for (int f : figures) names.push_back(Figures()[static_cast<std::size_t>(f)].name);
+  return fmt::format("{}", fmt::join(names, ", "));
+}
+
+// The figures not drawn, named.
+std::string NotDrawn(const ComparisonLayout& layout) {
+  std::string text;
+  if (!layout.unchanged.empty()) text += "Exactly the same in A and B: " + NamesOf(layout.unchanged) + ". ";
+  if (!layout.missing.empty()) text += "No run has in both: " + NamesOf(layout.missing) + ".";
+  return text;
+}
+
+// The lines the note takes, at about 100 characters of the plot's font to a line.
+constexpr int kNoteLineHeight = 17, kNoteLineCharacters = 100;
+int NoteLines(const ComparisonLayout& layout) {
+  return static_cast<int>((NotDrawn(layout).size() + kNoteLineCharacters - 1) / kNoteLineCharacters);
 }
 
 }  // namespace
 
-QRect ComparisonRowArea(int figure) { return {10, kTop + figure * kRowHeight, kWidth - 20, kRowHeight}; }
+ComparisonLayout LayOutComparison(const ComparisonTotals& totals, double confidence) {
+  ComparisonLayout layout;
+  for (int i = 0; i < kFigureCount; ++i) {
+    const FigureComparison c = CompareFigure(totals, i, confidence);
+    if (!c.difference) {
+      layout.missing.push_back(i);
+    } else if (*c.difference == 0 && !c.t) {
+      layout.unchanged.push_back(i);
+    }
+  }
+  int y = kTop + kNoteLineHeight * NoteLines(layout);
+  for (const char* unit : kUnits) {
+    ComparisonLayout::Group group{unit, 0, {}, {}};
+    for (int i = 0; i < kFigureCount; ++i) {
+      if (std::string(Figures()[static_cast<std::size_t>(i)].unit) != unit) continue;
+      const FigureComparison c = CompareFigure(totals, i, confidence);
+      if (!c.difference || (*c.difference == 0 && !c.t)) continue;  // named in the note
+      group.reach = std::max(
+          {group.reach, std::abs(*c.difference), std::abs(c.low.value_or(0)), std::abs(c.high.value_or(0))});
+      group.rows.push_back({i, QRect(10, y, kWidth - 20, kRowHeight)});
+      y += kRowHeight;
+    }
+    if (group.rows.empty()) continue;
+    if (group.reach == 0) group.reach = 1;
+    const double step = NiceStep(group.reach, 2);
+    group.reach = step * std::ceil(group.reach / step);
+    group.axis = QRect(10, y + 2, kWidth - 20, kAxisHeight);
+    y += kAxisHeight + kGroupGap;
+    layout.groups.push_back(group);
+  }
+  layout.height = y + kBottom;
+  return layout;
+}
 
 std::string PlotComparison(const ComparisonTotals& totals, double confidence, const std::string& heading) {
-  PlotCanvas canvas(kWidth, kTop + kFigureCount * kRowHeight + kBottom);
+  const ComparisonLayout layout = LayOutComparison(totals, confidence);
+  PlotCanvas canvas(kWidth, layout.height);
   QPainter& p = canvas.Painter();
   p.save();
   QFont bold = p.font();
   bold.setBold(true);
   p.setFont(bold);
-  p.drawText(QRectF(20, 12, kWidth - 40, 60), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(heading));
+  p.drawText(QRectF(20, 12, kWidth - 40, 60), Qt::AlignLeft | Qt::AlignTop,
+             Text("How B differs from A, run by run on the same seeds: " + heading));
   p.restore();
-  const double percent = confidence * 100;
   p.drawText(QPointF(20, 90),
-             QString::fromStdString(fmt::format(
-                 "Mean difference B - A per run (dot) and its {}% confidence interval (bar), each "
-                 "row on its own scale about zero (dashed).",
-                 PercentText(confidence))));
-  p.drawText(QPointF(20, 110),
-             QString::fromStdString(fmt::format(
-                 "Red: significant at the {:g}% level (paired t test); grey: not.", 100 - percent)));
-  for (int i = 0; i < kFigureCount; ++i) {
-    const QRect row = ComparisonRowArea(i);
-    if (i % 2 == 0) p.fillRect(row, kStripe);
-    DrawRow(p, row.top(), Figures()[static_cast<std::size_t>(i)], CompareFigure(totals, i, confidence));
+             Text(fmt::format("Mean difference B - A per run (dot) and its {}% confidence "
+                              "interval (bar); the rows of a unit share one scale about zero.",
+                              PercentText(confidence))));
+  p.drawText(QPointF(20, 108),
+             Text(fmt::format("Red: significant at the {:g}% level (paired t test); grey: not.",
+                              100 - confidence * 100)));
+  p.setPen(kNote);
+  p.drawText(QRectF(20, 116, kWidth - 40, kNoteLineHeight * (NoteLines(layout) + 1)), Qt::TextWordWrap,
+             Text(NotDrawn(layout)));
+  for (const ComparisonLayout::Group& group : layout.groups) {
+    for (std::size_t r = 0; r < group.rows.size(); ++r) {
+      const ComparisonLayout::Row& row = group.rows[r];
+      if (r % 2 == 0) p.fillRect(row.area, kStripe);
+      DrawRow(p, row, group.reach, CompareFigure(totals, row.figure, confidence));
+    }
+    DrawAxis(p, group);
   }
   return canvas.Png();
 }

@@ -2,13 +2,35 @@
 
 #include <QRect>
 #include <string>
+#include <vector>
 
 #include "study/comparison.h"
 
-// The plot of a comparison as PNG bytes: a row per figure with the mean difference B - A as a
-// dot and its confidence interval as a bar, on the row's own scale around a zero line;
-// significant differences in colour.
+// The plot of a comparison: per figure the mean difference B - A as a dot and its confidence
+// interval as a bar, significant differences in colour. Figures are grouped by their unit
+// (vehicles, spaces, vehicles per hour, pixels); the rows of a group share one labelled
+// x axis about zero. Figures that come out exactly unchanged are named in one line instead of
+// drawn as rows of zeros.
+struct ComparisonLayout {
+  struct Row {
+    int figure;
+    QRect area;
+  };
+  struct Group {
+    std::string unit;
+    double reach;  // the axis runs from -reach to +reach
+    std::vector<Row> rows;
+    QRect axis;  // the x axis under the rows: ticks and the unit
+  };
+  std::vector<Group> groups;
+  std::vector<int> unchanged;  // the same in A and B in every run
+  std::vector<int> missing;    // no run has them in both
+  int height = 0;
+};
+ComparisonLayout LayOutComparison(const ComparisonTotals& totals, double confidence);
+
+// The plot as PNG bytes.
 std::string PlotComparison(const ComparisonTotals& totals, double confidence, const std::string& heading);
 
-// Where the row of figure `figure` stands on the picture.
-QRect ComparisonRowArea(int figure);
+// Where a row draws its interval and dot, left to right.
+inline constexpr int kComparisonScaleLeft = 190, kComparisonScaleRight = 640;

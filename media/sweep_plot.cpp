@@ -1,5 +1,7 @@
 #include "media/sweep_plot.h"
 
+#include <fmt/format.h>
+
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -91,11 +93,23 @@ std::string PlotSweep(Approach approach, const std::vector<int>& shares,
   const QString letter(QChar::fromLatin1(ApproachLetter(approach)));
   const SweptFigures f = SweptFiguresOf(approach);
   const int panelWidth = kWidth - kLeft - kRight;
+  p.save();
+  QFont bold = p.font();
+  bold.setBold(true);
+  bold.setPixelSize(15);
+  p.setFont(bold);
+  const std::int64_t runs = points.empty() ? 0 : points.front().totals.runs;
+  p.drawText(QPointF(kLeft, 22),
+             QStringLiteral("What ") + letter +
+                 QString::fromStdString(fmt::format("'s Straight share does: the mean of {} "
+                                                    "runs at each share, on the same seeds",
+                                                    runs)));
+  p.restore();
 
   const std::vector<Series> capacity = {{QStringLiteral("capacity of ") + letter, kBlueish, f.capacity}};
-  DrawPanel(p, QRect(kLeft, 50, panelWidth, 230),
+  DrawPanel(p, QRect(kLeft, 60, panelWidth, 220),
             QStringLiteral("Capacity of ") + letter + " (" + Latin(ApproachCaption(approach)) + ")",
-            QStringLiteral("vok per hour"), {0, 3600}, shares, points, capacity);
+            QStringLiteral("vehicles per hour"), {0, 3600}, shares, points, capacity);
 
   const std::vector<Series> access = {
       {QStringLiteral("going ") + Latin(DirectionName(StraightLaneOf(approach))), kGreenish,
@@ -104,7 +118,7 @@ std::string PlotSweep(Approach approach, const std::vector<int>& shares,
   DrawPanel(
       p, QRect(kLeft, 340, panelWidth, 230),
       QStringLiteral("Access spaces of the lanes ") + letter + QStringLiteral(" leaves on and merges into"),
-      QStringLiteral("access spaces"), RangeOf(points, access, 20, 0.0, 100.0), shares, points, access);
+      QStringLiteral("spaces"), RangeOf(points, access, 20, 0.0, 100.0), shares, points, access);
 
   const std::vector<Series> merging = {{QStringLiteral("no gap found"), kPurple, f.noGap},
                                        {QStringLiteral("falling back"), kOrange, f.fallBack}};

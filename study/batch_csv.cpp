@@ -60,10 +60,13 @@ void AppendCsvFields(std::string& csv, const FigureRow& row) {
 }
 
 BatchCsvReader::BatchCsvReader(std::string path) : path_(std::move(path)) {
+  // "-" is the standard input, as for most Unix programs.
+  const std::string opened = path_ == "-" ? "/dev/stdin" : path_;
+  if (path_ == "-") path_ = "the standard input";
   struct stat file {};
-  if (::stat(path_.c_str(), &file) != 0) throw InputError(path_, std::strerror(errno));
+  if (::stat(opened.c_str(), &file) != 0) throw InputError(path_, std::strerror(errno));
   if (S_ISDIR(file.st_mode)) throw InputError(path_, "is a folder, not a batch's CSV");
-  in_.open(path_, std::ios::binary);
+  in_.open(opened, std::ios::binary);
   if (!in_) throw InputError(path_, fmt::format("cannot be read: {}", std::strerror(errno)));
   std::string header;
   if (!ReadLine(header)) throw InputError(path_, "is empty; a batch's CSV starts with its header line");

@@ -37,7 +37,7 @@ class BatchCsvReader {
   // The longest line a batch's CSV has is a few hundred characters.
   static constexpr std::size_t kLongestLine = 4096;
 
-  explicit BatchCsvReader(std::string path);  // reads and checks the header
+  explicit BatchCsvReader(std::string path);  // reads and checks the header; "-": standard input
   bool Next(CsvRun& run);                     // false at the end
   const std::string& Path() const { return path_; }
   int Row() const { return row_; }  // the line of the row read last, the header being line 1

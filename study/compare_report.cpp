@@ -14,7 +14,7 @@ std::string ComparisonHeading(int runs, std::uint32_t firstSeed, const MixSet& a
 
 std::string PValueText(const std::optional<double>& p) {
   if (!p) return "-";
-  return *p == 0 ? "<1e-300" : fmt::format("{:.3g}", *p);
+  return *p < kLeastPrintedP ? "<1e-300" : fmt::format("{:.3g}", *p);
 }
 
 std::string CompareText(const ComparisonTotals& totals, double confidence, const std::string& heading) {
@@ -42,12 +42,13 @@ Json CompareJson(const ComparisonTotals& totals, std::uint32_t firstSeed, double
   Json figures = Json::object();
   for (int i = 0; i < kFigureCount; ++i) {
     const FigureComparison c = CompareFigure(totals, i, confidence);
-    figures[Figures()[static_cast<std::size_t>(i)].name] = {{"mean_a", JsonNumber(c.meanA)},
-                                                            {"mean_b", JsonNumber(c.meanB)},
-                                                            {"difference", JsonNumber(c.difference)},
-                                                            {"ci", {JsonNumber(c.low), JsonNumber(c.high)}},
-                                                            {"t", JsonNumber(c.t)},
-                                                            {"p", JsonNumber(c.p)}};
+    figures[Figures()[static_cast<std::size_t>(i)].name] = {
+        {"mean_a", JsonNumber(c.meanA)},
+        {"mean_b", JsonNumber(c.meanB)},
+        {"difference", JsonNumber(c.difference)},
+        {"ci", {JsonNumber(c.low), JsonNumber(c.high)}},
+        {"t", JsonNumber(c.t)},
+        {"p", JsonNumber(c.p && *c.p > 0 ? c.p : std::nullopt)}};
   }
   return {{"runs", totals.runs}, {"first_seed", firstSeed}, {"confidence", confidence}, {"figures", figures}};
 }

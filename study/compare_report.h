@@ -17,7 +17,10 @@ std::string CompareText(const ComparisonTotals& totals, double confidence, const
 nlohmann::ordered_json CompareJson(const ComparisonTotals& totals, std::uint32_t firstSeed,
                                    double confidence);
 
-// A p-value to three digits; one too small for a double is below the least one there is.
+// A p-value to three digits, and "<1e-300" for any below that, down to one too small for a
+// double. JSON gives the number, or null where there is no test or the p-value is below the
+// least double (its t says how far out it is): never 0 for a p-value that is not.
+inline constexpr double kLeastPrintedP = 1e-300;
 std::string PValueText(const std::optional<double>& p);
 
 std::string PairedCsvHeader();

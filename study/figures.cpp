@@ -22,8 +22,8 @@ constexpr double kCapacityStep = 3600.0 / kRunWindowSlots;
 // its stream is long.
 constexpr double kLowestCatchUp = -static_cast<double>(kSlotsPerStream) * kSlotLength;
 
-Figure Count(std::string name, double least, double most) {
-  return {std::move(name), true, kCountDecimals, least, most, 1};
+Figure Count(std::string name, double least, double most, const char* unit = "vehicles") {
+  return {std::move(name), true, kCountDecimals, least, most, 1, unit};
 }
 
 std::array<Figure, kFigureCount> NameFigures() {
@@ -33,19 +33,30 @@ std::array<Figure, kFigureCount> NameFigures() {
     const char letter = ApproachLetter(a);
     for (const char* count : {"straight", "right", "exit"})
       all[i++] = Count(fmt::format("{}_{}", letter, count), 0, kCountedSlots);
-    all[i++] = Count(fmt::format("{}_spaces", letter), kRunWindowSlots - kCountedSlots, kRunWindowSlots);
-    all[i++] = {fmt::format("{}_capacity", letter), true, kCapacityDecimals, 0, kCountedSlots * kCapacityStep,
-                static_cast<int>(kCapacityStep)};
+    all[i++] =
+        Count(fmt::format("{}_spaces", letter), kRunWindowSlots - kCountedSlots, kRunWindowSlots, "spaces");
+    all[i++] = {fmt::format("{}_capacity", letter),
+                true,
+                kCapacityDecimals,
+                0,
+                kCountedSlots * kCapacityStep,
+                static_cast<int>(kCapacityStep),
+                "vehicles per hour"};
   }
   for (OutgoingDirection d : kDirections)
     all[i++] = Count(fmt::format("access_{}", DirectionName(d)), kRunWindowSlots - 2 * kCountedSlots,
-                     kRunWindowSlots);
+                     kRunWindowSlots, "spaces");
   for (Approach a : kApproaches) {
     const char letter = ApproachLetter(a);
     all[i++] = Count(fmt::format("{}_no_gap", letter), 0, kRunWindowSlots);
     all[i++] = Count(fmt::format("{}_fall_back", letter), 0, kRunWindowSlots);
-    all[i++] = {fmt::format("{}_catch_up_mean", letter), false, kCountDecimals, kLowestCatchUp,
-                kCatchUpLimit};
+    all[i++] = {fmt::format("{}_catch_up_mean", letter),
+                false,
+                kCountDecimals,
+                kLowestCatchUp,
+                kCatchUpLimit,
+                1,
+                "pixels"};
   }
   return all;
 }

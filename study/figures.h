@@ -22,6 +22,7 @@ struct Figure {
   // strictly between the two. A file that holds anything else was not written by a run.
   double least = 0, most = 0;
   int step = 1;
+  const char* unit = "vehicles";  // "vehicles", "vehicles per hour", "spaces" or "pixels"
 };
 const std::array<Figure, kFigureCount>& Figures();
 

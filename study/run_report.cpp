@@ -6,6 +6,7 @@
 
 #include "results/result_figures.h"
 #include "results/run_figures.h"
+#include "sim/frame_progress.h"
 #include "study/extended_real_text.h"
 
 namespace {
@@ -57,7 +58,11 @@ std::string RunReportJson(const RunState& state, std::uint32_t seed) {
 
 std::string RunReportText(const RunState& state, std::uint32_t seed) {
   const ResultFigures figures = ComputeResultFigures(state);
-  std::string text = fmt::format("seed {}, ended at frame {}\n\n", seed, state.FrameNumber);
+  // The frame counter stands one past the last frame after a whole run, so say what was played.
+  const std::string played = state.FrameNumber > kFrameCount
+                                 ? fmt::format("all {} frames played", kFrameCount)
+                                 : fmt::format("STOP pressed in frame {}", state.FrameNumber);
+  std::string text = fmt::format("seed {}, {}\n\n", seed, played);
   text += "approach          straight  right  exit  spaces  capacity (vok per hour)\n";
   for (Approach a : kApproaches) {
     text += fmt::format("{:<16}  {:>8}{:>7}{:>6}{:>8}{:>10}\n",

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -83,7 +84,10 @@ TEST(BatchPlot, BarsAreAsTallAsTheirCountsAndTheMeanStandsWhereItIs) {
   HistogramCounts histograms;
   histograms.Add(rows);
   const QImage image = Decoded(PlotBatchHistograms(totals, histograms, 1, DefaultMixSet()));
-  const QRect area = HistogramPanelArea(0);
+  const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+  ASSERT_FALSE(layout.panels.empty());
+  ASSERT_EQ(layout.panels[0].figure, PlottedFigures()[0]);
+  const QRect area = layout.panels[0].area;
 
   const std::vector<Bar> bars = BarsIn(image, area);
   ASSERT_EQ(bars.size(), counts.size());
@@ -95,6 +99,46 @@ TEST(BatchPlot, BarsAreAsTallAsTheirCountsAndTheMeanStandsWhereItIs) {
   const double pixelsPerValue = (bars[2].Middle() - bars[0].Middle()) / (1072 - 1000);
   EXPECT_NEAR(bars[1].Middle(), bars[0].Middle() + 36 * pixelsPerValue, 1.0);
   EXPECT_NEAR(MeanLineIn(image, area), bars[0].Middle() + 30 * pixelsPerValue, 1.5);
+}
+
+// The rules of the layout: a row whose figures are the same in every run is named, not drawn;
+// the panels of a row share one x range.
+TEST(BatchPlot, ConstantFiguresAreNamedAndTheFourPanelsOfARowShareTheirRange) {
+  const auto index = [](const char* name) { return static_cast<std::size_t>(*FigureIndex(name)); };
+  std::vector<FigureRow> rows;
+  for (int run = 0; run < 20; ++run) {
+    FigureRow row;
+    row.fill(0);  // every merge figure 0 in every run: constant
+    for (const char* name : {"W_catch_up_mean", "S_catch_up_mean", "E_catch_up_mean", "N_catch_up_mean"})
+      row[index(name)] = std::numeric_limits<double>::quiet_NaN();  // and no catch-up means at all
+    row[index("W_capacity")] = 3000 + 36 * (run % 3);  // W's narrow, N's wide: one scale for both
+    row[index("S_capacity")] = 3000;
+    row[index("E_capacity")] = 3000 + 36 * (run % 2);
+    row[index("N_capacity")] = 2500 + 36 * run;
+    row[index("access_right")] = run % 5;
+    rows.push_back(row);
+  }
+  BatchTotals totals;
+  totals.Add(rows);
+  HistogramCounts histograms;
+  histograms.Add(rows);
+  const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+
+  std::vector<int> drawn;
+  for (const auto& panel : layout.panels) drawn.push_back(panel.figure);
+  ASSERT_EQ(drawn.size(),
+            8u);  // the capacities and the access spaces; S's constant capacity still in its row
+  for (const char* name : {"W_no_gap", "N_fall_back", "E_catch_up_mean"})
+    EXPECT_NE(std::find(layout.constant.begin(), layout.constant.end(), *FigureIndex(name)),
+              layout.constant.end());
+  EXPECT_EQ(layout.constant.size(), 12u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(layout.panels[i].xLow, layout.panels[0].xLow) << i;
+    EXPECT_EQ(layout.panels[i].xHigh, layout.panels[0].xHigh) << i;
+    EXPECT_EQ(layout.panels[i].binWidth, layout.panels[0].binWidth) << i;
+  }
+  EXPECT_LE(layout.panels[0].xLow, 2500);   // N's least capacity is within the row's range
+  EXPECT_GE(layout.panels[0].xHigh, 3072);  // W's greatest
 }
 
 }  // namespace

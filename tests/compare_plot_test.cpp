@@ -11,11 +11,10 @@
 namespace {
 
 const QRgb kRed = qRgb(200, 30, 30);
-constexpr int kScaleLeft = 190, kScaleRight = 640;  // where a row draws its interval and dot
 
 bool DrawnInRed(const QImage& image, const QRect& row) {
   for (int y = row.top(); y <= row.bottom(); ++y) {
-    for (int x = kScaleLeft; x <= kScaleRight; ++x) {
+    for (int x = kComparisonScaleLeft; x <= kComparisonScaleRight; ++x) {
       if (image.pixel(x, y) == kRed) return true;
     }
   }
@@ -48,17 +47,46 @@ TEST(ComparePlot, ARowIsRedExactlyWhenPIsBelowTheLevel) {
     const std::string png = PlotComparison(totals, confidence, "A against B");
     const QImage image =
         QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
-    for (int i = 0; i < kFigureCount; ++i) {
-      const FigureComparison c = CompareFigure(totals, i, confidence);
-      ASSERT_TRUE(c.p);
-      const bool expected = *c.p < 1 - confidence;
-      EXPECT_EQ(DrawnInRed(image, ComparisonRowArea(i)), expected)
-          << "figure " << i << ", p " << *c.p << ", confidence " << confidence;
-      (expected ? red : grey) += 1;
+    const ComparisonLayout layout = LayOutComparison(totals, confidence);
+    for (const ComparisonLayout::Group& group : layout.groups) {
+      for (const ComparisonLayout::Row& row : group.rows) {
+        const FigureComparison c = CompareFigure(totals, row.figure, confidence);
+        ASSERT_TRUE(c.p);
+        const bool expected = *c.p < 1 - confidence;
+        EXPECT_EQ(DrawnInRed(image, row.area), expected)
+            << "figure " << row.figure << ", p " << *c.p << ", confidence " << confidence;
+        (expected ? red : grey) += 1;
+      }
     }
   }
   EXPECT_GT(red, 0);  // both colours are seen, so the rule is tested both ways
   EXPECT_GT(grey, 0);
+}
+
+// Figures that come out exactly the same are named, not drawn; the rest are grouped by unit,
+// each group on one axis.
+TEST(ComparePlot, UnchangedFiguresAreListedAndTheRestGroupedByUnit) {
+  ComparisonTotals totals;
+  for (int run = 0; run < 10; ++run) {
+    FigureRow a, b;
+    a.fill(10);
+    b.fill(10);  // the same in A and B ...
+    for (const char* name : {"W_capacity", "access_up", "W_straight", "W_catch_up_mean"})
+      b[static_cast<std::size_t>(*FigureIndex(name))] = 12 + run % 3;  // ... but for these
+    const FigureRow paired[] = {a, b};
+    totals.Add(paired);
+  }
+  const ComparisonLayout layout = LayOutComparison(totals, 0.95);
+  EXPECT_EQ(layout.unchanged.size(), static_cast<std::size_t>(kFigureCount - 4));
+  ASSERT_EQ(layout.groups.size(), 4u);
+  const char* units[] = {"vehicles", "spaces", "vehicles per hour", "pixels"};
+  const char* drawn[] = {"W_straight", "access_up", "W_capacity", "W_catch_up_mean"};
+  for (std::size_t g = 0; g < 4; ++g) {
+    EXPECT_EQ(layout.groups[g].unit, units[g]);
+    ASSERT_EQ(layout.groups[g].rows.size(), 1u);
+    EXPECT_EQ(layout.groups[g].rows[0].figure, *FigureIndex(drawn[g]));
+    EXPECT_GE(layout.groups[g].reach, 3.0);  // the interval fits on the axis
+  }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class VokSimOutput : public ToolFilesTest {
 
 TEST_F(VokSimOutput, AFailedWriteToADeviceLeavesTheDeviceInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
-  const std::string full = PathOf("full");  // a copy of /dev/full
+  const std::string full = PathOf("full.png");  // a copy of /dev/full
   ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
   const Args cases[] = {{"run", "--seed", "0", "--png", full},
                         {"batch", "--runs", "10", "--seed", "0", "--csv", full},
@@ -77,9 +77,9 @@ TEST_F(VokSimOutput, ALinkIsWrittenThroughAndKept) {
 
 TEST_F(VokSimOutput, PathsAreCheckedBeforeAnythingIsTouched) {
   WriteText("plot.png", "earlier plot");
-  WriteText("same.out", "earlier");
-  fs::create_symlink("same.out", PathOf("link.out"));
-  fs::create_hard_link(PathOf("same.out"), PathOf("hard.out"));
+  WriteText("same.png", "earlier");
+  fs::create_symlink("same.png", PathOf("link.out"));
+  fs::create_hard_link(PathOf("same.png"), PathOf("hard.out"));
   const struct {
     std::string csv;
     const char* problem;
@@ -95,14 +95,14 @@ TEST_F(VokSimOutput, PathsAreCheckedBeforeAnythingIsTouched) {
     EXPECT_THAT(err_, HasSubstr(c.problem));
     EXPECT_EQ(ReadFile(PathOf("plot.png")), "earlier plot") << c.csv;
   }
-  for (const char* other : {"same.out", "link.out", "hard.out"}) {
-    Args args = SweepTo(PathOf("same.out"));
+  for (const char* other : {"same.png", "link.out", "hard.out"}) {
+    Args args = SweepTo(PathOf("same.png"));
     args.insert(args.end(), {"--csv", PathOf(other)});
     EXPECT_EQ(RunProgram(args), 2) << other;
     EXPECT_THAT(err_, HasSubstr("is the same file as --plot"));
-    EXPECT_EQ(ReadFile(PathOf("same.out")), "earlier") << other;
+    EXPECT_EQ(ReadFile(PathOf("same.png")), "earlier") << other;
   }
-  EXPECT_EQ(Names(), (std::vector<std::string>{"hard.out", "link.out", "plot.png", "same.out"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"hard.out", "link.out", "plot.png", "same.png"}));
 }
 
 TEST_F(VokSimOutput, StandardOutputThatCannotBeWrittenGivesStatus1) {
@@ -128,24 +128,28 @@ TEST_F(VokSimOutput, StandardOutputThatCannotBeWrittenGivesStatus1) {
 TEST_F(VokSimOutput, AnInterruptionLeavesEarlierFilesAsTheyWere) {
   const std::string earlier = "seed,W_straight\n0,44\n";
   const struct {
+    const char* file;
     Args args;
     int signal;
   } cases[] = {
-      {{"batch", "--runs", "1000000", "--seed", "0", "--csv", PathOf("x.csv")}, SIGINT},
-      {{"batch", "--runs", "1000000", "--seed", "0", "--csv", PathOf("x.csv")}, SIGTERM},
-      {{"sweep", "--approach", "S", "--straight", "0:100:1", "--runs", "9900", "--plot", PathOf("x.csv")},
+      {"x.csv", {"batch", "--runs", "1000000", "--seed", "0", "--csv", PathOf("x.csv")}, SIGINT},
+      {"x.csv", {"batch", "--runs", "1000000", "--seed", "0", "--csv", PathOf("x.csv")}, SIGTERM},
+      {"x.png",
+       {"sweep", "--approach", "S", "--straight", "0:100:1", "--runs", "9900", "--plot", PathOf("x.png")},
        SIGINT},
   };
   for (const auto& c : cases) {
-    WriteText("x.csv", earlier);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    WriteText(c.file, earlier);
     const Program program(c.args, Program::Output::File, PathOf("stdout"), PathOf("stderr"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto signalled = std::chrono::steady_clock::now();
     program.Signal(c.signal);
     EXPECT_EQ(program.Wait(), 128 + c.signal) << c.args[0];
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(500)) << "promptly";
-    EXPECT_EQ(ReadFile(PathOf("x.csv")), earlier);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"x.csv"})) << "no temporary file left";
+    EXPECT_EQ(ReadFile(PathOf(c.file)), earlier);
+    EXPECT_EQ(Names(), (std::vector<std::string>{c.file})) << "no temporary file left";
   }
 }
 

@@ -130,14 +130,25 @@ TEST(VokSimCompare, PValuesAreTwoSidedStudentT) {
   EXPECT_GT(checked, 20);
 }
 
-TEST(VokSimCompare, IdenticalScenariosGiveZeroDifferences) {
-  const Outcome o =
-      RunTool({"compare", "--a", "S=10/80/5", "--b", "S=10/80/5", "--runs", "300", "--seed", "8", "--json"});
+// A and B the same would give a table of zeros: refused, with a hint.
+TEST(VokSimCompare, RefusesScenariosThatDoNotDiffer) {
+  const BadInput cases[] = {
+      {{"compare", "--runs", "10"}, "--a: A and B are the same scenario"},
+      {{"compare", "--runs", "10", "--a", "S=10/80/5", "--b", "S=10/80/5"},
+       "--b: A and B are the same scenario"},
+      {{"compare", "--runs", "10", "--b", "W=40/30/20"}, "give B's mix, such as --b W=60/20/13"},
+  };
+  for (const BadInput& c : cases) ExpectRejected(c);
+}
+
+// What the scenarios share comes out exactly unchanged: S's own counts do not depend on W's mix.
+TEST(VokSimCompare, FiguresTheScenariosShareDifferByExactlyZero) {
+  const Outcome o = RunTool({"compare", "--b", "W=60/20/13", "--runs", "300", "--seed", "8", "--json"});
   ASSERT_EQ(o.status, 0) << o.err;
   const Json compare = Json::parse(o.out);
   EXPECT_EQ(compare["runs"], 300);
-  for (const auto& [name, figure] : compare["figures"].items()) {
-    if (figure["mean_a"].is_null()) continue;
+  for (const char* name : {"S_straight", "S_right", "S_exit", "S_spaces", "S_capacity", "N_capacity"}) {
+    const Json& figure = compare["figures"][name];
     EXPECT_EQ(figure["difference"], 0.0) << name;
     EXPECT_EQ(figure["mean_a"], figure["mean_b"]) << name;
     EXPECT_TRUE(figure["t"].is_null()) << name;

@@ -12,6 +12,8 @@ extern "C" {
 #include <QImage>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -209,6 +211,8 @@ TEST_F(VokSimVideo, TheMp4IsH264WithEveryPictureCloseToItsFrame) {
 
 TEST_F(VokSimVideo, ArgumentsItCannotUseGetStatus2AndNothingIsWritten) {
   const std::string gif = PathOf("v.gif");
+  std::ofstream(PathOf("w.gif")) << "earlier";
+  std::filesystem::create_hard_link(PathOf("w.gif"), PathOf("w.png"));
   const BadInput cases[] = {
       {{"run", "--video", PathOf("v.avi")}, "--video"},
       {{"run", "--video", PathOf("v")}, "--video"},
@@ -220,10 +224,12 @@ TEST_F(VokSimVideo, ArgumentsItCannotUseGetStatus2AndNothingIsWritten) {
       {{"run", "--video", gif, "--hold", "-1"}, "--hold"},
       {{"run", "--video", gif, "--hold", "61"}, "--hold"},
       {{"run", "--every", "10"}, "--every"},
-      {{"run", "--video", gif, "--png", gif}, "--video"},
+      {{"run", "--video", PathOf("w.gif"), "--png", PathOf("w.png")}, "is the same file as"},
+      {{"run", "--png", PathOf("v.gif")}, "--png: expected a file ending in .png"},
   };
   for (const BadInput& c : cases) ExpectRejected(c);
-  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+  EXPECT_EQ(ReadFile(PathOf("w.gif")), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2) << "nothing written";
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// The command line's conventions, on the real program: "-" for the standard streams, pictures
+// named as pictures, scenarios that must differ, help that says what is required, p-values
+// printed one way, and studies without a seed that do not share their runs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "tests/tool_runner.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using Json = nlohmann::json;
+
+// What a shell command printed, and its status.
+Outcome Shell(const std::string& command) {
+  Outcome o{0, "", ""};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return o;
+}
+
+const std::string kProgram = VOK_SIM_PROGRAM;
+
+TEST(VokSimConventions, ADashIsTheStandardOutputAndTheStandardInput) {
+  // The CSV on the standard output, summarised from the standard input: the batch's summary.
+  const Outcome piped =
+      Shell(kProgram + " batch --runs 300 --seed 5 --csv - --json >/dev/null 2>&1; " + kProgram +
+            " batch --runs 300 --seed 5 --csv - | head -301 | " + kProgram + " summarize -");
+  const Outcome batch = RunTool({"batch", "--runs", "300", "--seed", "5"});
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, batch.out);
+}
+
+TEST(VokSimConventions, ArgumentsThatBreakAConventionGetStatus2AndAHint) {
+  const BadInput cases[] = {
+      {{"compare", "--runs", "10"}, "A and B are the same scenario"},
+      {{"compare", "--runs", "10", "--a", "N=1/2/3", "--b", "N=1/2/3"}, "give B's mix, such as --b"},
+      {{"run", "--png", "picture.jpg"}, "--png: expected a file ending in .png, got 'picture.jpg'"},
+      {{"batch", "--runs", "10", "--plot", "plot.gif"}, "--plot: expected a file ending in .png"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:50", "--plot", "s"},
+       "--plot: expected a file ending in .png"},
+      {{"compare", "--runs", "10", "--b", "W=1/1/1", "--plot", "c.PNGX"},
+       "--plot: expected a file ending in .png"},
+      {{"plan", "--seed", "1"}, "one of --half-width and --relative is required"},
+      {{"plan", "--seed", "1"}, "(see vok-sim plan --help)"},
+      {{"plan", "--half-width", "1", "--figure", "W_speed"}, "unknown figure 'W_speed'"},
+  };
+  for (const BadInput& c : cases) ExpectRejected(c);
+}
+
+TEST(VokSimConventions, PlanHelpSaysWhatIsRequiredAndListsTheFiguresReadably) {
+  const Outcome help = RunTool({"plan", "--help"});
+  EXPECT_THAT(help.out, HasSubstr("this or --relative is required"));
+  EXPECT_THAT(help.out, HasSubstr("Figures (--figure NAME):\n  W_straight"));
+  EXPECT_THAT(help.out, Not(HasSubstr("1.79769")));
+  EXPECT_THAT(help.out, HasSubstr("N_catch_up_mean"));
+  std::size_t longest = 0;
+  for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
+    longest = std::max(longest, end - start);
+  EXPECT_LT(longest, 200u) << "no 36-name line";
+}
+
+// A p-value too small for a double is "<1e-300" in the table and null in JSON, never 0.
+TEST(VokSimConventions, PValuesBelowTheLeastPrintedAreSaidSo) {
+  const std::vector<std::string> compare = {"compare", "--runs", "400", "--seed", "3", "--b", "W=100/0/0"};
+  const Outcome text = RunTool(compare);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_THAT(text.out, HasSubstr("<1e-300"));
+  std::vector<std::string> json = compare;
+  json.push_back("--json");
+  const Json figures = Json::parse(RunTool(json).out)["figures"];
+  const Json& straight = figures["W_straight"];
+  EXPECT_FALSE(straight["t"].is_null());
+  EXPECT_TRUE(straight["p"].is_null()) << straight;
+  for (const auto& [name, figure] : figures.items()) EXPECT_NE(figure["p"], 0.0) << name;
+}
+
+// Studies started without a seed draw their first seed at random: two batches a second apart
+// share no run, where seeds from the clock would have shared nearly all of them.
+TEST(VokSimConventions, BatchesWithoutASeedDoNotShareRuns) {
+  const std::string batch = kProgram + " batch --runs 100000 --threads 2 --json";
+  const Json first = Json::parse(Shell(batch).out);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const Json second = Json::parse(Shell(batch).out);
+  const std::uint32_t a = first["first_seed"], b = second["first_seed"];
+  EXPECT_TRUE(a + 99999u < b || b + 99999u < a) << a << " and " << b;
+  EXPECT_EQ(first["last_seed"].get<std::uint32_t>(), a + 99999u);
+}
+
+}  // namespace
