@@ -16,17 +16,11 @@
 #include "study/paired_comparison.h"
 #include "study/plan_report.h"
 #include "study/replication_plan.h"
+#include "study/study_limits.h"
 #include "study/sweep.h"
 #include "study/sweep_report.h"
 
 namespace py = pybind11;
-
-namespace {
-
-constexpr int kLeastComparedRuns = 2;  // a paired t test needs two differences
-constexpr int kLeastPlannedRuns = 2;   // a standard deviation needs two values
-
-}  // namespace
 
 py::dict PythonBatch(const py::handle& runs, const py::handle& seed, const py::handle& mixes,
                      const py::handle& threads, const py::handle& progress) {
@@ -52,9 +46,9 @@ py::object PythonSweep(const py::handle& approach, const py::handle& straight, c
   plan.shares = ShareRangeArgument(straight);
   const int shares = static_cast<int>(plan.shares.Shares().size());
   plan.runsPerPoint = RunsArgument(runs);
-  if (plan.runsPerPoint > kMostRuns / shares) {
+  if (plan.runsPerPoint > MostRunsPerShare(shares)) {
     throw py::value_error(fmt::format("runs must be 1 to {} for {} shares (at most {} runs in all), got {}",
-                                      kMostRuns / shares, shares, kMostRuns, plan.runsPerPoint));
+                                      MostRunsPerShare(shares), shares, kMostRuns, plan.runsPerPoint));
   }
   plan.firstSeed = FirstSeedArgument(seed, plan.runsPerPoint);
   plan.otherMixes = MixesArgument(mixes);
@@ -82,7 +76,7 @@ py::object PythonCompare(const py::handle& a, const py::handle& b, const py::han
   BatchPlan plan;
   plan.runs = RunsArgument(runs, kLeastComparedRuns);
   plan.firstSeed = FirstSeedArgument(seed, plan.runs);
-  const double level = RealArgument(confidence, "confidence", 0, 1);
+  const double level = RealArgument(confidence, "confidence", kLeastConfidence, kMostConfidence);
   plan.threads = ThreadsArgument(threads);
   const py::object heard = ProgressArgument(progress);
   const std::function<void(int)> engineProgress = EngineProgress(heard, plan.runs);
@@ -107,8 +101,9 @@ py::tuple PythonPlan(const py::handle& figures, const py::handle& halfWidth, con
     throw py::value_error("give the target as half_width or as relative, not both");
   if (!halfWidth.is_none())
     request.halfWidth = RealArgument(halfWidth, "half_width", 0, std::numeric_limits<double>::max());
-  if (!relative.is_none()) request.relative = RealArgument(relative, "relative", 0, 100, true);
-  request.confidence = RealArgument(confidence, "confidence", 0, 1);
+  if (!relative.is_none())
+    request.relative = RealArgument(relative, "relative", 0, kMostRelativePercent, true);
+  request.confidence = RealArgument(confidence, "confidence", kLeastConfidence, kMostConfidence);
   request.pilot = static_cast<int>(WholeNumberArgument(pilot, "pilot", kLeastPlannedRuns, kMostRuns));
   request.mostRuns = static_cast<int>(WholeNumberArgument(maxRuns, "max_runs", kLeastPlannedRuns, kMostRuns));
   if (request.pilot > request.mostRuns) {
