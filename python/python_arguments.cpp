@@ -19,6 +19,7 @@ namespace {
 
 constexpr long long kLastSeed = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kLongestShown = 60;  // characters of a value quoted in a message
+constexpr int kWholeStream = 100;          // percent: each share, and the three together, at most
 
 std::string TypeName(const py::handle& value) { return Py_TYPE(value.ptr())->tp_name; }
 
@@ -74,11 +75,11 @@ MovementMix MixOf(const py::handle& shares, const std::string& label) {
         fmt::format("{} must hold 3 shares (straight, right, exit), got {}", label, given.size()));
   std::vector<int> values;
   for (const py::handle& share : given)
-    values.push_back(static_cast<int>(WholeNumberArgument(share, label + " shares", 0, 100)));
+    values.push_back(static_cast<int>(WholeNumberArgument(share, label + " shares", 0, kWholeStream)));
   const MovementMix mix{values[0], values[1], values[2]};
   if (SpaceShare(mix) < 0)
-    throw py::value_error(fmt::format("{} shares must add up to at most 100 (spaces take the rest), got {}",
-                                      label, 100 - SpaceShare(mix)));
+    throw py::value_error(fmt::format("{} shares must add up to at most {} (spaces take the rest), got {}",
+                                      label, kWholeStream, kWholeStream - SpaceShare(mix)));
   return mix;
 }
 
@@ -100,7 +101,11 @@ long long WholeNumberArgument(const py::handle& value, const std::string& name, 
   if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr()))
     throw py::type_error(fmt::format("{} must be a whole number (int), got {}", name, TypeName(value)));
   const py::object number = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-  if (!number) throw py::error_already_set();
+  if (!number) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+    PyErr_Clear();  // such as an array of many numbers, which has __index__ but is none
+    throw py::type_error(fmt::format("{} must be a whole number (int), got {}", name, TypeName(value)));
+  }
   int overflow = 0;
   const long long n = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
   if (overflow == 0 && n == -1 && PyErr_Occurred()) throw py::error_already_set();
@@ -166,10 +171,9 @@ MixSet MixesArgument(const py::handle& mixes, const std::string& name) {
     throw py::type_error(
         fmt::format("{} must be a dict such as {{'W': (40, 30, 20)}}, got {}", name, TypeName(mixes)));
   std::vector<std::string> arguments;
-  for (const py::handle& item : mixes.attr("items")()) {
-    const py::tuple pair = py::reinterpret_borrow<py::tuple>(item);
-    const Approach a = ApproachOf(pair[0], name + " keys", "approach letters");
-    const MovementMix mix = MixOf(pair[1], fmt::format("{}['{}']", name, ApproachLetter(a)));
+  for (const py::handle& key : mixes) {
+    const Approach a = ApproachOf(key, name + " keys", "approach letters");
+    const MovementMix mix = MixOf(mixes[key], fmt::format("{}['{}']", name, ApproachLetter(a)));
     arguments.push_back(MixArgument(a, mix));
   }
   // The study's own reader has the last word; the checks above only word its rules.
@@ -189,7 +193,7 @@ Approach ApproachArgument(const py::handle& approach) { return ApproachOf(approa
 
 ShareRange ShareRangeArgument(const py::handle& straight) {
   const std::vector<long long> shares =
-      WholeNumbersOf(straight, "straight", "a range or list of Straight shares in percent", 0, 100);
+      WholeNumbersOf(straight, "straight", "a range or list of Straight shares in percent", 0, kWholeStream);
   const long long step = shares.size() > 1 ? shares[1] - shares[0] : 1;
   bool even = !shares.empty() && step >= 1;
   for (std::size_t i = 1; even && i < shares.size(); ++i) even = shares[i] - shares[i - 1] == step;

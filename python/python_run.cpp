@@ -122,9 +122,9 @@ PythonRun RunFromPickleState(const py::handle& state) {
   const auto parts = py::reinterpret_borrow<py::tuple>(state);
   PythonRun run;
   const auto whole = [](const py::handle& value, long long max, const char* what) {
-    if (!py::isinstance<py::int_>(value)) BadState(fmt::format("{} is no int", what));
-    const auto n = value.cast<long long>();
-    if (n < 0 || n > max) BadState(fmt::format("{} out of range", what));
+    int overflow = 0;
+    const long long n = PyLong_Check(value.ptr()) ? PyLong_AsLongLongAndOverflow(value.ptr(), &overflow) : -1;
+    if (overflow != 0 || n < 0 || n > max) BadState(fmt::format("{} is no whole number 0 to {}", what, max));
     return n;
   };
   run.seed =

@@ -3,6 +3,7 @@ where the command line has the same argument, vok-sim refuses it too (status 2).
 
 import subprocess
 
+import numpy as np
 import pytest
 
 import vok_sim
@@ -125,10 +126,36 @@ def test_bad_arguments_raise_with_the_parameters_name(vok_sim_program, call, err
 
 
 def test_numpy_integers_serve_as_ints():
-    np = pytest.importorskip("numpy")
     run = vok_sim.run(np.int64(5), mixes={"W": np.array([60, 20, 13])}, stop_at_frame=np.int16(1500))
     assert run.seed == 5 and run.frame_number == 1500
     assert run.figures == vok_sim.run(5, mixes={"W": (60, 20, 13)}, stop_at_frame=1500).figures
     arrays = vok_sim.batch(np.uint32(300), np.uint64(9), threads=np.int8(2))
     assert arrays["seed"][0] == 9 and len(arrays["seed"]) == 300
     assert vok_sim.sweep("W", np.arange(0, 101, 50), runs=np.int32(5), seed=1)["runs_per_share"] == 5
+
+
+# Values of every kind for every parameter: each call raises TypeError or ValueError naming the
+# parameter, or plays (when the value happens to be a good one), and never crashes.
+ODD_VALUES = [None, object(), "7", b"7", 7.5, float("nan"), True, -1, BIG, [], {}, (1, 2, 3), np.float64(1),
+              np.array([1, 2])]
+QUICK_CALLS = [
+    (vok_sim.run, dict(seed=1, mixes=None, stop_at_frame=10)),
+    (vok_sim.frame, dict(seed=1, frame=5, mixes=None)),
+    (vok_sim.batch, dict(runs=10, seed=1, mixes=None, threads=1)),
+    (vok_sim.sweep, dict(approach="W", straight=[0, 50], runs=5, seed=1, mixes=None, threads=1)),
+    (vok_sim.compare, dict(a=None, b=None, runs=5, seed=1, confidence=0.9, threads=1)),
+    (vok_sim.plan, dict(figures=None, half_width=50.0, confidence=0.9, pilot=5, max_runs=20, seed=1, mixes=None,
+                        threads=1)),
+]
+
+
+@pytest.mark.parametrize("value", ODD_VALUES, ids=repr)
+@pytest.mark.parametrize("function, parameter", [(f, p) for f, arguments in QUICK_CALLS for p in arguments])
+def test_any_value_is_played_or_refused_by_name(function, parameter, value):
+    arguments = dict(dict(QUICK_CALLS)[function], **{parameter: value})
+    try:
+        function(**arguments)
+    except (TypeError, ValueError) as refused:
+        assert str(refused).startswith(parameter) or "half_width" in str(refused), str(refused)
+    except vok_sim.PlanNotMet:
+        pass

@@ -65,6 +65,7 @@ def good_state():
     [
         (),
         lambda s: (-1, *s[1:]),
+        lambda s: (2**70, *s[1:]),
         lambda s: (s[0], 2002, *s[2:]),
         lambda s: (*s[:2], s[2][:-1], *s[3:]),
         lambda s: (*s[:2], ("many",) + s[2][1:], *s[3:]),
@@ -72,7 +73,7 @@ def good_state():
         lambda s: (*s[:4], s[4].astype(np.float64)),
         lambda s: (*s[:4], s[4][:, :, :50]),
     ],
-    ids=["empty", "seed", "frame", "figures missing", "figure of another type", "catch-ups", "positions",
+    ids=["empty", "seed", "huge seed", "frame", "figures missing", "figure of another type", "catch-ups", "positions",
          "positions cut"],
 )
 def test_a_state_that_is_no_runs_is_refused(state):
