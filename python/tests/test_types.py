@@ -22,6 +22,8 @@ capacity: int | float | None = run.figures["W_capacity"]
 arrays = vok_sim.batch(100, seed=np.uint32(1), mixes={"E": np.array([0, 100, 0])})
 mean: float = float(arrays["W_capacity"].mean())
 frame = vok_sim.batch(100, seed=1, as_frame=True)
+wanted: bool = False
+either = vok_sim.batch(100, 1, None, None, wanted)
 shares: list[dict[str, object]] = vok_sim.sweep("W", range(0, 101, 50), runs=10, seed=1)["shares"]
 tidy = vok_sim.compare(b={"W": (60, 20, 13)}, runs=10, confidence=0.9, as_frame=True)
 plan = vok_sim.plan(figures="W_capacity", relative=1.0, seed=1)

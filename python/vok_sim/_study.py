@@ -89,6 +89,10 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | 
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
           threads: SupportsIndex | None = ..., *, as_frame: Literal[True],
           progress: bool = ...) -> pandas.DataFrame: ...
+@overload
+def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
+          threads: SupportsIndex | None = ..., as_frame: bool = ...,
+          progress: bool = ...) -> dict[str, npt.NDArray[Any]] | pandas.DataFrame: ...
 
 
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
@@ -149,6 +153,10 @@ def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: Supports
 def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: SupportsIndex = ...,
           seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
           *, as_frame: Literal[True], progress: bool = ...) -> pandas.DataFrame: ...
+@overload
+def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: SupportsIndex = ...,
+          seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
+          as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
 def sweep(approach: str, straight: Iterable[SupportsIndex] = range(0, 101, 5), runs: SupportsIndex = 100,
@@ -219,6 +227,10 @@ def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = 
 def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = ...,
             seed: SupportsIndex | None = ..., confidence: float = ..., threads: SupportsIndex | None = ...,
             *, as_frame: Literal[True], progress: bool = ...) -> pandas.DataFrame: ...
+@overload
+def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = ...,
+            seed: SupportsIndex | None = ..., confidence: float = ..., threads: SupportsIndex | None = ...,
+            as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
 def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex = 1000,
