@@ -1,6 +1,7 @@
 """The study functions against vok-sim's --json: the same arguments give the same numbers."""
 
 import math
+import pickle
 import subprocess
 
 import numpy as np
@@ -67,6 +68,8 @@ def test_a_plan_cut_short_raises_with_what_its_runs_give(cli_json):
     with pytest.raises(vok_sim.PlanNotMet, match="^max_runs 30 reached before") as cut:
         vok_sim.plan(half_width=0.01, max_runs=30, seed=3)
     assert isinstance(cut.value, RuntimeError)
+    travelled = pickle.loads(pickle.dumps(cut.value))  # as from a Dask worker
+    assert str(travelled) == str(cut.value) and travelled.result == cut.value.result
     assert same_numbers(cut.value.result, cli_json("plan", "--half-width", 0.01, "--max-runs", 30, "--seed", 3,
                                                    status=1))
 
