@@ -145,7 +145,7 @@ def test_a_comparison_frame_has_a_row_per_figure():
         (lambda seed: vok_sim.batch(50, seed=seed), lambda arrays: int(arrays["seed"][0])),
         (lambda seed: vok_sim.sweep("W", [10, 20], runs=30, seed=seed), lambda result: result["first_seed"]),
         (lambda seed: vok_sim.compare(runs=30, seed=seed), lambda result: result["first_seed"]),
-        (lambda seed: vok_sim.plan(relative=5, max_runs=100, seed=seed), lambda result: result["first_seed"]),
+        (lambda seed: vok_sim.plan(relative=20, max_runs=100, seed=seed), lambda result: result["first_seed"]),
     ],
     ids=["batch", "sweep", "compare", "plan"],
 )
