@@ -10,6 +10,7 @@
 #include "sim/random_source.h"
 #include "study/argument_readers.h"
 #include "study/batch.h"
+#include "study/random_seed.h"
 
 void MixOption::AddTo(CLI::App& command, const std::string& name, const std::string& what) {
   name_ = name;
@@ -42,7 +43,7 @@ std::uint32_t SeedOption::Seed(const Clock& clock) const {
 }
 
 std::uint32_t SeedOption::FirstOfSeeds(int runs) const {
-  if (option_->count() == 0) return RandomFirstSeed(runs);
+  if (option_->count() == 0) return RandomFirstSeed(static_cast<std::uint64_t>(runs));
   const std::uint32_t first = seed_;
   const std::string problem = SeedsProblem(first, static_cast<std::uint64_t>(runs));
   if (!problem.empty()) throw ArgumentError("--seed", problem);

@@ -10,6 +10,7 @@
 #include "study/batch_report.h"
 #include "study/compare_report.h"
 #include "study/comparison.h"
+#include "study/study_limits.h"
 
 namespace {
 
@@ -23,14 +24,15 @@ class CompareCommand final : public Command {
         "Play two scenarios on the same seeds and test whether their figures differ (paired t test)");
     a_.AddTo(*compare, "--a", "Scenario A. ");
     b_.AddTo(*compare, "--b", "Scenario B. ");
-    AddWholeNumberOption(*compare, "--runs", runs_, "Runs of each scenario", 2, kMostRuns)->required();
+    AddWholeNumberOption(*compare, "--runs", runs_, "Runs of each scenario", kLeastComparedRuns, kMostRuns)
+        ->required();
     seed_.AddTo(*compare,
                 "Seed of the first run; run i of both scenarios has seed S + i (default: drawn at random, "
                 "and printed)");
     compare
         ->add_option("--confidence", confidence_,
                      "Confidence level of the intervals and tests (default 0.95)")
-        ->check(RealBetween(0, 1));
+        ->check(RealBetween(kLeastConfidence, kMostConfidence));
     AddThreadsOption(*compare, threads_);
     plot_.AddTo(*compare, "--plot", "Also draw the differences with their intervals to this file (PNG)",
                 ".png");

@@ -9,6 +9,7 @@
 #include "cli/output_file.h"
 #include "study/plan_report.h"
 #include "study/replication_plan.h"
+#include "study/study_limits.h"
 
 namespace {
 
@@ -53,18 +54,18 @@ class PlanCommand final : public Command {
         plan->add_option("--relative", relative_,
                          "The widest half-width allowed, in percent of the figure's mean; "
                          "this or --half-width is required")
-            ->check(RealBetween(0, 100, true))
+            ->check(RealBetween(0, kMostRelativePercent, true))
             ->excludes(halfWidth);
     halfWidth->excludes(relative);
     halfWidthOption_ = halfWidth;
     relativeOption_ = relative;
     plan->footer(FigureNamesBlock());
     plan->add_option("--confidence", confidence_, "Confidence level of the intervals (default 0.95)")
-        ->check(RealBetween(0, 1));
-    AddWholeNumberOption(*plan, "--pilot", pilot_, "Runs played before the first estimate (default 10)", 2,
-                         kMostRuns);
-    AddWholeNumberOption(*plan, "--max-runs", mostRuns_, "The most runs to play (default 1000000)", 2,
-                         kMostRuns);
+        ->check(RealBetween(kLeastConfidence, kMostConfidence));
+    AddWholeNumberOption(*plan, "--pilot", pilot_, "Runs played before the first estimate (default 10)",
+                         kLeastPlannedRuns, kMostRuns);
+    AddWholeNumberOption(*plan, "--max-runs", mostRuns_, "The most runs to play (default 1000000)",
+                         kLeastPlannedRuns, kMostRuns);
     common_.AddTo(
         *plan,
         "Seed of the first run; the runs have seeds S, S+1, ... (default: drawn at random, and printed)");

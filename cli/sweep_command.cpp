@@ -13,6 +13,7 @@
 #include "study/argument_readers.h"
 #include "study/batch.h"
 #include "study/batch_report.h"
+#include "study/study_limits.h"
 #include "study/sweep.h"
 #include "study/sweep_report.h"
 
@@ -76,7 +77,7 @@ class SweepCommand final : public Command {
     plan.approach = approach_;
     plan.shares = *ReadShareRange(shares_).value;
     const int points = static_cast<int>(plan.shares.Shares().size());
-    const int mostPerPoint = kMostRuns / points;
+    const int mostPerPoint = MostRunsPerShare(points);
     plan.runsPerPoint = runsOption_->count() > 0 ? runs_ : std::min(kDefaultRunsPerPoint, mostPerPoint);
     if (plan.runsPerPoint > mostPerPoint) {
       throw ArgumentError("--runs", fmt::format("{} shares take at most {} runs each, {} in all; got {}",

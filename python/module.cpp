@@ -1,26 +1,41 @@
-// The bindings of the vok_sim module; what they bind is in python_arguments and python_results.
+// The bindings of vok_sim._core; what they bind is in the other files of this folder. The
+// package's public functions, in vok_sim/_runs.py and vok_sim/_study.py, call these.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include "platform/qt/offscreen_application.h"
 #include "python/python_arguments.h"
 #include "python/python_results.h"
+#include "python/python_run.h"
+#include "python/python_study.h"
+#include "sim/movement_mix.h"
 #include "study/figures.h"
+#include "study/input_error.h"
 
 namespace py = pybind11;
-
-// The end of the docstring of every function that checks its arguments.
-#define VOK_SIM_RAISES_VALUE_ERROR \
-  "\nRaises\n------\nValueError\n    For an argument vok-sim would refuse, with its message.\n"
 
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The compiled core of vok_sim; see help(vok_sim).";
   // Pictures need a Qt application; one for the life of the process, made on the importing thread.
   static const auto* application = new OffscreenApplication();
   (void)application;
+  // Every docstring starts with its own signature, which help() and inspect.signature read.
+  py::options options;
+  options.disable_function_signatures();
+  // A study input that slipped past the argument checks is still a bad value, never a crash.
+  py::register_exception_translator([](std::exception_ptr raised) {
+    try {
+      if (raised) std::rethrow_exception(raised);
+    } catch (const InputError& error) {
+      PyErr_SetString(PyExc_ValueError, error.what());
+    }
+  });
 
-  py::class_<PythonRun>(m, "Run", R"doc(
-One run of the crossing, played headless as ``vok-sim run`` plays it.
+  py::class_<PythonRun> run(m, "Run", R"doc(
+One run of the crossing, played headless as ``vok-sim run`` plays it; made by vok_sim.run().
+
+It pickles (so it travels to and from Dask workers and processes) and its repr shows its seed
+and the capacities of the four approaches.
 
 Attributes
 ----------
@@ -29,113 +44,127 @@ seed : int
 frame_number : int
     The frame it ended in: 2001 after a whole run, or the frame STOP was pressed in.
 figures : dict
-    Every figure, by the names of the batch's CSV columns: ``W_straight`` ... ``N_capacity``,
-    ``access_right`` ... ``access_down``, ``W_no_gap``, ``W_fall_back``, ``W_catch_up_mean`` ...
-    Counts are ints; a catch-up mean is a float, or None when no straight vehicle has a gap.
+    Every figure, by the names of the batch's CSV columns (vok_sim.FIGURES, explained in
+    vok_sim.FIGURE_INFO): ``W_straight`` ... ``N_capacity``, ``access_right`` ...
+    ``access_down``, ``W_no_gap``, ``W_fall_back``, ``W_catch_up_mean`` ... Counts are ints; a
+    catch-up mean is a float, or None when no straight vehicle has a gap.
 catch_up : dict
     Approach ("W", "S", "E", "N") -> int32 array: the catch-up in pixels of each straight
     vehicle of the run window, in slot order; 100 or more means no gap was found.
 positions : dict
     Approach -> {"straight", "right", "exit"} -> longdouble array of vehicles 1..100: the
-    engine's 80-bit positions, exactly.
-)doc")
-      .def_readonly("seed", &PythonRun::seed)
+    engine's 80-bit positions, exactly (their padding bytes zero, so equal runs give equal
+    ``tobytes()``).
+)doc");
+  run.def_readonly("seed", &PythonRun::seed)
       .def_readonly("frame_number", &PythonRun::frameNumber)
       .def_readonly("figures", &PythonRun::figures)
       .def_readonly("catch_up", &PythonRun::catchUp)
       .def_readonly("positions", &PythonRun::positions)
-      .def("__repr__", [](const PythonRun& run) {
-        return "<vok_sim.Run seed=" + std::to_string(run.seed) +
-               " frame_number=" + std::to_string(run.frameNumber) + ">";
+      .def("__repr__", &RunRepr)
+      .def("__reduce__", [](const PythonRun& played) {
+        // By way of a Python function, which pickle can name, unlike the module's own.
+        return py::make_tuple(py::module_::import("vok_sim._runs").attr("run_from_state"),
+                              py::make_tuple(RunPickleState(played)));
       });
+  RefuseConstruction(run);
+  m.def("_run_from_state", &RunFromPickleState, py::arg("state"),
+        "_run_from_state(state)\n--\n\nA Run again from the state its __reduce__ gave pickle.");
 
   m.def(
       "run",
-      [](long long seed, const py::object& mixes, std::optional<long long> stopAtFrame) {
-        return PlayPythonRun(CheckedFirstSeed(seed, 1), MixesFromPython(mixes),
-                             CheckedFrame("--stop-at-frame", stopAtFrame));
+      [](const py::object& seed, const py::object& mixes, const py::object& stopAtFrame) {
+        const std::uint32_t checkedSeed = SeedArgument(seed);
+        const MixSet checkedMixes = MixesArgument(mixes);
+        return PlayPythonRun(checkedSeed, checkedMixes, FrameArgument(stopAtFrame, "stop_at_frame"));
       },
-      py::arg("seed"), py::arg("mixes") = py::none(), py::arg("stop_at_frame") = py::none(), R"doc(
-Play one run headless and return it as a Run.
+      py::arg("seed"), py::arg("mixes") = py::none(), py::arg("stop_at_frame") = py::none(),
+      R"doc(run(seed, mixes=None, stop_at_frame=None)
+--
 
-Parameters
-----------
-seed : int
-    Seed of the random source, 0 to 4294967295.
-mixes : dict, optional
-    Approach -> (straight, right, exit) in percent, such as {"W": (60, 20, 13)}; approaches not
-    named keep (40, 30, 20).
-stop_at_frame : int, optional
-    Press STOP in this frame, 1 to 2000.
-)doc" VOK_SIM_RAISES_VALUE_ERROR);
+The engine of vok_sim.run(): one run as a Run. See help(vok_sim.run).
+)doc");
+
+  m.def("batch", &PythonBatch, py::arg("runs"), py::arg("seed") = py::none(), py::arg("mixes") = py::none(),
+        py::arg("threads") = py::none(), py::arg("progress") = py::none(),
+        R"doc(batch(runs, seed=None, mixes=None, threads=None, progress=None)
+--
+
+The engine of vok_sim.batch(): a dict of arrays; `progress` is None or called with the runs
+done. See help(vok_sim.batch).
+)doc");
+
+  m.def("sweep", &PythonSweep, py::arg("approach"), py::arg("straight"), py::arg("runs") = 100,
+        py::arg("seed") = py::none(), py::arg("mixes") = py::none(), py::arg("threads") = py::none(),
+        py::arg("progress") = py::none(),
+        R"doc(sweep(approach, straight, runs=100, seed=None, mixes=None, threads=None, progress=None)
+--
+
+The engine of vok_sim.sweep(): the dict of ``vok-sim sweep --json``. See help(vok_sim.sweep).
+)doc");
+
+  m.def("compare", &PythonCompare, py::arg("a") = py::none(), py::arg("b") = py::none(),
+        py::arg("runs") = 1000, py::arg("seed") = py::none(), py::arg("confidence") = 0.95,
+        py::arg("threads") = py::none(), py::arg("progress") = py::none(),
+        R"doc(compare(a=None, b=None, runs=1000, seed=None, confidence=0.95, threads=None, progress=None)
+--
+
+The engine of vok_sim.compare(): the dict of ``vok-sim compare --json``. See
+help(vok_sim.compare).
+)doc");
 
   m.def(
-      "batch",
-      [](long long runs, long long seed, const py::object& mixes, std::optional<long long> threads) {
-        const int checkedRuns = CheckedRuns(runs);
-        const std::uint32_t first = CheckedFirstSeed(seed, checkedRuns);
-        return PlayPythonBatch(checkedRuns, first, MixesFromPython(mixes), CheckedThreads(threads));
-      },
-      py::arg("runs"), py::arg("seed"), py::arg("mixes") = py::none(), py::arg("threads") = py::none(), R"doc(
-Play `runs` runs with seeds seed, seed + 1, ... and return their figures as arrays.
+      "plan", &PythonPlan, py::arg("figures") = py::none(), py::arg("half_width") = py::none(),
+      py::arg("relative") = py::none(), py::arg("confidence") = 0.95, py::arg("pilot") = 10,
+      py::arg("max_runs") = 1'000'000, py::arg("seed") = py::none(), py::arg("mixes") = py::none(),
+      py::arg("threads") = py::none(), py::arg("progress") = py::none(),
+      R"doc(plan(figures=None, half_width=None, relative=None, confidence=0.95, pilot=10, max_runs=1000000, seed=None, mixes=None, threads=None, progress=None)
+--
 
-Returns a dict with one NumPy array per column of ``vok-sim batch --csv``, by the same names
-and in the same order: ``seed`` (int64), the figures (int32 counts; float64 catch-up means,
-NaN where a run has none) and the mixes (``W_straight_share`` ... int32). The values are the
-command's, bit for bit, and do not depend on the threads.
+The engine of vok_sim.plan(): (the dict of ``vok-sim plan --json``, whether every interval is
+narrow enough). See help(vok_sim.plan).
+)doc");
 
-Parameters
-----------
-runs : int
-    1 to 1,000,000.
-seed : int
-    The first seed; the last must stay within 4294967295.
-mixes : dict, optional
-    As for run().
-threads : int, optional
-    1 to 256 (default: the machine's cores).
-)doc" VOK_SIM_RAISES_VALUE_ERROR);
+  m.def("summarize", &PythonSummarize, py::arg("paths"), R"doc(summarize(paths)
+--
+
+The engine of vok_sim.summarize(): the dict of ``vok-sim summarize --json``. See
+help(vok_sim.summarize).
+)doc");
 
   m.def(
       "frame",
-      [](long long seed, long long frame, const py::object& mixes) {
-        return PythonRunPicture(CheckedFirstSeed(seed, 1), MixesFromPython(mixes), std::nullopt,
-                                CheckedFrame("--frame", frame));
+      [](const py::object& seed, const py::object& frame, const py::object& mixes) {
+        const std::uint32_t checkedSeed = SeedArgument(seed);
+        const std::optional<int> checkedFrame = FrameArgument(frame, "frame");
+        if (!checkedFrame) throw py::type_error("frame must be a whole number (int), got NoneType");
+        return PythonRunPicture(checkedSeed, MixesArgument(mixes), std::nullopt, checkedFrame);
       },
-      py::arg("seed"), py::arg("frame"), py::arg("mixes") = py::none(), R"doc(
-The picture of one frame of a drawn run, as ``vok-sim run --frame K --png`` writes it.
+      py::arg("seed"), py::arg("frame"), py::arg("mixes") = py::none(), R"doc(frame(seed, frame, mixes=None)
+--
 
-Returns a uint8 array of shape (800, 800, 3): rows, columns, and red, green, blue.
-
-Parameters
-----------
-seed : int
-    Seed of the random source.
-frame : int
-    1 to 2000.
-mixes : dict, optional
-    As for run().
+The engine of vok_sim.frame(): one frame's picture. See help(vok_sim.frame).
 )doc");
 
   m.def(
       "results_picture",
-      [](long long seed, const py::object& mixes, std::optional<long long> stopAtFrame) {
-        return PythonRunPicture(CheckedFirstSeed(seed, 1), MixesFromPython(mixes),
-                                CheckedFrame("--stop-at-frame", stopAtFrame), std::nullopt);
+      [](const py::object& seed, const py::object& mixes, const py::object& stopAtFrame) {
+        const std::uint32_t checkedSeed = SeedArgument(seed);
+        const MixSet checkedMixes = MixesArgument(mixes);
+        return PythonRunPicture(checkedSeed, checkedMixes, FrameArgument(stopAtFrame, "stop_at_frame"),
+                                std::nullopt);
       },
-      py::arg("seed"), py::arg("mixes") = py::none(), py::arg("stop_at_frame") = py::none(), R"doc(
-The results picture of a drawn run, as ``vok-sim run --png`` writes it: a uint8 array of shape
-(800, 800, 3).
+      py::arg("seed"), py::arg("mixes") = py::none(), py::arg("stop_at_frame") = py::none(),
+      R"doc(results_picture(seed, mixes=None, stop_at_frame=None)
+--
+
+The engine of vok_sim.results_picture(): the results picture. See
+help(vok_sim.results_picture).
 )doc");
 
-  m.def(
-      "check_batch",
-      [](long long runs, long long seed, const py::object& mixes) {
-        CheckedFirstSeed(seed, CheckedRuns(runs));
-        MixesFromPython(mixes);
-      },
-      py::arg("runs"), py::arg("seed"), py::arg("mixes") = py::none(),
-      "Raise ValueError, as batch() would, for arguments batch() would refuse; play nothing.");
+  m.def("check_batch", &CheckPythonBatch, py::arg("runs"), py::arg("seed"), py::arg("mixes") = py::none(),
+        "check_batch(runs, seed, mixes=None)\n--\n\nRaise, as batch() would, for arguments batch() would "
+        "refuse; play nothing.");
 
   py::list names;
   for (const Figure& figure : Figures()) names.append(figure.name);

@@ -2,38 +2,16 @@
 
 #include <QImage>
 #include <array>
-#include <cmath>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "media/run_picture.h"
 #include "platform/manual_clock.h"
-#include "results/run_figures.h"
-#include "sim/headless_run.h"
-#include "sim/run_window.h"
 #include "study/batch.h"
 #include "study/batch_columns.h"
 
 namespace py = pybind11;
 
 namespace {
-
-std::string Letter(Approach a) { return std::string(1, ApproachLetter(a)); }
-
-// A figure as Python holds it: a count as int, a mean as float, none as None.
-py::object FigureValue(const Figure& figure, double value) {
-  if (std::isnan(value)) return py::none();
-  if (figure.whole) return py::int_(static_cast<long long>(value));
-  return py::float_(value);
-}
-
-py::array_t<long double> PositionsArray(const PositionTable& positions) {
-  py::array_t<long double> array(kMovedVehicles);
-  long double* out = array.mutable_data();
-  for (int k = 1; k <= kMovedVehicles; ++k) out[k - 1] = positions[k];
-  return array;
-}
 
 // The columns of a batch as arrays, and where each is filled.
 struct BatchArrays {
@@ -83,40 +61,18 @@ void FillRow(BatchArrays& columns, std::size_t at, std::uint32_t seed, const Fig
 
 }  // namespace
 
-PythonRun PlayPythonRun(std::uint32_t seed, const MixSet& mixes, std::optional<int> stopAtFrame) {
-  std::unique_ptr<RunState> state;
-  {
-    const py::gil_scoped_release released;
-    state = PlaySeededRun(mixes, seed, ManualClock(), stopAtFrame);
-  }
-  PythonRun run{seed, state->FrameNumber, {}, {}, {}};
-  const FigureRow row = RowOf(FiguresOf(RunWindowOf(*state)));
-  for (std::size_t i = 0; i < row.size(); ++i)
-    run.figures[Figures()[i].name.c_str()] = FigureValue(Figures()[i], row[i]);
-  for (Approach a : kApproaches) {
-    py::array_t<std::int32_t> catchUps(state->WindowStraightCount[a]);
-    for (int i = 1; i <= state->WindowStraightCount[a]; ++i)
-      catchUps.mutable_data()[i - 1] = static_cast<std::int32_t>(state->CatchUp[a][i]);
-    run.catchUp[Letter(a).c_str()] = catchUps;
-    py::dict positions;
-    positions["straight"] = PositionsArray(state->StraightPos[a]);
-    positions["right"] = PositionsArray(state->RightPos[a]);
-    positions["exit"] = PositionsArray(state->ExitPos[a]);
-    run.positions[Letter(a).c_str()] = positions;
-  }
-  return run;
-}
-
-py::dict PlayPythonBatch(int runs, std::uint32_t firstSeed, const MixSet& mixes, int threads) {
-  BatchArrays columns = MakeBatchArrays(runs);
+py::dict PlayPythonBatch(const BatchPlan& plan, const std::function<void(int done)>& progress) {
+  BatchArrays columns = MakeBatchArrays(plan.runs);
   {
     const py::gil_scoped_release released;  // the arrays are written through raw pointers only
-    PlayBatch({mixes, firstSeed, runs, threads},
-              [&](std::uint32_t blockSeed, std::span<const FigureRow> rows) {
-                const std::size_t first = blockSeed - firstSeed;
-                for (std::size_t i = 0; i < rows.size(); ++i)
-                  FillRow(columns, first + i, blockSeed + static_cast<std::uint32_t>(i), rows[i], mixes);
-              });
+    PlayBatch(
+        plan,
+        [&](std::uint32_t blockSeed, std::span<const FigureRow> rows) {
+          const std::size_t first = blockSeed - plan.firstSeed;
+          for (std::size_t i = 0; i < rows.size(); ++i)
+            FillRow(columns, first + i, blockSeed + static_cast<std::uint32_t>(i), rows[i], plan.mixes);
+        },
+        progress);
   }
   return columns.arrays;
 }

@@ -10,6 +10,7 @@ packages=(
   python3-dev pybind11-dev python3-pybind11 python3-numpy python3-distributed python3-pytest python3-matplotlib
   libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config
   clang-format strace
+  python3-pandas python3-tqdm python3-mypy python3-nbclient python3-ipykernel python3-nbformat
 )
 
 missing=()

@@ -141,10 +141,3 @@ void BatchTotals::Add(std::span<const FigureRow> rows) {
   }
   runs += static_cast<std::int64_t>(rows.size());
 }
-
-std::uint32_t RandomFirstSeed(int runs) {
-  std::random_device source;
-  const std::uint64_t last =
-      std::uint64_t{std::numeric_limits<std::uint32_t>::max()} + 1 - static_cast<std::uint64_t>(runs);
-  return static_cast<std::uint32_t>(std::uniform_int_distribution<std::uint64_t>(0, last)(source));
-}

@@ -21,11 +21,6 @@ struct BatchPlan {
   int threads = 1;
 };
 
-// A first seed for `runs` consecutive runs from a proper random source (std::random_device):
-// any of the first seeds whose runs stay within 32 bits, all equally likely. Studies started
-// without a seed then share runs only by a chance of about runs / 2^31.
-std::uint32_t RandomFirstSeed(int runs);
-
 // The figures of the run with `seed`: those of a fresh program's first run with it, which
 // `vok-sim run --seed` shows.
 FigureRow FiguresOfRun(const MixSet& mixes, std::uint32_t seed);

@@ -33,3 +33,21 @@ def cli(vok_sim_program):
 def exact_json(text):
     """JSON with every number as NumPy longdouble, so 80-bit positions are read exactly."""
     return json.loads(text, parse_float=np.longdouble, parse_int=np.longdouble)
+
+
+@pytest.fixture(scope="session")
+def cli_json(vok_sim_program):
+    """Runs vok-sim with arguments and --json; returns the JSON it prints, requiring `status`."""
+
+    def run(*args, status=0):
+        done = subprocess.run([vok_sim_program, *map(str, args), "--json"], capture_output=True, text=True)
+        assert done.returncode == status, done.stderr
+        return json.loads(done.stdout)
+
+    return run
+
+
+def same_numbers(result, shown):
+    """The same keys in the same order and the same numbers, bit for bit (JSON writes every
+    double so that it reads back as the same one)."""
+    return json.dumps(result) == json.dumps(shown)

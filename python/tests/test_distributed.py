@@ -26,7 +26,23 @@ def test_a_distributed_batch_is_the_local_batch(client):
 
 
 def test_bad_arguments_are_refused_before_the_cluster_sees_them(client):
-    with pytest.raises(ValueError, match="--runs"):
+    with pytest.raises(ValueError, match="^runs must be 1 to 1000000, got 0$"):
         vok_sim.distributed.batch(client, 0, 1)
-    with pytest.raises(ValueError, match="chunk_size"):
+    with pytest.raises(ValueError, match="^chunk_size must be 1 or more, got 0$"):
         vok_sim.distributed.batch(client, 10, 1, chunk_size=0)
+
+
+def test_runs_travel_to_process_workers_and_back(client):
+    seeds = [7, 8, 48213377]
+    spread = client.gather(client.map(vok_sim.run, seeds, stop_at_frame=1200))
+    for run, seed in zip(spread, seeds):
+        alone = vok_sim.run(seed, stop_at_frame=1200)
+        assert repr(run) == repr(alone) and run.figures == alone.figures
+        assert run.positions["W"]["exit"].tobytes() == alone.positions["W"]["exit"].tobytes()
+
+
+def test_a_distributed_batch_without_a_seed_draws_one(client):
+    spread = vok_sim.distributed.batch(client, 3000, None, chunk_size=1000)
+    first = int(spread["seed"][0])
+    assert np.array_equal(spread["seed"], np.arange(first, first + 3000))
+    assert np.array_equal(spread["W_capacity"], vok_sim.batch(3000, first)["W_capacity"])

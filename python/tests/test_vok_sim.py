@@ -84,33 +84,6 @@ def test_runs_live_at_once_on_many_threads():
     assert np.array_equal(pictures[0], pictures[1]) and not np.array_equal(pictures[0], pictures[2])
 
 
-def command_error(program, *args):
-    done = subprocess.run([program, *map(str, args)], capture_output=True, text=True)
-    assert done.returncode == 2
-    return done.stderr.strip().removeprefix("vok-sim: ").split(" (see ")[0]
-
-
-@pytest.mark.parametrize(
-    "call, args",
-    [
-        (lambda: vok_sim.run(1, mixes={"W": (60, 30, 20)}), ["run", "--mix", "W=60/30/20"]),
-        (lambda: vok_sim.run(1, mixes={"X": (1, 1, 1)}), ["run", "--mix", "X=1/1/1"]),
-        (lambda: vok_sim.run(1, mixes={"W": (40, 30)}), ["run", "--mix", "W=40/30"]),
-        (lambda: vok_sim.run(1, stop_at_frame=2001), ["run", "--stop-at-frame", 2001]),
-        (lambda: vok_sim.batch(0, 1), ["batch", "--runs", 0]),
-        (lambda: vok_sim.batch(1_000_001, 1), ["batch", "--runs", 1_000_001]),
-        (lambda: vok_sim.batch(10, 1, threads=257), ["batch", "--runs", 10, "--threads", 257]),
-        (lambda: vok_sim.batch(2, 4294967295), ["batch", "--runs", 2, "--seed", 4294967295]),
-        (lambda: vok_sim.run(4294967296), ["run", "--seed", 4294967296]),
-        (lambda: vok_sim.frame(1, 0), ["run", "--png", "x.png", "--frame", 0]),
-    ],
-)
-def test_bad_arguments_raise_value_error_with_the_commands_message(vok_sim_program, call, args):
-    with pytest.raises(ValueError) as refused:
-        call()
-    assert str(refused.value) == command_error(vok_sim_program, *args)
-
-
 def test_help_reads_like_a_manual():
     manual = pydoc.render_doc(vok_sim, renderer=pydoc.plaintext)
     for phrase in ("Functions", "batch(runs, seed", "Returns", "Raises", "positions", "bit for bit", "frame_number"):

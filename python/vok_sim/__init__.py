@@ -13,28 +13,50 @@ Functions
 ---------
 run(seed, mixes=None, stop_at_frame=None)
     One run: its figures, catch-ups and exact positions (a Run).
-batch(runs, seed, mixes=None, threads=None)
-    Many runs: a dict of NumPy arrays, one per column of ``vok-sim batch --csv``.
+batch(runs, seed=None, mixes=None, threads=None, as_frame=False, progress=False)
+    Many runs: a dict of NumPy arrays, one per column of ``vok-sim batch --csv``, or a
+    DataFrame.
+sweep(approach, straight=range(0, 101, 5), runs=100, seed=None, mixes=None, threads=None, as_frame=False)
+    One approach's Straight share varied: ``vok-sim sweep --json``.
+compare(a=None, b=None, runs=1000, seed=None, confidence=0.95, threads=None, as_frame=False)
+    Two scenarios on the same seeds, paired: ``vok-sim compare --json``.
+plan(figures=None, half_width=None, relative=None, confidence=0.95, pilot=10, max_runs=1000000, ...)
+    How many runs give each figure a target precision: ``vok-sim plan --json``.
+summarize(paths)
+    The summary of a batch from its CSV files (or its shards'): ``vok-sim summarize --json``.
 frame(seed, frame, mixes=None)
     The picture of one frame, an (800, 800, 3) uint8 array.
 results_picture(seed, mixes=None, stop_at_frame=None)
     The results picture.
 
-The figures (FIGURES) are per approach its straight, right, exit and space counts and its
-capacity in vehicles per hour; the access spaces of the four outgoing lanes; and per
-approach how its straight vehicles merge: how many found no gap, how many fall back, and
-the mean catch-up of those with a gap.
+The figures (FIGURES, each explained in FIGURE_INFO) are per approach its straight, right,
+exit and space counts and its capacity in vehicles per hour; the access spaces of the four
+outgoing lanes; and per approach how its straight vehicles merge: how many found no gap, how
+many fall back, and the mean catch-up of those with a gap.
 
-Each call owns its run: calls may run at once on many threads, and the GIL is released while
-the engine works. Bad arguments raise ValueError with vok-sim's message.
+The study functions return the very numbers their command prints, as the dict of its --json;
+with seed=None they draw the first seed from the system's random source and name it in the
+result (``first_seed``), so the study can be repeated. They take progress=True for a progress
+bar, and Ctrl-C stops them within a block of runs with KeyboardInterrupt.
+
+Each call owns its runs: calls may run at once on many threads, and the GIL is released while
+the engine works. A Run pickles, so runs travel to and from Dask workers. An argument of the
+wrong type raises TypeError; a value vok-sim would refuse raises ValueError naming the
+parameter and what it allows.
 
 For batches across machines, see vok_sim.distributed (Dask).
 """
 
 import numpy  # noqa: F401  (the arrays' library, loaded with the module rather than by the first call)
 
-from ._core import DEFAULT_MIX, FIGURES, Run, batch, check_batch, frame, results_picture, run
+from ._core import DEFAULT_MIX, FIGURES, Run, check_batch
+from ._figures import FIGURE_INFO, FigureInfo
+from ._runs import frame, results_picture, run
+from ._study import PlanNotMet, batch, compare, plan, summarize, sweep
 
 APPROACHES = ("W", "S", "E", "N")
 
-__all__ = ["run", "batch", "frame", "results_picture", "Run", "FIGURES", "DEFAULT_MIX", "APPROACHES"]
+__all__ = [
+    "run", "batch", "sweep", "compare", "plan", "summarize", "frame", "results_picture", "check_batch",
+    "Run", "PlanNotMet", "FigureInfo", "FIGURES", "FIGURE_INFO", "DEFAULT_MIX", "APPROACHES",
+]

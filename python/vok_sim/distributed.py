@@ -14,6 +14,9 @@ Example
 >>> figures["W_capacity"].mean()
 """
 
+import operator
+import secrets
+
 import numpy as np
 
 import vok_sim
@@ -36,7 +39,8 @@ def batch(client, runs, seed, mixes=None, chunk_size=None):
     client : dask.distributed.Client
         Connected to the cluster, such as Client(LocalCluster()) or Client("tcp://host:8786").
     runs, seed, mixes
-        As for vok_sim.batch.
+        As for vok_sim.batch; seed=None draws the first seed from the system's random source
+        (the ``seed`` array tells it).
     chunk_size : int, optional
         Runs per task (default: enough for about four tasks per worker thread, at least 1000).
 
@@ -47,15 +51,22 @@ def batch(client, runs, seed, mixes=None, chunk_size=None):
 
     Raises
     ------
-    ValueError
-        For arguments vok_sim.batch would refuse, before anything is sent to the cluster.
+    TypeError, ValueError
+        For arguments vok_sim.batch would refuse, and a chunk_size that is no whole number
+        above 0, before anything is sent to the cluster.
     """
     vok_sim.check_batch(runs, seed, mixes)
+    runs = operator.index(runs)
+    # Drawn once here when not given, so that the chunks continue one another's seeds.
+    seed = secrets.randbelow(2**32 - runs + 1) if seed is None else operator.index(seed)
     if chunk_size is None:
         threads = sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()) or 1
         chunk_size = max(1000, -(-runs // (4 * threads)))
-    if not isinstance(chunk_size, int) or chunk_size < 1:
-        raise ValueError(f"chunk_size: expected a whole number of runs above 0, got {chunk_size!r}")
+    if isinstance(chunk_size, bool) or not hasattr(chunk_size, "__index__"):
+        raise TypeError(f"chunk_size must be a whole number (int), got {type(chunk_size).__name__}")
+    chunk_size = operator.index(chunk_size)
+    if chunk_size < 1:
+        raise ValueError(f"chunk_size must be 1 or more, got {chunk_size}")
     starts = list(range(0, runs, chunk_size))
     counts = [min(chunk_size, runs - start) for start in starts]
     futures = client.map(_play_chunk, [seed + start for start in starts], counts, [mixes] * len(starts), pure=False)

@@ -1,0 +1,73 @@
+"""Long calls behave like Python: Ctrl-C stops them at once, and they can show progress."""
+
+import signal
+import subprocess
+import sys
+import time
+
+import numpy as np
+import pytest
+
+import vok_sim
+from conftest import same_numbers
+
+# Each plays a million runs or so, several seconds of work, unless interrupted.
+LONG_CALLS = {
+    "batch": "vok_sim.batch(1_000_000, seed=1)",
+    "sweep": "vok_sim.sweep('W', range(0, 101), runs=9900, seed=1)",
+    "compare": "vok_sim.compare(b={\"W\": (60, 20, 13)}, runs=1_000_000, seed=1)",
+    "plan": "vok_sim.plan(half_width=1e-9, seed=1)",
+}
+
+CHILD = """
+import sys, time
+import vok_sim
+print("ready", flush=True)
+try:
+    {call}
+    print("finished", flush=True)
+except KeyboardInterrupt:
+    caught = time.monotonic()
+    assert len(vok_sim.batch(5000, seed=1)["seed"]) == 5000  # the engine works on afterwards
+    print(caught, flush=True)
+"""
+
+
+@pytest.mark.parametrize("name", LONG_CALLS)
+def test_ctrl_c_raises_keyboard_interrupt_at_once(name):
+    child = subprocess.Popen([sys.executable, "-c", CHILD.format(call=LONG_CALLS[name])], stdout=subprocess.PIPE,
+                             text=True)
+    try:
+        assert child.stdout.readline() == "ready\n"
+        time.sleep(0.5)  # well into the runs
+        sent = time.monotonic()  # the same clock in both processes
+        child.send_signal(signal.SIGINT)
+        caught = child.stdout.readline()
+        assert child.wait(timeout=30) == 0
+    finally:
+        child.kill()
+    assert caught != "finished\n", "the call ended before the signal"
+    assert float(caught) - sent < 1.0
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda progress: vok_sim.batch(20_000, seed=3, progress=progress),
+        lambda progress: vok_sim.sweep("S", [30, 60], runs=9000, seed=3, progress=progress),
+        lambda progress: vok_sim.compare(b={"W": (60, 20, 13)}, runs=10_000, seed=3, progress=progress),
+        lambda progress: vok_sim.plan(relative=0.2, seed=3, progress=progress),
+    ],
+    ids=["batch", "sweep", "compare", "plan"],
+)
+def test_a_progress_bar_shows_the_runs_and_changes_nothing(capsys, call):
+    quiet = call(False)
+    assert capsys.readouterr().err == ""
+    shown = call(True)
+    bar = capsys.readouterr().err
+    assert "runs" in bar and bar.rstrip().endswith("/s]")
+    if isinstance(quiet, dict) and "seed" in quiet:
+        assert all(np.array_equal(quiet[k], shown[k], equal_nan=True) for k in quiet)
+        assert "20000/20000" in bar
+    else:
+        assert same_numbers(quiet, shown)

@@ -1,0 +1,79 @@
+"""One run and its pictures, played in vok_sim._core. Python functions, so that pickle can
+name them: ``client.map(vok_sim.run, seeds)`` sends them to Dask's process workers."""
+
+from __future__ import annotations
+
+from typing import Any, Iterable, Mapping, SupportsIndex
+
+import numpy as np
+import numpy.typing as npt
+
+from . import _core
+from ._core import Run
+
+Mixes = Mapping[str, Iterable[SupportsIndex]]
+
+
+def run(seed: SupportsIndex, mixes: Mixes | None = None, stop_at_frame: SupportsIndex | None = None) -> Run:
+    """Play one run headless, as ``vok-sim run`` plays it, and return it as a Run.
+
+    Parameters
+    ----------
+    seed : int
+        Seed of the random source, 0 to 4294967295 (a NumPy integer will do).
+    mixes : dict, optional
+        Approach -> (straight, right, exit) in percent, such as {"W": (60, 20, 13)}; approaches
+        not named keep (40, 30, 20).
+    stop_at_frame : int, optional
+        Press STOP in this frame, 1 to 2000.
+
+    Returns
+    -------
+    Run
+        Its figures, catch-ups and exact positions; see help(vok_sim.Run).
+
+    Raises
+    ------
+    TypeError
+        For an argument of the wrong type, such as a str seed or a list for mixes.
+    ValueError
+        For a value vok-sim would refuse, naming the parameter and what it allows.
+    """
+    return _core.run(seed, mixes=mixes, stop_at_frame=stop_at_frame)
+
+
+def frame(seed: SupportsIndex, frame: SupportsIndex, mixes: Mixes | None = None) -> npt.NDArray[np.uint8]:
+    """The picture of one frame of a drawn run, as ``vok-sim run --frame K --png`` writes it.
+
+    Parameters
+    ----------
+    seed : int
+        Seed of the random source.
+    frame : int
+        1 to 2000.
+    mixes : dict, optional
+        As for run().
+
+    Returns
+    -------
+    numpy.ndarray
+        uint8, of shape (800, 800, 3): rows, columns, and red, green, blue.
+
+    Raises
+    ------
+    TypeError, ValueError
+        As for run().
+    """
+    return _core.frame(seed, frame, mixes=mixes)
+
+
+def results_picture(seed: SupportsIndex, mixes: Mixes | None = None,
+                    stop_at_frame: SupportsIndex | None = None) -> npt.NDArray[np.uint8]:
+    """The results picture of a drawn run, as ``vok-sim run --png`` writes it: a uint8 array of
+    shape (800, 800, 3). The arguments are those of run(), and so are the errors."""
+    return _core.results_picture(seed, mixes=mixes, stop_at_frame=stop_at_frame)
+
+
+def run_from_state(state: tuple[Any, ...]) -> Run:
+    """A Run again from the state its pickle holds."""
+    return _core._run_from_state(state)

@@ -1,0 +1,379 @@
+"""The study from Python: a batch, a sweep, a paired comparison and a replication plan, each
+the numbers its ``vok-sim`` command prints, optionally as a pandas DataFrame and with a
+progress bar. The work is done in vok_sim._core; pandas and tqdm are imported only when asked
+for."""
+
+from __future__ import annotations
+
+import importlib
+from os import PathLike
+from typing import TYPE_CHECKING, Any, Callable, Iterable, Literal, Mapping, SupportsIndex, overload
+
+import numpy.typing as npt
+
+from . import _core
+
+if TYPE_CHECKING:
+    import pandas  # type: ignore[import]  # (no stubs in Debian)
+
+Mixes = Mapping[str, Iterable[SupportsIndex]]
+Path = str | bytes | PathLike[str] | PathLike[bytes]
+
+
+class PlanNotMet(RuntimeError):
+    """plan() played max_runs runs before every interval was narrow enough.
+
+    Attributes
+    ----------
+    result : dict
+        What the runs played give, as plan() would have returned it (``vok-sim plan --json``
+        prints the same and exits with status 1).
+    """
+
+    def __init__(self, message: str, result: dict[str, Any]) -> None:
+        super().__init__(message)
+        self.result = result
+
+    def __reduce__(self) -> tuple[type[PlanNotMet], tuple[str, dict[str, Any]]]:
+        return PlanNotMet, (str(self), self.result)
+
+
+def _flag(value: object, name: str) -> None:
+    if not isinstance(value, bool):
+        raise TypeError(f"{name} must be True or False, got {type(value).__name__}")
+
+
+class _ProgressBar:
+    """Feeds a tqdm bar from the engine's progress; the bar is made at the first report, once
+    the arguments have been checked and the total is known."""
+
+    def __init__(self, wanted: bool) -> None:
+        _flag(wanted, "progress")
+        self.wanted = wanted
+        self.bar: Any = None
+
+    def report(self) -> Callable[[int, int | None], None] | None:
+        return self._show if self.wanted else None
+
+    def _show(self, done: int, total: int | None) -> None:
+        if self.bar is None:
+            from tqdm import tqdm  # type: ignore[import]
+
+            self.bar = tqdm(total=total, unit=" runs")
+        self.bar.update(done - self.bar.n)
+
+    def __enter__(self) -> _ProgressBar:
+        return self
+
+    def __exit__(self, *raised: object) -> None:
+        if self.bar is not None:
+            self.bar.close()
+
+
+def _pandas() -> Any:
+    # Imported only when a frame is asked for; a study without one never loads pandas.
+    return importlib.import_module("pandas")
+
+
+def _numbers(frame: pandas.DataFrame, columns: list[str]) -> pandas.DataFrame:
+    # None (no value) becomes NaN, even in a column that has no value at all.
+    frame[columns] = frame[columns].astype("float64")
+    return frame
+
+
+@overload
+def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
+          threads: SupportsIndex | None = ..., as_frame: Literal[False] = ...,
+          progress: bool = ...) -> dict[str, npt.NDArray[Any]]: ...
+@overload
+def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
+          threads: SupportsIndex | None = ..., *, as_frame: Literal[True],
+          progress: bool = ...) -> pandas.DataFrame: ...
+@overload
+def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
+          threads: SupportsIndex | None = ..., as_frame: bool = ...,
+          progress: bool = ...) -> dict[str, npt.NDArray[Any]] | pandas.DataFrame: ...
+
+
+def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
+          threads: SupportsIndex | None = None, as_frame: bool = False,
+          progress: bool = False) -> dict[str, npt.NDArray[Any]] | pandas.DataFrame:
+    """Play `runs` runs with seeds seed, seed + 1, ... and return their figures.
+
+    As ``vok-sim batch --csv`` writes them: one NumPy array per column, by the same names and
+    in the same order: ``seed`` (int64), the figures (int32 counts; float64 catch-up means,
+    NaN where a run has none) and the mixes (``W_straight_share`` ... int32). The values are
+    the command's, bit for bit, and do not depend on the threads.
+
+    Parameters
+    ----------
+    runs : int
+        1 to 1,000,000.
+    seed : int, optional
+        The first seed; the last must stay within 4294967295. None draws one from the
+        system's random source (the ``seed`` column tells it).
+    mixes : dict, optional
+        As for run().
+    threads : int, optional
+        1 to 256 (default: the machine's cores).
+    as_frame : bool
+        Return a pandas DataFrame indexed by ``seed`` instead, with the other columns.
+    progress : bool
+        Show a progress bar (tqdm) while the runs are played.
+
+    Returns
+    -------
+    dict of str to numpy.ndarray, or pandas.DataFrame
+
+    Raises
+    ------
+    TypeError
+        For an argument of the wrong type.
+    ValueError
+        For a value vok-sim would refuse, naming the parameter and what it allows.
+    KeyboardInterrupt
+        On Ctrl-C, within a block of runs.
+    """
+    _flag(as_frame, "as_frame")
+    with _ProgressBar(progress) as bar:
+        arrays = _core.batch(runs, seed=seed, mixes=mixes, threads=threads, progress=bar.report())
+    if not as_frame:
+        return arrays
+    pd = _pandas()
+
+    seeds = arrays.pop("seed")
+    return pd.DataFrame(arrays, index=pd.Index(seeds, name="seed"), copy=False)
+
+
+@overload
+def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: SupportsIndex = ...,
+          seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
+          as_frame: Literal[False] = ..., progress: bool = ...) -> dict[str, Any]: ...
+@overload
+def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: SupportsIndex = ...,
+          seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
+          *, as_frame: Literal[True], progress: bool = ...) -> pandas.DataFrame: ...
+@overload
+def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: SupportsIndex = ...,
+          seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
+          as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
+
+
+def sweep(approach: str, straight: Iterable[SupportsIndex] = range(0, 101, 5), runs: SupportsIndex = 100,
+          seed: SupportsIndex | None = None, mixes: Mixes | None = None, threads: SupportsIndex | None = None,
+          as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
+    """Vary one approach's Straight share and play `runs` runs at each share, as
+    ``vok-sim sweep --json`` does.
+
+    At each share Right and Exit follow Straight as the window's mix editor makes them follow;
+    every share uses the same seeds, so the shares differ by the share alone.
+
+    Parameters
+    ----------
+    approach : str
+        The approach to vary: "W", "S", "E" or "N".
+    straight : range or iterable of int
+        Rising, evenly spaced Straight shares from 0 to 100, such as range(0, 101, 5).
+    runs : int
+        Runs at each share, at most 1,000,000 over all shares.
+    seed : int, optional
+        Seed of the first run at each share (default: drawn from the system's random source;
+        the result's ``first_seed`` tells it).
+    mixes : dict, optional
+        The mixes of the approaches not swept, as for run().
+    threads : int, optional
+        1 to 256 (default: the machine's cores).
+    as_frame : bool
+        Return a tidy pandas DataFrame instead: one row per share and figure, with columns
+        straight, right, exit, figure, runs, mean, sd, min, max, ci95_low, ci95_high (NaN where
+        there is no value); the rest of the dict in its ``attrs``.
+    progress : bool
+        Show a progress bar (tqdm).
+
+    Returns
+    -------
+    dict
+        ``{"approach", "runs_per_share", "first_seed", "last_seed", "shares": [{"mix":
+        {"straight", "right", "exit"}, "runs", "figures": {NAME: {"mean", "sd", "min", "max",
+        "ci95": [low, high]}}}]}``, None where there is no value; or a DataFrame.
+
+    Raises
+    ------
+    TypeError, ValueError, KeyboardInterrupt
+        As for batch(); also ValueError for `mixes` that name the approach swept.
+    """
+    _flag(as_frame, "as_frame")
+    with _ProgressBar(progress) as bar:
+        result = _core.sweep(approach, straight, runs=runs, seed=seed, mixes=mixes, threads=threads,
+                             progress=bar.report())
+    if not as_frame:
+        return result
+    pd = _pandas()
+
+    rows = [(point["mix"]["straight"], point["mix"]["right"], point["mix"]["exit"], name, point["runs"],
+             s["mean"], s["sd"], s["min"], s["max"], s["ci95"][0], s["ci95"][1])
+            for point in result["shares"] for name, s in point["figures"].items()]
+    frame = pd.DataFrame.from_records(rows, columns=["straight", "right", "exit", "figure", "runs", "mean", "sd",
+                                                     "min", "max", "ci95_low", "ci95_high"])
+    frame.attrs = {key: value for key, value in result.items() if key != "shares"}
+    return _numbers(frame, ["mean", "sd", "min", "max", "ci95_low", "ci95_high"])
+
+
+@overload
+def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = ...,
+            seed: SupportsIndex | None = ..., confidence: float = ..., threads: SupportsIndex | None = ...,
+            as_frame: Literal[False] = ..., progress: bool = ...) -> dict[str, Any]: ...
+@overload
+def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = ...,
+            seed: SupportsIndex | None = ..., confidence: float = ..., threads: SupportsIndex | None = ...,
+            *, as_frame: Literal[True], progress: bool = ...) -> pandas.DataFrame: ...
+@overload
+def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = ...,
+            seed: SupportsIndex | None = ..., confidence: float = ..., threads: SupportsIndex | None = ...,
+            as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
+
+
+def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex = 1000,
+            seed: SupportsIndex | None = None, confidence: float = 0.95, threads: SupportsIndex | None = None,
+            as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
+    """Play two scenarios on the same seeds and compare them figure by figure, as
+    ``vok-sim compare --json`` does.
+
+    Run i of both scenarios has seed seed + i (common random numbers), so they differ by the
+    mixes alone. For every figure: the means of A and B, the mean paired difference B - A with
+    its confidence interval, and the paired t statistic with its two-sided p-value (None when
+    the differences have no spread).
+
+    Parameters
+    ----------
+    a, b : dict, optional
+        The two scenarios' mixes, as for run(); approaches not named keep (40, 30, 20).
+    runs : int
+        Runs of each scenario, 2 to 1,000,000.
+    seed : int, optional
+        Seed of the first run (default: drawn from the system's random source; the result's
+        ``first_seed`` tells it).
+    confidence : float
+        Confidence level of the intervals, above 0 and below 1.
+    threads : int, optional
+        1 to 256 (default: the machine's cores).
+    as_frame : bool
+        Return a pandas DataFrame instead: one row per figure, with columns figure, mean_a,
+        mean_b, difference, ci_low, ci_high, t, p (NaN where there is no value); the rest of
+        the dict in its ``attrs``.
+    progress : bool
+        Show a progress bar (tqdm).
+
+    Returns
+    -------
+    dict
+        ``{"runs", "first_seed", "confidence", "figures": {NAME: {"mean_a", "mean_b",
+        "difference", "ci": [low, high], "t", "p"}}}``, None where there is no value; or a
+        DataFrame.
+
+    Raises
+    ------
+    TypeError, ValueError, KeyboardInterrupt
+        As for batch().
+    """
+    _flag(as_frame, "as_frame")
+    with _ProgressBar(progress) as bar:
+        result = _core.compare(a, b, runs=runs, seed=seed, confidence=confidence, threads=threads,
+                               progress=bar.report())
+    if not as_frame:
+        return result
+    pd = _pandas()
+
+    rows = [(name, c["mean_a"], c["mean_b"], c["difference"], c["ci"][0], c["ci"][1], c["t"], c["p"])
+            for name, c in result["figures"].items()]
+    numbers = ["mean_a", "mean_b", "difference", "ci_low", "ci_high", "t", "p"]
+    frame = pd.DataFrame.from_records(rows, columns=["figure", *numbers])
+    frame.attrs = {key: value for key, value in result.items() if key != "figures"}
+    return _numbers(frame, numbers)
+
+
+def plan(figures: str | Iterable[str] | None = None, half_width: float | None = None,
+         relative: float | None = None, confidence: float = 0.95, pilot: SupportsIndex = 10,
+         max_runs: SupportsIndex = 1_000_000, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
+         threads: SupportsIndex | None = None, progress: bool = False) -> dict[str, Any]:
+    """How many runs give the mean of each named figure a confidence interval no wider than a
+    target, as ``vok-sim plan --json`` finds it.
+
+    Plays `pilot` runs, estimates each figure's standard deviation s and asks for
+    n = ceil((t s / E)^2) runs, E being the half-width aimed at; plays the runs that are
+    missing (seeds seed, seed + 1, ...) and asks again, until every interval is narrow enough.
+
+    Parameters
+    ----------
+    figures : str or list of str, optional
+        Names from vok_sim.FIGURES (default: every capacity and access-space figure).
+    half_width : float, optional
+        The widest half-width allowed, in the figure's unit ...
+    relative : float, optional
+        ... or in percent of the figure's mean, above 0 and at most 100 (give one of the two).
+    confidence : float
+        Confidence level, above 0 and below 1.
+    pilot : int
+        Runs before the first estimate, 2 to 1,000,000.
+    max_runs : int
+        The most runs to play, 2 to 1,000,000.
+    seed : int, optional
+        Seed of the first run (default: drawn from the system's random source; the result's
+        ``first_seed`` tells it). The seeds of max_runs runs must stay within 4294967295.
+    mixes : dict, optional
+        As for run().
+    threads : int, optional
+        1 to 256 (default: the machine's cores).
+    progress : bool
+        Show a progress bar (tqdm) that counts the runs played.
+
+    Returns
+    -------
+    dict
+        ``{"runs", "first_seed", "confidence", "figures": {NAME: {"mean", "sd", "half_width",
+        "ci": [low, high], "target"}}}``; ``vok_sim.batch(result["runs"],
+        result["first_seed"], mixes)`` plays the same runs again.
+
+    Raises
+    ------
+    PlanNotMet
+        When max_runs were played before every interval was narrow enough; its ``result``
+        holds what they give.
+    TypeError, ValueError, KeyboardInterrupt
+        As for batch().
+    """
+    with _ProgressBar(progress) as bar:
+        result, met = _core.plan(figures, half_width=half_width, relative=relative, confidence=confidence,
+                                 pilot=pilot, max_runs=max_runs, seed=seed, mixes=mixes, threads=threads,
+                                 progress=bar.report())
+    if not met:
+        raise PlanNotMet(f"max_runs {result['runs']} reached before every interval was narrow enough", result)
+    return result
+
+
+def summarize(paths: Path | Iterable[Path]) -> dict[str, Any]:
+    """The summary of a batch from its CSV, or from the CSVs of its shards, as
+    ``vok-sim summarize --json`` prints it.
+
+    Parameters
+    ----------
+    paths : str, os.PathLike, or a list of them
+        Files that ``vok-sim batch --csv`` wrote, in any order; the shards of one batch
+        (``--shard K/N``) give the batch's own summary, bit for bit.
+
+    Returns
+    -------
+    dict
+        ``{"runs", "first_seed", "last_seed", "mixes", "figures": {NAME: {"mean", "sd", "min",
+        "max", "ci95": [low, high]}}}``, None where there is no value.
+
+    Raises
+    ------
+    TypeError
+        For paths that are no file paths.
+    ValueError
+        For no files, or files the command refuses: one that cannot be read, another table,
+        other mixes, seeds that overlap or are missing between files. The message names the
+        file.
+    """
+    return _core.summarize(paths)
