@@ -21,6 +21,11 @@ class RunCommand final : public Command {
 
   void AddTo(CLI::App& app) override {
     CLI::App* run = app.add_subcommand("run", "Set up and play one run without a window; print its figures");
+    run->footer(
+        "The figures: vehicles are counted over the run window's first 99 slots, spaces over all 100.\n"
+        "A capacity is 36 vehicles per hour for every slot that is not a space. An outgoing lane's\n"
+        "access spaces are its 100 slots less its own straight vehicles and the right-turners merging\n"
+        "into it: negative where those are more than 100, a deficit.");
     common_.AddTo(*run, "Seed of the random source (default: from the clock, as START does)");
     stopAtOption_ =
         AddWholeNumberOption(*run, "--stop-at-frame", stopAtFrame_,

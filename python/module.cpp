@@ -1,5 +1,6 @@
 // The bindings of vok_sim._core; what they bind is in the other files of this folder. The
 // package's public functions, in vok_sim/_runs.py and vok_sim/_study.py, call these.
+#include <fmt/format.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -144,6 +145,28 @@ help(vok_sim.summarize).
 --
 
 The engine of vok_sim.frame(): one frame's picture. See help(vok_sim.frame).
+)doc");
+
+  m.def(
+      "frames",
+      [](const py::object& seed, const py::object& frames, const py::object& mixes) {
+        const std::uint32_t checkedSeed = SeedArgument(seed);
+        if (py::isinstance<py::str>(frames) || !py::hasattr(frames, "__iter__"))
+          throw py::type_error(fmt::format("frames must be a list of whole numbers, got {}",
+                                           py::type::of(frames).attr("__name__").cast<std::string>()));
+        std::vector<int> checked;
+        for (const py::handle& frame : frames) {
+          const std::optional<int> one = FrameArgument(frame, "frames");
+          if (!one) throw py::type_error("frames must be whole numbers (int), got NoneType");
+          checked.push_back(*one);
+        }
+        return PythonRunFrames(checkedSeed, MixesArgument(mixes), checked);
+      },
+      py::arg("seed"), py::arg("frames"), py::arg("mixes") = py::none(),
+      R"doc(frames(seed, frames, mixes=None)
+--
+
+The engine of vok_sim.frames(): several frames' pictures from one run. See help(vok_sim.frames).
 )doc");
 
   m.def(

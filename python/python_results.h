@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "sim/movement_mix.h"
 #include "study/batch.h"
@@ -21,3 +22,7 @@ pybind11::dict PlayPythonBatch(const BatchPlan& plan, const std::function<void(i
 // window showed it, or the results when no frame is given.
 pybind11::array_t<std::uint8_t> PythonRunPicture(std::uint32_t seed, const MixSet& mixes,
                                                  std::optional<int> stopAtFrame, std::optional<int> frame);
+
+// The pictures of several frames of one drawn run, in the order asked (a frame may be asked
+// twice): the run is played once, however many frames are wanted.
+pybind11::list PythonRunFrames(std::uint32_t seed, const MixSet& mixes, const std::vector<int>& frames);

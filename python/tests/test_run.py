@@ -90,3 +90,22 @@ def test_every_figure_is_explained():
         assert len(info.meaning) > 20 and "\n" not in info.meaning
     assert vok_sim.FIGURE_INFO["W_capacity"] == ("vok/h", "capacity", vok_sim.FIGURE_INFO["W_capacity"].meaning)
     assert "S" in vok_sim.FIGURE_INFO["access_right"].meaning  # S's right-turners join W's lane
+
+
+def test_frames_of_one_run_are_the_frames_one_by_one():
+    asked = [1500, 3, 1500, 700]
+    pictures = vok_sim.frames(7, asked, mixes={"W": (60, 20, 13)})
+    assert len(pictures) == len(asked)
+    for frame, picture in zip(asked, pictures):
+        assert np.array_equal(picture, vok_sim.frame(7, frame, mixes={"W": (60, 20, 13)})), frame
+
+
+@pytest.mark.parametrize("frames, error, message", [
+    ([1, 2001], ValueError, "frames must be 1 to 2000, got 2001"),
+    ("12", TypeError, "frames must be a list of whole numbers, got str"),
+    ([1.5], TypeError, "frames must be a whole number (int), got float"),
+])
+def test_frames_refuse_by_name(frames, error, message):
+    with pytest.raises(error) as refused:
+        vok_sim.frames(1, frames)
+    assert str(refused.value) == message

@@ -26,6 +26,8 @@ summarize(paths)
     The summary of a batch from its CSV files (or its shards'): ``vok-sim summarize --json``.
 frame(seed, frame, mixes=None)
     The picture of one frame, an (800, 800, 3) uint8 array.
+frames(seed, frames, mixes=None)
+    The pictures of several frames, from one played run.
 results_picture(seed, mixes=None, stop_at_frame=None)
     The results picture.
 
@@ -51,12 +53,12 @@ import numpy  # noqa: F401  (the arrays' library, loaded with the module rather 
 
 from ._core import DEFAULT_MIX, FIGURES, Run, check_batch
 from ._figures import FIGURE_INFO, FigureInfo
-from ._runs import frame, results_picture, run
+from ._runs import frame, frames, results_picture, run
 from ._study import PlanNotMet, batch, compare, plan, summarize, sweep
 
 APPROACHES = ("W", "S", "E", "N")
 
 __all__ = [
-    "run", "batch", "sweep", "compare", "plan", "summarize", "frame", "results_picture", "check_batch",
+    "run", "batch", "sweep", "compare", "plan", "summarize", "frame", "frames", "results_picture", "check_batch",
     "Run", "PlanNotMet", "FigureInfo", "FIGURES", "FIGURE_INFO", "DEFAULT_MIX", "APPROACHES",
 ]

@@ -67,6 +67,35 @@ def frame(seed: SupportsIndex, frame: SupportsIndex, mixes: Mixes | None = None)
     return _core.frame(seed, frame, mixes=mixes)
 
 
+def frames(seed: SupportsIndex, frames: Iterable[SupportsIndex],
+           mixes: Mixes | None = None) -> list[npt.NDArray[np.uint8]]:
+    """The pictures of several frames of one drawn run, in the order asked.
+
+    The run is played once, however many frames are asked for: far quicker than a call of
+    frame() for each.
+
+    Parameters
+    ----------
+    seed : int
+        Seed of the random source.
+    frames : list of int
+        Frames 1 to 2000, in any order; one may be asked for twice.
+    mixes : dict, optional
+        As for run().
+
+    Returns
+    -------
+    list of numpy.ndarray
+        One uint8 array of shape (800, 800, 3) per frame asked for, as frame() gives it.
+
+    Raises
+    ------
+    TypeError, ValueError
+        As for run(); a frame out of range names ``frames``.
+    """
+    return _core.frames(seed, frames, mixes=mixes)
+
+
 def results_picture(seed: SupportsIndex, mixes: Mixes | None = None,
                     stop_at_frame: SupportsIndex | None = None) -> npt.NDArray[np.uint8]:
     """The results picture of a drawn run, as ``vok-sim run --png`` writes it: a uint8 array of
