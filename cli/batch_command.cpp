@@ -5,7 +5,6 @@
 
 #include "cli/argument_error.h"
 #include "cli/command.h"
-#include "cli/media_loader.h"
 #include "cli/output_file.h"
 #include "study/batch.h"
 #include "study/batch_csv.h"
@@ -42,7 +41,7 @@ class BatchCommand final : public Command {
 
   int Run(const CommandContext& context) override {
     const BatchPlan plan = Plan();
-    MediaModule* media = plot_.Given() ? &LoadMediaModule("--plot") : nullptr;
+    MediaModule* media = plot_.Media();
     OutputFiles outputs(context.out);
     OutputFile* csv = csv_.In(outputs);
     OutputFile* plot = plot_.In(outputs);

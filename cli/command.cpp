@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/argument_error.h"
+#include "cli/media_loader.h"
 #include "sim/random_source.h"
 #include "study/argument_readers.h"
 #include "study/batch.h"
@@ -68,6 +69,8 @@ OutputFile* FileOption::In(OutputFiles& outputs) const {
     throw ArgumentError(name_, fmt::format("expected a file ending in {}, got '{}'", extension_, path_));
   return &outputs.Add(name_, path_);
 }
+
+MediaModule* FileOption::Media() const { return Given() ? &LoadMediaModule(name_) : nullptr; }
 
 void AddThreadsOption(CLI::App& command, int& threads) {
   threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);

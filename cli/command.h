@@ -109,6 +109,9 @@ class FileOption {
   // The file, among `outputs`, when the option was given; else none. Throws ArgumentError for
   // a name without the option's ending.
   OutputFile* In(OutputFiles& outputs) const;
+  // The media module that makes this option's picture, loaded when the option was given;
+  // else none. Throws MediaUnavailable.
+  MediaModule* Media() const;
 
  private:
   std::string name_, path_, extension_;

@@ -5,7 +5,6 @@
 
 #include "cli/argument_error.h"
 #include "cli/command.h"
-#include "cli/media_loader.h"
 #include "cli/output_file.h"
 #include "study/batch_report.h"
 #include "study/compare_report.h"
@@ -51,7 +50,7 @@ class CompareCommand final : public Command {
                                       MixesText(scenarios[0])));
     }
     const BatchPlan plan{scenarios[0], seed_.FirstOfSeeds(runs_), runs_, threads_};
-    MediaModule* media = plot_.Given() ? &LoadMediaModule("--plot") : nullptr;
+    MediaModule* media = plot_.Media();
     OutputFiles outputs(context.out);
     OutputFile* csv = csv_.In(outputs);
     OutputFile* plot = plot_.In(outputs);

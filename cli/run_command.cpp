@@ -6,7 +6,6 @@
 
 #include "cli/argument_error.h"
 #include "cli/command.h"
-#include "cli/media_loader.h"
 #include "cli/output_file.h"
 #include "media/video_plan.h"
 #include "sim/frame_progress.h"
@@ -62,8 +61,7 @@ class RunCommand final : public Command {
 
     std::optional<VideoPlan> video;
     if (video_.Given()) video = VideoPlanOf(video_.Path());
-    MediaModule* media =
-        png_.Given() || video ? &LoadMediaModule(png_.Given() ? "--png" : "--video") : nullptr;
+    MediaModule* media = png_.Given() ? png_.Media() : video_.Media();
 
     OutputFiles outputs(context.out);
     OutputFile* png = png_.In(outputs);

@@ -8,7 +8,6 @@
 
 #include "cli/argument_error.h"
 #include "cli/command.h"
-#include "cli/media_loader.h"
 #include "cli/output_file.h"
 #include "study/argument_readers.h"
 #include "study/batch.h"
@@ -51,7 +50,7 @@ class SweepCommand final : public Command {
 
   int Run(const CommandContext& context) override {
     const SweepPlan plan = Plan();
-    MediaModule* media = plot_.Given() ? &LoadMediaModule("--plot") : nullptr;
+    MediaModule* media = plot_.Media();
     OutputFiles outputs(context.out);
     OutputFile* plot = plot_.In(outputs);
     OutputFile* csv = csv_.In(outputs);
