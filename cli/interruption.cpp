@@ -56,6 +56,7 @@ extern "C" void OnBrokenPipe(int) {
 sigset_t InterruptionSignals() {
   sigset_t set;
   sigemptyset(&set);
+  sigaddset(&set, SIGHUP);  // the terminal closed, or the connection to it lost
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
   return set;
@@ -67,6 +68,7 @@ void InstallInterruptionHandlers() {
   struct sigaction action {};
   action.sa_handler = OnInterruption;
   action.sa_mask = InterruptionSignals();  // one at a time
+  sigaction(SIGHUP, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   // A pipe's end ignored by whoever started us stays ignored: the write then fails with EPIPE

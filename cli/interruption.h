@@ -1,8 +1,8 @@
 #pragma once
 
-// What the tool does when it is interrupted (SIGINT, SIGTERM): at once, from the signal
-// handler, it removes every temporary file still registered here, ends a progress bar's line
-// on the terminal, and exits with 128 + the signal's number (130 or 143). Files already in
+// What the tool does when it is interrupted (SIGHUP, SIGINT, SIGTERM): at once, from the
+// signal handler, it removes every temporary file still registered here, ends a progress
+// bar's line on the terminal, and exits with 128 + the signal's number (129, 130 or 143). Files already in
 // place stay as they are; files not yet renamed into place never appear.
 //
 // A write into a pipe whose reader has gone (SIGPIPE) cleans up the same way, then ends the

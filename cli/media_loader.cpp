@@ -11,10 +11,12 @@
 namespace {
 
 std::vector<std::filesystem::path> Candidates() {
-  if (const char* chosen = std::getenv("VOK_SIM_MEDIA"); chosen && *chosen) return {chosen};
+  // A name without a folder is a file here, not one for the system's library search.
+  if (const char* chosen = std::getenv("VOK_SIM_MEDIA"); chosen && *chosen)
+    return {std::filesystem::absolute(chosen)};
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {kMediaModuleName};  // left to the loader's own search
+  if (error) return {};  // no program file: nowhere the module can be said to be beside
   const std::filesystem::path folder = program.parent_path();
   return {folder / kMediaModuleName, folder / ".." / "lib" / "vok-sim" / kMediaModuleName};
 }

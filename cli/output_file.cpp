@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -37,6 +38,20 @@ std::string FinalTarget(const std::string& option, const std::string& path) {
   std::string target(resolved);
   std::free(resolved);
   return target;
+}
+
+// The file a chain of links ends in, where that file does not exist yet.
+std::string MissingTarget(const std::string& option, const std::string& path) {
+  constexpr int kMostLinks = 40;  // as the system follows them
+  std::string at = path;
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(at.c_str(), target, sizeof target - 1);
+    if (length < 0) return at;  // no link: the file the chain ends in
+    target[length] = '\0';
+    at = target[0] == '/' ? std::string(target) : FolderOf(at) + "/" + target;
+  }
+  throw ArgumentError(option, fmt::format("cannot follow '{}': too many links", path));
 }
 
 }  // namespace
@@ -80,13 +95,20 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
     kind_ = standardOutput && identity_ == *standardOutput ? Kind::StandardOutput : Kind::Replaced;
     return;
   }
-  // A device, a FIFO, a socket or a link to one: written as it is, never replaced.
-  if (leadsSomewhere) {
-    if (S_ISDIR(target.st_mode)) throw ArgumentError(option_, fmt::format("'{}' leads to a folder", path_));
-    identity_ = {target.st_dev, target.st_ino, ""};
-  } else {
-    identity_ = {link.st_dev, link.st_ino, ""};  // a link to nothing yet: writing creates its target
+  if (!leadsSomewhere && S_ISLNK(link.st_mode)) {
+    // A link to a file not there yet: that file is made whole, beside itself, as any new one.
+    destination_ = MissingTarget(option_, path_);
+    const std::string folder = FolderOf(destination_);
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+      throw ArgumentError(option_, fmt::format("there is no folder '{}' for '{}'", folder, path_));
+    kind_ = Kind::Replaced;
+    identity_ = {dir.st_dev, dir.st_ino, NameOf(destination_)};
+    return;
   }
+  // A device, a FIFO, a socket or a link to one: written as it is, never replaced.
+  if (S_ISDIR(target.st_mode)) throw ArgumentError(option_, fmt::format("'{}' leads to a folder", path_));
+  identity_ = {target.st_dev, target.st_ino, ""};
   if (::access(path_.c_str(), W_OK) != 0 && errno != ENOENT)
     throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
   kind_ = standardOutput && identity_ == *standardOutput ? Kind::StandardOutput : Kind::Direct;
@@ -96,6 +118,7 @@ void OutputFile::CreateTemporary(mode_t umask) {
   if (kind_ != Kind::Replaced) return;
   temporary_ = fmt::format("{}/.{}.vok-sim-XXXXXX", FolderOf(destination_),
                            NameOf(destination_).substr(0, kLongestNameStem));
+  const InterruptionsHeld held;  // made and registered together, so an interruption removes it
   fd_ = ::mkstemp(temporary_.data());
   if (fd_ < 0) {
     temporary_.clear();

@@ -27,10 +27,11 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
 }
 
 constexpr const char* kExitStatuses =
-    "Exit status: 0 done; 1 a file, a picture or the standard output could not be made or written;\n"
-    "2 an argument could not be used (nothing was written); 130 or 143 interrupted by SIGINT or\n"
-    "SIGTERM; 141 the standard output's reader went away (SIGPIPE). Earlier files are left as they\n"
-    "were: files are written whole or not at all.";
+    "Exit status: 0 done; 1 a file, a picture or the standard output could not be made or written\n"
+    "(for plan, also: the runs allowed were not enough); 2 an argument could not be used (nothing\n"
+    "was written); 129, 130 or 143 interrupted by SIGHUP, SIGINT or SIGTERM; 141 the standard\n"
+    "output's reader went away (SIGPIPE). Earlier files are left as they were: files are written\n"
+    "whole or not at all.";
 
 std::string CommandList(const std::vector<std::unique_ptr<Command>>& commands) {
   std::vector<std::string> names;

@@ -86,7 +86,8 @@ void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figur
   const std::vector<std::int64_t> counts = Counted(row, values);
   const double tallest = static_cast<double>(*std::max_element(counts.begin(), counts.end()));
   const double yStep = NiceStep(tallest, 4);
-  PlotPanel plot(p, panel.area, {panel.xLow, panel.xHigh}, {0, std::ceil(tallest / yStep) * yStep});
+  const double yTop = std::ceil(tallest / yStep) * yStep;
+  PlotPanel plot(p, panel.area, {panel.xLow, panel.xHigh}, {0, yTop});
   const double xStep = NiceStep(panel.xHigh - panel.xLow, 4);
   plot.DrawAxes(title, xStep, figure.whole || xStep >= 1 ? 0 : 1, yStep, 0);
   plot.DrawXLabel(Text(figure.unit));
@@ -101,7 +102,7 @@ void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figur
   QColor band = kMean;
   band.setAlpha(70);
   if (s.confidenceLow) {
-    p.fillRect(QRectF(plot.At(*s.confidenceLow, plot.Area().height()), plot.At(*s.confidenceHigh, 0))
+    p.fillRect(QRectF(plot.At(*s.confidenceLow, yTop), plot.At(*s.confidenceHigh, 0))
                    .intersected(QRectF(panel.area)),
                band);
   }

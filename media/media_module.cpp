@@ -40,7 +40,8 @@ class QtMediaModule final : public MediaModule {
       if (request.png) files.png = Made([&] { return EncodePng(request.pngFrame ? frame : drawn.results); });
       if (video) files.video = Made([&] { return video->Finish(drawn.results); });
     } catch (const std::exception& e) {  // the video's encoder, taking a frame as the run played
-      (request.video ? files.video : files.png).error = e.what();
+      if (request.png) files.png.error = e.what();
+      if (request.video) files.video.error = e.what();
     }
     return files;
   }

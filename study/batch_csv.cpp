@@ -79,9 +79,9 @@ BatchCsvReader::BatchCsvReader(std::string path) : path_(std::move(path)) {
 }
 
 bool BatchCsvReader::ReadLine(std::string& line) {
-  // Read into a buffer one longer than any line may be, so that a line of a hundred megabytes
+  // Read into a buffer that holds the longest line a row may have, so that a line of a hundred megabytes
   // is refused once its first few kilobytes are read.
-  line.resize(kLongestLine + 2);
+  line.resize(kLongestLine + 1);
   in_.getline(line.data(), static_cast<std::streamsize>(line.size()));
   const auto read = static_cast<std::size_t>(in_.gcount());
   if (in_.fail() && !in_.eof() && read == line.size() - 1) {
@@ -92,12 +92,12 @@ bool BatchCsvReader::ReadLine(std::string& line) {
   const bool endedByNewline = !in_.eof() && !in_.fail();  // the newline is counted, not kept
   line.resize(endedByNewline ? read - 1 : read);
   in_.clear(in_.rdstate() & std::ios::eofbit);
+  ++row_;
   return true;
 }
 
 bool BatchCsvReader::Next(CsvRun& run) {
   if (!ReadLine(line_)) return false;
-  ++row_;
   const std::vector<std::string_view> fields = Split(line_, ',');
   if (fields.size() != kBatchColumnCount)
     throw Bad(fmt::format("expected {} fields, got {}", kBatchColumnCount, fields.size()));

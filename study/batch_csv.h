@@ -51,6 +51,6 @@ class BatchCsvReader {
 
   std::string path_;
   std::ifstream in_;
-  int row_ = 1;
+  int row_ = 0;  // lines read
   std::string line_;
 };

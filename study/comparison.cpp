@@ -29,6 +29,8 @@ FigureComparison CompareFigure(const ComparisonTotals& totals, int figure, doubl
     c.t = *d.mean / (*d.standardDeviation / std::sqrt(n));
     c.p = TwoSidedP(*c.t, n - 1);
     c.significant = *c.p < 1 - confidence;
+  } else if (d.mean && *d.mean != 0 && d.count >= 2) {
+    c.significant = true;  // B differs from A by the same amount in every run: no test needed
   }
   return c;
 }

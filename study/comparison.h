@@ -19,7 +19,8 @@ struct ComparisonTotals {
 // What the runs say of one figure: the means of A and B (over the runs that have the figure),
 // the mean paired difference with its confidence interval (over the runs where both have it),
 // and the paired t statistic with its two-sided p-value, none when the differences have no
-// spread (identical scenarios give exactly zero).
+// spread (identical scenarios give exactly zero). A difference that is the same nonzero amount
+// in every run has no test either, but is a difference for certain: significant.
 struct FigureComparison {
   std::optional<double> meanA, meanB, difference, low, high, t, p;
   bool significant = false;  // p below 1 - confidence

@@ -217,6 +217,27 @@ TEST_F(VokSimOutput, ALinkToARegularFileIsReplacedWholeAndStaysALink) {
   }
 }
 
+// A link to a file not there yet makes that file as any new one: whole or not at all, its
+// folder checked before the work.
+TEST_F(VokSimOutput, ALinkToAFileNotThereYetMakesItWholeOrNotAtAll) {
+  fs::create_directories(PathOf("runs"));
+  fs::create_symlink("runs/new.csv", PathOf("latest.csv"));
+  const Program interrupted({"batch", "--runs", "1000000", "--seed", "1", "--csv", PathOf("latest.csv")},
+                            Program::Output::File, PathOf("stdout"), PathOf("stderr"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  interrupted.Signal(SIGINT);
+  EXPECT_EQ(interrupted.Wait(), 130);
+  EXPECT_TRUE(fs::is_empty(PathOf("runs"))) << "no part of the file, no temporary file";
+
+  EXPECT_EQ(RunProgram({"batch", "--runs", "10", "--seed", "1", "--csv", PathOf("latest.csv")}), 0) << err_;
+  EXPECT_TRUE(fs::is_symlink(PathOf("latest.csv")));
+  EXPECT_EQ(ReadFile(PathOf("runs/new.csv")).substr(0, 5), "seed,");
+
+  fs::create_symlink("nowhere/x.csv", PathOf("lost.csv"));
+  EXPECT_EQ(RunProgram({"batch", "--runs", "10", "--seed", "1", "--csv", PathOf("lost.csv")}), 2);
+  EXPECT_THAT(err_, HasSubstr("there is no folder"));
+}
+
 // A reader that goes away ends the program as it ends `seq 1 1000000 | head -1`: by SIGPIPE,
 // once the other files it was writing are cleaned up.
 TEST_F(VokSimOutput, APipeClosedEarlyEndsTheProgramBySigpipeWithNothingLeft) {
