@@ -255,9 +255,10 @@ TEST_F(VokSimOutput, APipeClosedEarlyEndsTheProgramBySigpipeWithNothingLeft) {
 // reaches the disk (fsync) before it is renamed over the earlier one.
 TEST_F(VokSimOutput, AFileReachesTheDiskBeforeItIsRenamedIntoPlace) {
   if (::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
-  const std::string command = "strace -f -e trace=fsync,rename -o " + PathOf("trace") + " " +
-                              VOK_SIM_PROGRAM + " batch --runs 10 --seed 1 --csv " + PathOf("x.csv") +
-                              " >/dev/null";
+  // The sanitizers' leak check cannot run under a tracer; the trace is what is looked at here.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -e trace=fsync,rename -o " +
+                              PathOf("trace") + " " + VOK_SIM_PROGRAM + " batch --runs 10 --seed 1 --csv " +
+                              PathOf("x.csv") + " >/dev/null";
   ASSERT_EQ(::system(command.c_str()), 0);
   const std::string trace = ReadFile(PathOf("trace"));
   const std::size_t rename = trace.find("rename(\"" + PathOf(".x.csv.vok-sim-"));
