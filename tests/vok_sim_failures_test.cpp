@@ -136,4 +136,26 @@ TEST_F(VokSimFailures, AStandardOutputThatCannotBeWrittenGivesStatus1) {
   }
 }
 
+// On a machine without the picture libraries the module does not load: asking for a picture
+// says what is missing on one line, and everything else works.
+TEST_F(VokSimFailures, APictureWithoutItsModuleSaysWhatIsMissingAndNothingElseBreaks) {
+  ProgramSurroundings surroundings;
+  surroundings.environment = {{"VOK_SIM_MEDIA", PathOf("no-such-media.so")}};
+  const auto run = [&](const Args& args) {
+    const Program program(args, Program::Output::File, PathOf("stdout"), PathOf("stderr"), surroundings);
+    const int status = program.Wait();
+    err_ = ReadFile(PathOf("stderr"));
+    return status;
+  };
+  EXPECT_EQ(run({"run", "--seed", "3", "--png", PathOf("r.png")}), 1);
+  EXPECT_THAT(err_, HasSubstr("--png needs the picture module, which cannot be loaded"));
+  EXPECT_THAT(err_, HasSubstr("no-such-media.so"));
+  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  EXPECT_FALSE(fs::exists(PathOf("r.png")));
+  ExpectNoTemporaryFile("no module");
+
+  EXPECT_EQ(run({"run", "--seed", "3", "--json"}), 0) << err_;
+  EXPECT_EQ(run({"batch", "--runs", "20", "--seed", "1", "--csv", PathOf("b.csv")}), 0) << err_;
+}
+
 }  // namespace
