@@ -67,5 +67,5 @@ std::string ConfidenceProblem(double confidence) {
     } catch (const std::exception&) {  // Boost says overflow where the quantile has none
     }
   }
-  return fmt::format("{} is too close to 1 for a finite confidence interval", confidence);
+  return fmt::format("{} is too close to {} for a confidence interval", confidence, confidence < 0.5 ? 0 : 1);
 }

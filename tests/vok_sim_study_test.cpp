@@ -98,6 +98,7 @@ TEST_F(VokSimLevels, ALevelWithoutAFiniteQuantileIsRefusedBeforeAnythingIsWritte
         "--csv", csv, "--plot", plot},
        "--confidence: 0.9999999999999999 is too close to 1"},
       {{"plan", "--half-width", "5", "--seed", "1", "--confidence", "0.9999999999999999"}, "--confidence"},
+      {{"plan", "--half-width", "5", "--seed", "1", "--confidence", "1e-17"}, "1e-17 is too close to 0"},
   };
   for (const BadInput& c : cases) {
     std::ofstream(csv) << "OLD";

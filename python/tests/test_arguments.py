@@ -87,7 +87,7 @@ BAD_ARGUMENTS = [
      ["compare", "--runs", 10, "--confidence", "nan"]),
     (lambda: vok_sim.compare(confidence="0.9"), TypeError, "confidence must be a number, got str", None),
     (lambda: vok_sim.compare(b={"W": (60, 20, 13)}, confidence=0.9999999999999999), ValueError,
-     "confidence: 0.9999999999999999 is too close to 1 for a finite confidence interval",
+     "confidence: 0.9999999999999999 is too close to 1 for a confidence interval",
      ["compare", "--runs", 10, "--b", "W=60/20/13", "--confidence", "0.9999999999999999"]),
     (lambda: vok_sim.compare({"E": (0, 0, 0)}, {"E": (0, 0, 0)}, runs=10), ValueError,
      "b must differ from a: the same scenario twice gives differences of 0 alone; give b such as "
