@@ -72,12 +72,7 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
   if (::lstat(path_.c_str(), &link) != 0) {
     if (errno != ENOENT)
       throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
-    const std::string folder = FolderOf(path_);
-    struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
-      throw ArgumentError(option_, fmt::format("there is no folder '{}' for '{}'", folder, path_));
-    kind_ = Kind::Replaced;
-    identity_ = {dir.st_dev, dir.st_ino, NameOf(path_)};
+    CheckNewFile();
     return;
   }
   if (S_ISDIR(link.st_mode)) throw ArgumentError(option_, fmt::format("'{}' is a folder", path_));
@@ -98,12 +93,7 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
   if (!leadsSomewhere && S_ISLNK(link.st_mode)) {
     // A link to a file not there yet: that file is made whole, beside itself, as any new one.
     destination_ = MissingTarget(option_, path_);
-    const std::string folder = FolderOf(destination_);
-    struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
-      throw ArgumentError(option_, fmt::format("there is no folder '{}' for '{}'", folder, path_));
-    kind_ = Kind::Replaced;
-    identity_ = {dir.st_dev, dir.st_ino, NameOf(destination_)};
+    CheckNewFile();
     return;
   }
   // A device, a FIFO, a socket or a link to one: written as it is, never replaced.
@@ -112,6 +102,15 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
   if (::access(path_.c_str(), W_OK) != 0 && errno != ENOENT)
     throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
   kind_ = standardOutput && identity_ == *standardOutput ? Kind::StandardOutput : Kind::Direct;
+}
+
+void OutputFile::CheckNewFile() {
+  const std::string folder = FolderOf(destination_);
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+    throw ArgumentError(option_, fmt::format("there is no folder '{}' for '{}'", folder, path_));
+  kind_ = Kind::Replaced;
+  identity_ = {dir.st_dev, dir.st_ino, NameOf(destination_)};
 }
 
 void OutputFile::CreateTemporary(mode_t umask) {

@@ -58,6 +58,9 @@ class OutputFile {
   };
 
   void Check(const std::optional<Identity>& standardOutput);
+  // The destination not there yet: made beside itself, in a folder that must exist and that,
+  // with the name, identifies it.
+  void CheckNewFile();
   void CreateTemporary(mode_t umask);
   void Flush();
   void Send(std::string_view bytes);

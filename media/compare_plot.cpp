@@ -88,8 +88,10 @@ int NoteLines(const ComparisonLayout& layout) {
 
 ComparisonLayout LayOutComparison(const ComparisonTotals& totals, double confidence) {
   ComparisonLayout layout;
+  std::vector<FigureComparison> comparisons;
+  for (int i = 0; i < kFigureCount; ++i) comparisons.push_back(CompareFigure(totals, i, confidence));
   for (int i = 0; i < kFigureCount; ++i) {
-    const FigureComparison c = CompareFigure(totals, i, confidence);
+    const FigureComparison& c = comparisons[static_cast<std::size_t>(i)];
     if (!c.difference) {
       layout.missing.push_back(i);
     } else if (*c.difference == 0 && !c.t) {
@@ -101,7 +103,7 @@ ComparisonLayout LayOutComparison(const ComparisonTotals& totals, double confide
     ComparisonLayout::Group group{unit, 0, {}, {}};
     for (int i = 0; i < kFigureCount; ++i) {
       if (std::string(Figures()[static_cast<std::size_t>(i)].unit) != unit) continue;
-      const FigureComparison c = CompareFigure(totals, i, confidence);
+      const FigureComparison& c = comparisons[static_cast<std::size_t>(i)];
       if (!c.difference || (*c.difference == 0 && !c.t)) continue;  // named in the note
       group.reach = std::max(
           {group.reach, std::abs(*c.difference), std::abs(c.low.value_or(0)), std::abs(c.high.value_or(0))});
