@@ -16,5 +16,9 @@ constexpr std::uint32_t Packed(Rgb c) {
   return c.Red + (std::uint32_t{c.Green} << 8) + (std::uint32_t{c.Blue} << 16);
 }
 
+// The colour as the four bytes red, green, blue and 255 in memory, as a browser canvas's
+// pixels are (WebAssembly, like x86, is little-endian).
+constexpr std::uint32_t PackedRgba(Rgb c) { return Packed(c) | 0xff00'0000u; }
+
 // The picture's background, and the colour vehicles are erased with.
 inline constexpr Rgb kSilver{192, 192, 192};

@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders each layer may include from, bottom to top; the front ends (app, cli, python)
-# stand side by side and never include one another. Tests and benchmarks may use all.
+# The folders each layer may include from, bottom to top; the front ends (app, cli, python
+# and web) stand side by side and never include one another. Tests and benchmarks may use all.
 declare -A allowed=(
   [platform]="platform"
   [geometry]="platform geometry"
@@ -18,6 +18,7 @@ declare -A allowed=(
   [app]="platform geometry sim results control app"
   [cli]="platform geometry sim results control study media cli"
   [python]="platform geometry sim results control study media python"
+  [web]="platform geometry sim results control study web"
 )
 
 mapfile -t sources < <(git ls-files '*.h' '*.cpp' 2>/dev/null || find . -path ./build -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
@@ -56,5 +57,10 @@ forbidden_in() {  # folder, pattern, what
 }
 forbidden_in study '#include <(CLI/|Q[A-Z]|pybind11/|libav|gif_lib)' "CLI11, Qt, pybind11, FFmpeg or giflib"
 forbidden_in python '#include <CLI/' "CLI11"
+# The core compiles for the browser as it is: only web/ knows emscripten.
+for core in platform geometry sim results control study; do
+  forbidden_in "$core" '#include <emscripten|__EMSCRIPTEN__|EMSCRIPTEN' "emscripten or a test for it"
+done
+forbidden_in web '#include <(CLI/|Q[A-Z]|pybind11/|libav|gif_lib)' "CLI11, Qt, pybind11, FFmpeg or giflib"
 
 exit "$failed"

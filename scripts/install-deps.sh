@@ -11,6 +11,7 @@ packages=(
   libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config
   clang-format strace
   python3-pandas python3-tqdm python3-mypy python3-nbclient python3-ipykernel python3-nbformat
+  emscripten chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -14,11 +14,14 @@ constexpr long double kTwoPi = 2 * std::numbers::pi_v<long double>;
 // One memo per thread: runs on different threads never share it.
 thread_local CatchUpSpeedMemo speedMemo;
 
-// The 80-bit encoding of a value computed to equal ZoneStart is unique (normalised, positive),
-// so comparing its ten significant bytes is the same test as p == 218.0, without loading
-// 400 extended reals into the x87 unit every frame.
-static_assert(std::numeric_limits<long double>::digits == 64, "positions are x87 80-bit reals");
-constexpr std::size_t kExtendedBytes = 10;
+// The encoding of a value computed to equal ZoneStart is unique (normalised, positive), so
+// comparing its significant bytes is the same test as p == 218.0, without loading 400
+// extended reals into the x87 unit every frame. Those are the first ten of an x87 80-bit
+// real (the rest is padding), and all sixteen of the IEEE 128-bit real WebAssembly has.
+constexpr bool kX87Extended = std::numeric_limits<long double>::digits == 64;
+static_assert(kX87Extended || std::numeric_limits<long double>::digits == 113,
+              "positions are x87 80-bit or IEEE 128-bit reals");
+constexpr std::size_t kExtendedBytes = kX87Extended ? 10 : sizeof(long double);
 
 bool StandsAtZoneStart(const long double& position) {
   static const long double zoneStart = kZoneStart;

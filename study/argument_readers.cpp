@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "study/number_from_chars.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::optional<int> ReadShare(std::string_view text, int max) {
   int value = 0;
   const char* end = text.data() + text.size();
   if (!IsDecimalDigits(text)) return std::nullopt;
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const auto [stop, error] = NumberFromChars(text.data(), end, value);
   if (error != std::errc() || stop != end || value > max) return std::nullopt;
   return value;
 }
@@ -39,7 +40,7 @@ Reading<double> ReadRealBetween(std::string_view text, double low, double high, 
   double value = 0;
   const char* end = text.data() + text.size();
   const bool startsWell = !text.empty() && (IsDecimalDigits(text.substr(0, 1)) || text[0] == '.');
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const auto [stop, error] = NumberFromChars(text.data(), end, value);
   const bool inRange = value > low && (highIncluded ? value <= high : value < high);
   if (!startsWell || error != std::errc() || stop != end || !std::isfinite(value) || !inRange) {
     return {std::nullopt, fmt::format("expected a number above {} and {} {}, got '{}'", low,

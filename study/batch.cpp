@@ -7,12 +7,36 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "sim/run_window.h"
 
 namespace {
 
 constexpr int kBlockRuns = 4096;  // runs a thread plays at a time and hands over together
+
+// Threads joined when they go out of scope, as std::jthread would be; not every standard
+// library has that yet (emscripten's does not).
+class JoinedThreads {
+ public:
+  JoinedThreads() = default;
+  JoinedThreads(const JoinedThreads&) = delete;
+  JoinedThreads& operator=(const JoinedThreads&) = delete;
+  ~JoinedThreads() { JoinAll(); }
+
+  template <typename Work>
+  void Start(Work work) {
+    threads_.emplace_back(std::move(work));
+  }
+  void JoinAll() {
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
+ private:
+  std::vector<std::thread> threads_;
+};
 
 // The blocks of a batch in flight: the threads take the next block while no more than
 // `slots` blocks wait to be handed over, and the caller takes them back in order.
@@ -109,8 +133,8 @@ void PlayScenarios(const BatchPlan& plan, std::span<const MixSet> scenarios, con
   const int blocks = (plan.runs + kBlockRuns - 1) / kBlockRuns;
   const int threads = std::min(plan.threads, blocks);
   BlockPipeline pipeline(plan, scenarios, blocks, std::min(blocks, 2 * threads + 2));
-  std::vector<std::jthread> workers;
-  for (int t = 0; t < threads; ++t) workers.emplace_back([&pipeline] { pipeline.PlayBlocks(); });
+  JoinedThreads workers;
+  for (int t = 0; t < threads; ++t) workers.Start([&pipeline] { pipeline.PlayBlocks(); });
   try {
     int done = 0;
     for (int block = 0; block < blocks; ++block) {
@@ -121,7 +145,7 @@ void PlayScenarios(const BatchPlan& plan, std::span<const MixSet> scenarios, con
     }
   } catch (...) {
     pipeline.Stop();  // the workers end, and are joined, before the error goes on
-    workers.clear();
+    workers.JoinAll();
     throw;
   }
 }

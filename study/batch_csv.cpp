@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,13 +12,14 @@
 #include "study/argument_readers.h"
 #include "study/batch_columns.h"
 #include "study/input_error.h"
+#include "study/number_from_chars.h"
 
 namespace {
 
 template <typename T>
 bool ReadNumber(std::string_view field, T& value) {
   const char* end = field.data() + field.size();
-  const auto [stop, error] = std::from_chars(field.data(), end, value);
+  const auto [stop, error] = NumberFromChars(field.data(), end, value);
   return !field.empty() && error == std::errc() && stop == end;
 }
 

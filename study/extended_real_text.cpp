@@ -9,7 +9,9 @@
 
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "an x87 80-bit real: 64-bit significand");
+// The fast path reads an x87 80-bit real's bytes; any other long double (WebAssembly's is IEEE
+// 128-bit) goes through fmt alone.
+constexpr bool kX87Extended = std::numeric_limits<long double>::digits == 64;
 
 constexpr int kSignificantDigits = 21;
 __extension__ typedef unsigned __int128 Wide;  // GCC and Clang have it on 64-bit targets
@@ -72,7 +74,7 @@ void AppendExtendedReal(std::string& text, long double value) {
   std::uint64_t significand = 0;
   int shift = 0;
   const long double magnitude = std::fabs(value);
-  if (!Split(magnitude, significand, shift) || magnitude < 1e-4L) {
+  if (!kX87Extended || !Split(magnitude, significand, shift) || magnitude < 1e-4L) {
     fmt::format_to(std::back_inserter(text), "{:.21g}", value);
     return;
   }

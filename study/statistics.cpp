@@ -8,16 +8,6 @@
 #include <cmath>
 #include <exception>
 
-void RunningSummary::Add(double value) {
-  if (std::isnan(value)) return;
-  ++count_;
-  const double delta = value - mean_;
-  mean_ += delta / static_cast<double>(count_);
-  squares_ += delta * (value - mean_);
-  min_ = count_ == 1 ? value : std::min(min_, value);
-  max_ = count_ == 1 ? value : std::max(max_, value);
-}
-
 std::optional<double> RunningSummary::StandardDeviation() const {
   if (count_ < 2) return std::nullopt;
   return std::sqrt(squares_ / static_cast<double>(count_ - 1));

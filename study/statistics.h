@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +13,17 @@
 
 class RunningSummary {
  public:
-  // Takes one value; a NaN (a figure the run does not have) is left out.
-  void Add(double value);
+  // Takes one value; a NaN (a figure the run does not have) is left out. Inline: a batch
+  // folds 36 figures of every run, on one thread, in seed order.
+  void Add(double value) {
+    if (std::isnan(value)) return;
+    ++count_;
+    const double delta = value - mean_;
+    mean_ += delta / static_cast<double>(count_);
+    squares_ += delta * (value - mean_);
+    min_ = count_ == 1 ? value : std::min(min_, value);
+    max_ = count_ == 1 ? value : std::max(max_, value);
+  }
 
   std::int64_t Count() const { return count_; }
   double Mean() const { return mean_; }

@@ -3,10 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-#include <utility>
 
 namespace {
 
@@ -14,78 +10,19 @@ constexpr Rgb kPenColour{0, 0, 0};
 
 QRgb ToQRgb(Rgb c) { return qRgb(c.Red, c.Green, c.Blue); }
 
-// A box with its corners ordered: pixels [left, right) x [top, bottom).
-struct Box {
-  int left, top, right, bottom;
-
-  Box(int x1, int y1, int x2, int y2)
-      : left(std::min(x1, x2)), top(std::min(y1, y2)), right(std::max(x1, x2)), bottom(std::max(y1, y2)) {}
-
-  bool Empty() const { return right <= left || bottom <= top; }
-  bool Outside(int width, int height) const {
-    return right <= 0 || bottom <= 0 || left >= width || top >= height;
-  }
-};
-
-// The ellipse inscribed in a box, in continuous coordinates where pixel (x, y) covers
-// [x, x + 1) x [y, y + 1) and has its centre at (x + 0.5, y + 0.5). A pixel belongs to the
-// ellipse when its centre lies inside; each row of them is one span.
-struct InscribedEllipse {
-  double cx, cy, rx, ry;
-
-  explicit InscribedEllipse(const Box& b)
-      : cx((b.left + b.right) / 2.0),
-        cy((b.top + b.bottom) / 2.0),
-        rx((b.right - b.left) / 2.0),
-        ry((b.bottom - b.top) / 2.0) {}
-
-  // Filled pixels of row y: [first, last], empty when first > last.
-  struct Span {
-    int first, last;
-    bool Empty() const { return first > last; }
-  };
-
-  Span SpanOfRow(int y) const {
-    const double dy = (y + 0.5 - cy) / ry;
-    if (dy * dy > 1.0) return {1, 0};
-    const double half = rx * std::sqrt(1.0 - dy * dy);
-    return {static_cast<int>(std::ceil(cx - half - 0.5)), static_cast<int>(std::floor(cx + half - 0.5))};
-  }
-
-  // Calls visit(x, y) for every filled pixel with an unfilled pixel beside, above or below
-  // it. Spans are intervals, so those are the ends of each span and the stretches that
-  // stick out beyond the spans of the rows above and below.
-  template <typename Visit>
-  void ForEachOutlinePixel(const Box& box, Visit visit) const {
-    for (int y = box.top; y < box.bottom; ++y) {
-      const Span row = SpanOfRow(y);
-      if (row.Empty()) continue;
-      const Span above = SpanOfRow(y - 1), below = SpanOfRow(y + 1);
-      if (above.Empty() || below.Empty()) {
-        for (int x = row.first; x <= row.last; ++x) visit(x, y);
-        continue;
-      }
-      const int leftEnd = std::max({row.first, above.first - 1, below.first - 1});
-      const int rightStart = std::max(leftEnd + 1, std::min({row.last, above.last + 1, below.last + 1}));
-      for (int x = row.first; x <= leftEnd; ++x) visit(x, y);
-      for (int x = rightStart; x <= row.last; ++x) visit(x, y);
-    }
-  }
-
-  // Angle of a point as seen on the screen, counterclockwise from the positive x axis.
-  double ScreenAngle(double x, double y) const { return std::atan2(cy - y, x - cx); }
-};
-
-double CounterclockwiseFrom(double from, double angle) {
-  constexpr double kFullTurn = 2 * std::numbers::pi;
-  double d = std::fmod(angle - from, kFullTurn);
-  return d < 0 ? d + kFullTurn : d;
-}
+std::uint32_t* PixelsOf(QImage& image) { return reinterpret_cast<std::uint32_t*>(image.bits()); }
 
 }  // namespace
 
-RasterSurface::RasterSurface() : image_(kWidth, kHeight, QImage::Format_RGB32), font_(DefaultFont()) {
+// Format_RGB32 rows of 800 pixels are 3200 bytes, with no padding, as ShapeRaster expects.
+RasterSurface::RasterSurface()
+    : image_(kWidth, kHeight, QImage::Format_RGB32), font_(DefaultFont()), shapes_(PixelsOf(image_), ToQRgb) {
   image_.fill(ToQRgb(kSilver));
+}
+
+ShapeRaster& RasterSurface::Shapes() {
+  shapes_.SetPixels(PixelsOf(image_));
+  return shapes_;
 }
 
 QFont RasterSurface::DefaultFont() {
@@ -96,87 +33,13 @@ QFont RasterSurface::DefaultFont() {
   return font;
 }
 
-void RasterSurface::Plot(int x, int y, Rgb colour) {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
-  reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToQRgb(colour);
-}
-
-void RasterSurface::FillSpan(int y, int xFrom, int xTo, Rgb colour) {
-  if (y < 0 || y >= kHeight) return;
-  xFrom = std::max(xFrom, 0);
-  xTo = std::min(xTo, kWidth);
-  if (xFrom >= xTo) return;
-  QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-  std::fill(row + xFrom, row + xTo, ToQRgb(colour));
-}
-
-void RasterSurface::Rectangle(int x1, int y1, int x2, int y2) {
-  const Box box(x1, y1, x2, y2);
-  if (box.Empty() || box.Outside(kWidth, kHeight)) return;
-  for (int y = box.top; y < box.bottom; ++y) FillSpan(y, box.left, box.right, brush_);
-  if (pen_ == PenStyle::Clear) return;
-  FillSpan(box.top, box.left, box.right, kPenColour);
-  FillSpan(box.bottom - 1, box.left, box.right, kPenColour);
-  for (int y = box.top; y < box.bottom; ++y) {
-    Plot(box.left, y, kPenColour);
-    Plot(box.right - 1, y, kPenColour);
-  }
-}
-
-void RasterSurface::Ellipse(int x1, int y1, int x2, int y2) {
-  const Box box(x1, y1, x2, y2);
-  if (box.Empty() || box.Outside(kWidth, kHeight)) return;
-  const InscribedEllipse ellipse(box);
-  for (int y = box.top; y < box.bottom; ++y) {
-    const InscribedEllipse::Span span = ellipse.SpanOfRow(y);
-    FillSpan(y, span.first, span.last + 1, brush_);
-  }
-  if (pen_ == PenStyle::Clear) return;
-  ellipse.ForEachOutlinePixel(box, [this](int x, int y) { Plot(x, y, kPenColour); });
-}
-
-void RasterSurface::LineTo(int x, int y) {
-  // Bresenham from the current point; the end point itself is not drawn.
-  const QPoint from = current_;
-  current_ = {x, y};
-  if (pen_ == PenStyle::Clear) return;
-  const int dx = std::abs(x - from.x()), dy = -std::abs(y - from.y());
-  const int sx = from.x() < x ? 1 : -1, sy = from.y() < y ? 1 : -1;
-  int px = from.x(), py = from.y(), error = dx + dy;
-  while (px != x || py != y) {
-    Plot(px, py, kPenColour);
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      px += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      py += sy;
-    }
-  }
-}
-
-void RasterSurface::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  const Box box(x1, y1, x2, y2);
-  if (pen_ == PenStyle::Clear || box.Empty() || box.Outside(kWidth, kHeight)) return;
-  const InscribedEllipse ellipse(box);
-  const double start = ellipse.ScreenAngle(x3, y3);
-  const double sweep = CounterclockwiseFrom(start, ellipse.ScreenAngle(x4, y4));
-  const bool wholeEllipse = sweep == 0.0;  // both rays the same: the arc goes all the way round
-  ellipse.ForEachOutlinePixel(box, [&](int x, int y) {
-    const double angle = ellipse.ScreenAngle(x + 0.5, y + 0.5);
-    if (wholeEllipse || CounterclockwiseFrom(start, angle) <= sweep) Plot(x, y, kPenColour);
-  });
-}
-
 void RasterSurface::TextOut(int x, int y, std::string_view text) {
   const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFontMetrics metrics(font_);
+  Shapes().FillBox(x, y, metrics.horizontalAdvance(qtext), metrics.height(), shapes_.BrushColour());
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.fillRect(x, y, metrics.horizontalAdvance(qtext), metrics.height(), QColor(ToQRgb(brush_)));
   painter.setFont(font_);
   painter.setPen(QColor(ToQRgb(kPenColour)));
   painter.drawText(x, y + metrics.ascent(), qtext);

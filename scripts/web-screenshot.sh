@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes docs/web_page.png: the page in headless Chromium at the end of a run with the default
+# mixes, played at full speed. Usage: bash scripts/web-screenshot.sh [OUTPUT.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output=${1:-docs/web_page.png}
+
+bash scripts/install-deps.sh
+bash scripts/build-web.sh build/web >/dev/null
+/usr/bin/python3 - "$output" <<'PYTHON'
+import subprocess, sys, time
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.support.ui import WebDriverWait
+
+server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "0", "-d", "build/web"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+try:
+    port = server.stdout.readline().split(" port ")[1].split(" ")[0]  # "Serving HTTP on ... port N ..."
+    options = Options()
+    for argument in ("--headless=new", "--no-sandbox", "--window-size=1160,1060", "--hide-scrollbars"):
+        options.add_argument(argument)
+    options.binary_location = "/usr/bin/chromium"
+    driver = webdriver.Chrome(options=options)
+    try:
+        driver.get(f"http://127.0.0.1:{port}/?seed=12345&speed=0&run")
+        WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.dataset.state") == "done")
+        time.sleep(0.5)  # the last refresh puts the results on the canvas
+        driver.save_screenshot(sys.argv[1])
+    finally:
+        driver.quit()
+finally:
+    server.terminate()
+PYTHON
+echo "Wrote $output"

@@ -1,0 +1,422 @@
+"""Serves the static page, drives it in headless Chromium and runs the native vok-sim beside it.
+
+Shared by the browser tests (tests/web) and bench/web_bench.py. Paths: the built site is
+build/web (VOK_WEB_SITE overrides), the native tool build/release/cli/vok-sim (VOK_SIM overrides).
+"""
+
+import base64
+import contextlib
+import json
+import os
+import pathlib
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+import numpy as np
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+SILVER = (192, 192, 192)
+PICTURE_SIZE = 800
+
+
+def site_dir():
+    return pathlib.Path(os.environ.get("VOK_WEB_SITE") or REPO / "build" / "web")
+
+
+def vok_sim_path():
+    return pathlib.Path(os.environ.get("VOK_SIM") or REPO / "build" / "release" / "cli" / "vok-sim")
+
+
+def missing_pieces():
+    """What the tests need and cannot find, one line each (empty when all is there)."""
+    problems = []
+    site = site_dir()
+    for name in ("index.html", "vok_sim_web.js", "vok_sim_web.wasm"):
+        if not (site / name).is_file():
+            problems.append(f"the page's {site / name} is missing: build it with `bash scripts/build-web.sh`"
+                            " (or point VOK_WEB_SITE at a built site)")
+            break
+    tool = vok_sim_path()
+    if not os.access(tool, os.X_OK):
+        problems.append(f"the native {tool} is missing: build the release preset (or point VOK_SIM at it)")
+    elif not (tool.parent / "vok-sim-media.so").is_file():
+        problems.append(f"{tool.parent / 'vok-sim-media.so'} is missing: vok-sim cannot draw pictures without it")
+    for browser in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
+        if not os.access(browser, os.X_OK):
+            problems.append(f"{browser} is missing: install Debian's chromium and chromium-driver")
+    return problems
+
+
+# ---- Serving ----
+
+class SiteServer:
+    """Serves a snapshot of the site on the loopback, on a port the server picks itself.
+
+    A snapshot, because the site may be rebuilt while the tests run: build-web.sh replaces the
+    whole folder, and a page must not load the scripts of one build and the module of another.
+    """
+
+    def __init__(self, site=None):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="vok-web-"))
+        self.root = self.folder / "site"
+        self._snapshot(pathlib.Path(site or site_dir()))
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "-d", str(self.root)],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = self.process.stdout.readline()  # "Serving HTTP on 127.0.0.1 port 41234 (http://...) ..."
+        found = re.search(r"port (\d+)", line)
+        if not found:
+            self.close()
+            raise RuntimeError(f"the file server did not start: {line!r}")
+        self.url = f"http://127.0.0.1:{found.group(1)}/"
+
+    def _snapshot(self, site):
+        for attempt in range(20):  # build-web.sh removes the old folder just before moving the new one in
+            try:
+                shutil.copytree(site, self.root)
+                return
+            except (FileNotFoundError, shutil.Error):
+                shutil.rmtree(self.root, ignore_errors=True)
+                time.sleep(0.5)
+        raise RuntimeError(f"could not copy the site from {site}")
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.process.stdout.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+# Runs first in every document the browser loads: keeps the canvas as it is the moment the
+# page says it reached a state, before any later display refresh can change it. Taken in
+# a MutationObserver, i.e. within the task that set the state: the page promises that the
+# picture of a state is on the canvas when it says so, and a picture that comes a refresh
+# later is a fault, one that a poll from outside would catch only now and then.
+STATE_PICTURES_SCRIPT = """
+(() => {
+  const pictures = window.vokStatePictures = {};
+  new MutationObserver(() => {
+    try {
+      const state = document.body && document.body.dataset.state;
+      const canvas = document.getElementById('picture');
+      if (state && canvas) pictures[state] = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    } catch (_) { /* a test aid must not add errors of its own to the page */ }
+  }).observe(document, {attributes: true, attributeFilter: ['data-state'], subtree: true});
+})();
+"""
+
+
+def make_browser():
+    # Imported here so that the pure helpers of this file work without selenium.
+    from selenium import webdriver
+    from selenium.webdriver.chrome.options import Options
+    from selenium.webdriver.chrome.service import Service
+
+    options = Options()
+    for argument in ("--headless=new", "--no-sandbox", "--window-size=1400,1200", "--mute-audio",
+                     "--disable-dev-shm-usage"):
+        options.add_argument(argument)
+    options.binary_location = "/usr/bin/chromium"
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": STATE_PICTURES_SCRIPT})
+    browser.set_script_timeout(120)
+    return browser
+
+
+# ---- The page ----
+
+class PageError(AssertionError):
+    """A promise of the page's script API rejected; the message is the page's."""
+
+
+class Page:
+    """One page of the site in the browser, with the calls the tests and the bench need."""
+
+    def __init__(self, browser, base_url):
+        self.browser = browser
+        self.base_url = base_url
+        self.earlier_errors = []  # of the pages this one has navigated away from
+        self.opened = False
+
+    def open(self, query=""):
+        """Loads the page afresh with this query ("seed=1&run", no "?") and waits for vokSim.ready."""
+        if self.opened:
+            self.earlier_errors += self.js("return window.vokErrors || [];") or []
+        self.opened = True
+        self.browser.get(self.base_url + ("?" + query if query else ""))
+        self.call("return window.vokSim.ready;")
+
+    def js(self, script, *args):
+        return self.browser.execute_script(script, *args)
+
+    def call(self, body, *args):
+        """Runs `body` as the body of an async function and returns what it resolves to.
+
+        A rejection becomes PageError with the page's message, not a script timeout.
+        """
+        script = ("const done = arguments[arguments.length - 1];"
+                  "const args = Array.from(arguments).slice(0, -1);"
+                  f"(async function () {{ {body} }}).apply(null, args)"
+                  ".then((value) => done({value: value === undefined ? null : value}),"
+                  " (error) => done({error: String(error && error.message || error)}));")
+        outcome = self.browser.execute_async_script(script, *args)
+        if outcome is None:
+            raise PageError("the page went away before the call settled")
+        if "error" in outcome:
+            raise PageError(outcome["error"])
+        return outcome["value"]
+
+    def state(self):
+        return self.js("return document.body.dataset.state;")
+
+    def wait_state(self, *states, timeout=60):
+        """Waits until <body data-state> is one of `states`; returns it."""
+        state = self.call(
+            "const [wanted, timeout] = arguments; const end = performance.now() + timeout;"
+            "while (!wanted.includes(document.body.dataset.state) && performance.now() < end)"
+            "  await new Promise((resolve) => setTimeout(resolve, 10));"
+            "return document.body.dataset.state;", list(states), timeout * 1000)
+        if state not in states:
+            raise AssertionError(f"the page stayed {state!r}, expected {' or '.join(states)} within {timeout} s")
+        return state
+
+    def click(self, element_id):
+        self.js("document.getElementById(arguments[0]).click();", element_id)
+
+    def text(self, element_id):
+        return self.js("return document.getElementById(arguments[0]).textContent;", element_id)
+
+    def run(self, seed, mixes=None, stop_at_frame=None):
+        request = {"seed": seed, "mixes": mixes or {}}
+        if stop_at_frame is not None:
+            request["stopAtFrame"] = stop_at_frame
+        return self.call("return window.vokSim.run(arguments[0]);", request)
+
+    def batch(self, runs, seed, mixes=None):
+        return self.call("return window.vokSim.batch(arguments[0]);",
+                         {"runs": runs, "seed": seed, "mixes": mixes or {}})
+
+    def figures_table(self):
+        """The rows of table#figures as [name, value text, unit]."""
+        return self.js("return Array.from(document.querySelectorAll('#figures tbody tr'),"
+                       " (row) => Array.from(row.cells, (cell) => cell.textContent));")
+
+    def mix_editors(self):
+        """{letter: {straight, right, exit, spaces, enabled: [straight?, right?, exit?]}} as the page shows."""
+        return self.js(
+            "const shown = {};"
+            "for (const letter of ['W', 'S', 'E', 'N']) {"
+            "  const box = (field) => document.getElementById(`mix-${letter}-${field}`);"
+            "  shown[letter] = {"
+            "    straight: Number(box('straight').value), right: Number(box('right').value),"
+            "    exit: Number(box('exit').value), spaces: box('spaces').value,"
+            "    enabled: ['straight', 'right', 'exit'].map((f) => !box(f).disabled)};"
+            "}"
+            "return shown;")
+
+    def canvas(self, at_state=None):
+        """The picture on the canvas as an 800 x 800 x 3 array of RGB: as it is now, or as it was
+        when the page last said it reached `at_state`."""
+        encoded = self.js(
+            "const canvas = document.getElementById('picture');"
+            "const image = arguments[0] ? window.vokStatePictures[arguments[0]]"
+            "    : canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);"
+            "if (!image) return null;"
+            "let text = '';"
+            "for (let i = 0; i < image.data.length; i += 0x8000)"
+            "  text += String.fromCharCode.apply(null, image.data.subarray(i, i + 0x8000));"
+            "return [image.width, image.height, btoa(text)];", at_state)
+        if encoded is None:
+            raise AssertionError(f"no picture kept for the state {at_state!r}: the page never said it")
+        width, height, text = encoded
+        pixels = np.frombuffer(base64.b64decode(text), dtype=np.uint8).reshape(height, width, 4)
+        return pixels[:, :, :3].copy()
+
+    def text_boxes(self):
+        """[[x, y, width, height], ...]: where the picture on the canvas has text."""
+        boxes = self.js("return typeof window.vokSim.textBoxes === 'function' ? window.vokSim.textBoxes() : null;")
+        if boxes is None:
+            raise AssertionError("window.vokSim.textBoxes() is missing: the picture cannot be compared without it")
+        return boxes
+
+    def errors(self):
+        """The page's uncaught errors and the browser's SEVERE log entries since the last call."""
+        found, self.earlier_errors = self.earlier_errors, []
+        found += self.js("return window.vokErrors || [];") or []
+        found += [entry["message"] for entry in self.browser.get_log("browser") if entry.get("level") == "SEVERE"]
+        return found
+
+
+# ---- The native tool ----
+
+def mix_arguments(mixes):
+    arguments = []
+    for letter, mix in (mixes or {}).items():
+        arguments += ["--mix", f"{letter}={mix}"]
+    return arguments
+
+
+def url_query(seed=None, mixes=None, **params):
+    """A page query: seed, mixes as W=.., then the other parameters (value True: the bare name)."""
+    parts = [] if seed is None else [f"seed={seed}"]
+    parts += [f"{letter}={mix}" for letter, mix in (mixes or {}).items()]
+    parts += [name if value is True else f"{name}={value}" for name, value in params.items()]
+    return "&".join(parts)
+
+
+class VokSim:
+    def __init__(self, path=None):
+        self.path = str(path or vok_sim_path())
+
+    @classmethod
+    def copied_to(cls, folder):
+        """A vok-sim copied with its media module into `folder`, safe from a rebuild meanwhile."""
+        source = vok_sim_path()
+        for name in (source.name, "vok-sim-media.so"):
+            shutil.copy2(source.parent / name, pathlib.Path(folder) / name)
+        return cls(pathlib.Path(folder) / source.name)
+
+    def _output(self, arguments):
+        done = subprocess.run([self.path, *arguments], capture_output=True, check=False)
+        if done.returncode != 0:
+            raise AssertionError(f"vok-sim {' '.join(arguments)} failed ({done.returncode}): "
+                                 f"{done.stderr.decode(errors='replace')}")
+        return done.stdout
+
+    def run_json(self, seed, mixes=None, stop_at_frame=None):
+        arguments = ["--seed", str(seed), *mix_arguments(mixes)]
+        if stop_at_frame is not None:
+            arguments += ["--stop-at-frame", str(stop_at_frame)]
+        return self.run_json_of_arguments(arguments)
+
+    def run_json_of_arguments(self, arguments):
+        """`vok-sim run ARGUMENTS --json`, parsed."""
+        return json.loads(self._output(["run", *arguments, "--json"]))
+
+    def picture(self, seed, mixes=None, stop_at_frame=None, frame=None):
+        """The desktop's picture (RGB array): the results, or animation frame `frame`."""
+        with tempfile.TemporaryDirectory(prefix="vok-png-") as folder:
+            target = pathlib.Path(folder) / "picture.png"
+            arguments = ["run", "--seed", str(seed), *mix_arguments(mixes), "--png", str(target)]
+            if stop_at_frame is not None:
+                arguments += ["--stop-at-frame", str(stop_at_frame)]
+            if frame is not None:
+                arguments += ["--frame", str(frame)]
+            self._output(arguments)
+            return decode_png(target.read_bytes())[:, :, :3]
+
+    def batch_command(self, runs, seed, mixes=None, threads=None):
+        arguments = ["batch", "--runs", str(runs), "--seed", str(seed), *mix_arguments(mixes), "--json"]
+        if threads is not None:
+            arguments += ["--threads", str(threads)]
+        return [self.path, *arguments]
+
+    def batch_json(self, runs, seed, mixes=None, threads=None):
+        return json.loads(self._output(self.batch_command(runs, seed, mixes, threads)[1:]))
+
+
+# ---- Pictures ----
+
+def decode_png(data):
+    """An 8-bit, non-interlaced PNG (grey, RGB, grey+alpha or RGBA) as an h x w x channels array."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    offset, compressed, header = 8, [], None
+    while offset < len(data):
+        length, kind = struct.unpack(">I4s", data[offset:offset + 8])
+        body = data[offset + 8:offset + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            compressed.append(body)
+        elif kind == b"IEND":
+            break
+        offset += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}.get(colour)
+    if depth != 8 or channels is None or interlace != 0:
+        raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour}, interlace {interlace}")
+    stride = width * channels
+    raw = np.frombuffer(zlib.decompress(b"".join(compressed)), dtype=np.uint8).reshape(height, stride + 1)
+    image = np.zeros((height, stride), dtype=np.uint8)
+    previous = np.zeros(stride, dtype=np.uint8)
+    for y in range(height):
+        kind, line = raw[y, 0], raw[y, 1:]
+        if kind == 0:
+            row = line.copy()
+        elif kind == 2:  # Up: no dependence along the row, so whole-row arithmetic
+            row = line + previous
+        elif kind == 1:  # Sub: a running sum per channel, modulo 256
+            row = (np.cumsum(line.reshape(width, channels).astype(np.int64), axis=0) % 256)
+            row = row.astype(np.uint8).reshape(stride)
+        else:  # Average and Paeth depend on the reconstructed left byte: byte by byte
+            row = _unfilter_sequential(kind, line, previous, channels)
+        image[y] = row
+        previous = row
+    return image.reshape(height, width, channels)
+
+
+def _unfilter_sequential(kind, line, previous, channels):
+    # Plain integers in a bytearray: numpy per byte would be slower still.
+    out = bytearray(line.tobytes())
+    up = previous.tobytes()
+    if kind == 3:  # Average of left and above
+        for i in range(channels):
+            out[i] = (out[i] + (up[i] >> 1)) & 0xFF
+        for i in range(channels, len(out)):
+            out[i] = (out[i] + ((out[i - channels] + up[i]) >> 1)) & 0xFF
+    elif kind == 4:  # Paeth of left a, above b, upper left c: |p-a| = |b-c|, |p-b| = |a-c|
+        for i in range(channels):
+            out[i] = (out[i] + up[i]) & 0xFF
+        for i in range(channels, len(out)):
+            a, b, c = out[i - channels], up[i], up[i - channels]
+            pa = b - c if b > c else c - b
+            pb = a - c if a > c else c - a
+            pc = abs(a + b - c - c)
+            out[i] = (out[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+    else:
+        raise ValueError(f"bad PNG filter {kind}")
+    return np.frombuffer(bytes(out), dtype=np.uint8)
+
+
+def picture_match(page, desktop, text_boxes, margin=6):
+    """The share of compared pixels that are identical in the two RGB pictures, and their count.
+
+    Compared: every pixel that either picture draws in a colour other than the background
+    silver (a blank scene must not count as a match), except where either has text: the
+    page's text boxes, widened by `margin` and to twice their width to the right (text starts
+    at the box's left; the desktop's font is another, possibly wider one).
+    """
+    if page.shape != desktop.shape:
+        raise AssertionError(f"the pictures differ in size: page {page.shape}, desktop {desktop.shape}")
+    drawn = np.any(page != SILVER, axis=2) | np.any(desktop != SILVER, axis=2)
+    for x, y, width, height in text_boxes:
+        drawn[max(0, y - margin):max(0, y + height + margin), max(0, x - margin):max(0, x + 2 * width + margin)] = False
+    compared = int(drawn.sum())
+    if compared == 0:
+        return 0.0, 0
+    same = np.all(page == desktop, axis=2) & drawn
+    return float(same.sum()) / compared, compared
+
+
+@contextlib.contextmanager
+def served_page():
+    """A server, a browser and a Page on it, for scripts such as the bench."""
+    server = SiteServer()
+    browser = None
+    try:
+        browser = make_browser()
+        yield Page(browser, server.url)
+    finally:
+        if browser is not None:
+            browser.quit()
+        server.close()

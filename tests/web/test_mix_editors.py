@@ -1,0 +1,79 @@
+"""The four mix editors of the page, stepped as a user steps them: Up and Down keys in the
+focused box, or the small arrow buttons. The sequences are the desktop editor's."""
+
+import pytest
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+START_UP = {"straight": 40, "right": 30, "exit": 20, "spaces": "10", "enabled": [True, False, False]}
+
+# (field, +1 up / -1 down, times, (straight, right, exit, spaces shown after))
+SEQUENCES = {
+    "straight-up-then-exit": [
+        ("straight", +1, 1, (41, 30, 20, "10")),
+        ("straight", +1, 1, (42, 29, 19, "10")),
+        ("straight", +1, 1, (43, 28, 19, "10")),
+        ("straight", +1, 1, (44, 28, 19, "9")),
+        ("exit", +1, 9, (44, 28, 28, "0")),
+        ("exit", +1, 1, (44, 28, 0, "28")),
+    ],
+    "straight-down": [("straight", -1, 1, (39, 30, 20, "10"))],
+    "straight-to-100": [
+        ("straight", +1, 60, (100, 0, 0, "0")),
+        ("straight", +1, 1, (100, 0, 0, "0")),
+        ("right", +1, 3, (100, 0, 0, "0")),
+        ("right", -1, 1, (100, 0, 0, "0")),
+    ],
+    "straight-to-0": [("straight", -1, 40, (0, 50, 33, "17")), ("straight", -1, 1, (0, 50, 33, "17"))],
+    "right-disabled-at-start": [("right", +1, 1, (40, 30, 20, "10")), ("exit", -1, 1, (40, 30, 20, "10"))],
+    "exit-stuck-when-full": [
+        ("straight", +1, 20, (60, 20, 13, "7")),
+        ("right", +1, 20, (60, 40, 0, "0")),
+        ("exit", +1, 1, (60, 40, 0, "0")),
+        ("exit", -1, 1, (60, 40, 0, "0")),
+    ],
+}
+
+# Every sequence by keys, spread over the four approaches so that a box wired to another
+# approach's editor shows; two by the arrow buttons.
+CASES = [
+    ("straight-up-then-exit", "W", "keys"),
+    ("straight-down", "S", "keys"),
+    ("straight-to-100", "E", "keys"),
+    ("straight-to-0", "N", "keys"),
+    ("right-disabled-at-start", "W", "keys"),
+    ("exit-stuck-when-full", "S", "keys"),
+    ("straight-up-then-exit", "N", "buttons"),
+    ("right-disabled-at-start", "E", "buttons"),
+]
+
+
+def step(page, letter, field, delta, times, method):
+    if method == "keys":
+        # Focus as a click would; a disabled box cannot take it, so its keys go nowhere.
+        page.js("document.getElementById(arguments[0]).focus();", f"mix-{letter}-{field}")
+        key = Keys.ARROW_UP if delta > 0 else Keys.ARROW_DOWN
+        ActionChains(page.browser).send_keys(key * times).perform()
+    else:
+        button = page.browser.find_element(By.ID, f"mix-{letter}-{field}-{'up' if delta > 0 else 'down'}")
+        for _ in range(times):
+            button.click()
+
+
+def test_start_up_editors_show_40_30_20_with_only_straight_enabled(page):
+    page.open()
+    assert page.mix_editors() == {letter: START_UP for letter in "WSEN"}
+
+
+@pytest.mark.parametrize("name, letter, method", CASES, ids=[f"{n}-{l}-{m}" for n, l, m in CASES])
+def test_steps_follow_the_desktop_editor(page, name, letter, method):
+    page.open()
+    for field, delta, times, after in SEQUENCES[name]:
+        step(page, letter, field, delta, times, method)
+        shown = page.mix_editors()
+        mine = shown.pop(letter)
+        assert (mine["straight"], mine["right"], mine["exit"], mine["spaces"]) == after, \
+            f"{letter} {field} {delta:+d} x{times}"
+        untouched = {other: START_UP for other in shown}
+        assert shown == untouched, f"stepping {letter} changed another editor"
