@@ -45,8 +45,41 @@ double TwoSidedP(double t, double degreesOfFreedom) {
          boost::math::cdf(boost::math::complement(boost::math::students_t(degreesOfFreedom), std::abs(t)));
 }
 
+namespace {
+
+// 10^n for 0 <= n <= 22, exact: every product on the way is a whole number below 2^53 * 2^22.
+double ExactPowerOfTen(int n) {
+  double power = 1;
+  for (int i = 0; i < n; ++i) power *= 10;
+  return power;
+}
+
+// `x` rounded to `digits` significant digits, halves to even, with operations IEEE rounds
+// the same on every machine.
+double ToSignificantDigits(double x, int digits) {
+  if (!std::isfinite(x) || x == 0) return x;
+  const double least = ExactPowerOfTen(digits - 1), beyond = ExactPowerOfTen(digits);
+  int shift = 0;  // |x| * 10^shift has `digits` digits before the point
+  const auto scaled = [&](int by) {
+    return by >= 0 ? std::fabs(x) * ExactPowerOfTen(by) : std::fabs(x) / ExactPowerOfTen(-by);
+  };
+  while (shift < 22 && scaled(shift) < least) ++shift;
+  while (shift > -22 && scaled(shift) >= beyond) --shift;
+  return shift >= 0 ? std::nearbyint(x * ExactPowerOfTen(shift)) / ExactPowerOfTen(shift)
+                    : std::nearbyint(x / ExactPowerOfTen(-shift)) * ExactPowerOfTen(-shift);
+}
+
+// The digits of an interval's t factor that every machine agrees on. Boost's quantile can
+// differ in its last bit between standard libraries (x86 against the page's WebAssembly,
+// whose long double is wider); to 10 significant digits it is the same on both for every
+// batch the page can play (95%, up to 1,000,000 runs, each checked), and still far finer
+// than an interval needs.
+constexpr int kAgreedDigits = 10;
+
+}  // namespace
+
 double TwoSidedT(double confidence, double degreesOfFreedom) {
-  return StudentTQuantile((1 + confidence) / 2, degreesOfFreedom);
+  return ToSignificantDigits(StudentTQuantile((1 + confidence) / 2, degreesOfFreedom), kAgreedDigits);
 }
 
 std::string ConfidenceProblem(double confidence) {

@@ -59,7 +59,8 @@ double StudentTDistribution(double t, double degreesOfFreedom);
 // upper tail itself, so that tiny values keep their precision.
 double TwoSidedP(double t, double degreesOfFreedom);
 
-// The half-width factor of a two-sided interval at `confidence`: the (1 + c) / 2 quantile.
+// The half-width factor of a two-sided interval at `confidence`: the (1 + c) / 2 quantile, to
+// 10 significant digits, which every machine computes alike (the last bits do not).
 double TwoSidedT(double confidence, double degreesOfFreedom);
 
 // Why intervals at `confidence` cannot be given, or "" when they can: a level so close to 1

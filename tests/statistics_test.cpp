@@ -33,6 +33,15 @@ TEST(Statistics, StudentTQuantilesAgainstPublishedTables) {
   EXPECT_DOUBLE_EQ(StudentTDistribution(0, 7), 0.5);
 }
 
+// The interval's factor is given to 10 significant digits, the ones every machine agrees on:
+// the page's WebAssembly and x86 differ in the last bit of the quantile itself at 299 degrees.
+TEST(Statistics, TheIntervalsFactorHasTheDigitsEveryMachineAgreesOn) {
+  EXPECT_EQ(TwoSidedT(0.95, 299), 1.967929669);
+  EXPECT_EQ(TwoSidedT(0.95, 1), 12.70620474);
+  EXPECT_EQ(TwoSidedT(0.99999, 1), 63661.97723);   // 63661.977231...: a factor above 10^4
+  EXPECT_EQ(TwoSidedT(0.02, 1e6), 0.02506891453);  // and one below 1
+}
+
 TEST(Statistics, SummaryOfAKnownSample) {
   const Summary s = Summarize(Of({2, 4, 4, 4, 5, 5, 7, 9}));
   EXPECT_EQ(s.count, 8);

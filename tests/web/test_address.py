@@ -22,6 +22,8 @@ HTML_MIX = "%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E"  # W=<img src=x onerror=al
     ("stop=2001", ["stop"]),
     ("frame=0", ["frame"]),
     ("frame=5&stop=3", ["frame", "stop"]),
+    ("frame=3&stop=3", ["frame", "stop"]),  # STOP in frame 3 comes before a pause there
+    ("W=40/30/20%00", ["W"]),  # a NUL would end the text the module reads
     ("unknown=1", ["unknown"]),
     ("W=" + HTML_MIX, ["W"]),
 ])

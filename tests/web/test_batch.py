@@ -12,6 +12,9 @@ LAST_SEED = 4294967295
     pytest.param(1500, LAST_SEED - 1499, {"W": "60/20/13", "S": "0/0/0", "E": "0/100/0", "N": "100/0/0"},
                  id="last-seeds-extreme-mixes"),
     pytest.param(1, LAST_SEED, None, id="one-run"),
+    # Runs whose 95% interval has a t factor that x86 and WebAssembly compute a bit apart.
+    pytest.param(300, 11, {"E": "10/80/5"}, id="300-runs"),
+    pytest.param(7, LAST_SEED - 6, {"W": "0/0/0", "N": "100/0/0"}, id="7-runs"),
 ])
 def test_script_batch_equals_vok_sim(page, vok_sim, runs, seed, mixes):
     page.open()

@@ -165,10 +165,15 @@ def test_script_calls_during_a_run_leave_it_alone(page, vok_sim):
     ("run", {"seed": 1, "stopAtFrame": 2001}, "stopAtFrame"),
     ("run", {"seed": 1, "mixes": {"W": "50/50/50"}}, "mixes.W"),
     ("run", {"seed": 1, "mixes": {"Q": "40/30/20"}}, "mixes"),
+    # A C string ends at a NUL: the mixes after it must not be quietly lost.
+    ("run", {"seed": 1, "mixes": {"W": "40/30/20\u0000", "S": "100/0/0"}}, "mixes.W"),
+    ("run", None, "options"),
+    ("batch", 5, "options"),
     ("batch", {"runs": 0, "seed": 0}, "runs"),
     ("batch", {"runs": 1000001, "seed": 0}, "runs"),
     ("batch", {"runs": 10, "seed": LAST_SEED - 8}, "seed"),  # the last seed would pass 32 bits
     ("batch", {"runs": 10, "seed": 0, "mixes": {"S": "1/2"}}, "mixes.S"),
+    ("batch", {"runs": 10, "seed": 0, "mixes": {"N": "40/30/20\u0000junk"}}, "mixes.N"),
 ])
 def test_script_api_rejects_bad_arguments_and_goes_on(page, call, argument, named):
     page.open()

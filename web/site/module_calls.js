@@ -41,6 +41,8 @@ export class ModuleCalls {
     try {
       const cArgs = args.map((a) => {
         if (typeof a !== 'string') return a;
+        // A C string ends at its first NUL: never let the module read a shortened text.
+        if (a.includes('\0')) throw new Error(`${name}: a text with a NUL character cannot be passed`);
         const bytes = encoder.encode(a);
         const ptr = m._malloc(bytes.length + 1);
         if (!ptr) throw new Error(name + ': out of memory for an argument');

@@ -160,7 +160,7 @@ async function shareLink() {
 
 // Applies a checked query, or shows its one error line; then nothing is set or run.
 function applyAddress() {
-  const { settings, error } = readRunQuery(location.search, (text) => calls.string('vok_read_mix', text));
+  const { settings, error } = readRunQuery(location.search, readMix);
   if (error) {
     $('error').textContent = error;
     return;
@@ -217,6 +217,22 @@ ready.catch((error) => {
   report(error);
 });
 
+// "" for a good mix ("W=40/30/20"), else the line that says what is wrong. The module reads
+// C strings, which end at a NUL: one inside the text would hide what comes after it.
+function readMix(text) {
+  if (text.includes('\0')) return `"${text.replaceAll('\0', '\\0')}" holds a NUL character`;
+  return calls.string('vok_read_mix', text);
+}
+
+// The options of vokSim.run and vokSim.batch: an object, or nothing for the defaults.
+function optionsObject(options, example) {
+  if (options === undefined) return {};
+  if (options === null || typeof options !== 'object' || Array.isArray(options)) {
+    throw new Error(`options: expected an object such as ${example}, got ${String(options)}`);
+  }
+  return options;
+}
+
 // ---- The script API ----
 
 function randomSeed() {
@@ -226,21 +242,23 @@ function randomSeed() {
 }
 
 // One run without the animation: resolves to its figures, as `vok-sim run --json` prints them.
-async function run({ seed, mixes, stopAtFrame } = {}) {
+async function run(options) {
   await ready;
+  const { seed, mixes, stopAtFrame } = optionsObject(options, '{seed: 1, mixes: {W: "60/20/13"}, stopAtFrame: 700}');
   const runSeed = seed === undefined || seed === null ? randomSeed() : wholeArgument('seed', seed, 0, MAX_SEED);
   const stop = stopAtFrame === undefined || stopAtFrame === null || stopAtFrame === 0
       ? 0 : wholeArgument('stopAtFrame', stopAtFrame, 1, 2000);
-  const text = mixesText(mixes, (mix) => calls.string('vok_read_mix', mix));
+  const text = mixesText(mixes, readMix);
   const result = JSON.parse(calls.string('vok_run_json', runSeed, text, stop));
   if (result && typeof result === 'object' && 'error' in result) throw new Error(String(result.error));
   return result;
 }
 
 // A study through the same workers as the panel: resolves to `vok-sim batch --json`'s object.
-async function batch({ runs = 1000, seed = 0, mixes } = {}) {
+async function batch(options) {
   await ready;
-  const text = mixesText(mixes, (mix) => calls.string('vok_read_mix', mix));
+  const { runs = 1000, seed = 0, mixes } = optionsObject(options, '{runs: 10000, seed: 1, mixes: {W: "60/20/13"}}');
+  const text = mixesText(mixes, readMix);
   return pool.start({ runs, firstSeed: seed, mixes: text }).promise;
 }
 

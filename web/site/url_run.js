@@ -7,7 +7,7 @@
 // W S E N  a mix as STRAIGHT/RIGHT/EXIT in percent, checked by the module as vok-sim's --mix
 // speed  0..100, the speed bar (0 is Max)
 // stop   1..2000, press STOP in this frame
-// frame  1..2000, pause in this frame (not after stop)
+// frame  1..2000, pause in this frame (before stop, if both are given)
 // run    START as soon as the page is ready (any value, or none)
 //
 // The whole query is checked before anything is applied: one bad parameter gives one line
@@ -55,8 +55,9 @@ export function readRunQuery(search, readMix) {
         settings[name] = wholeNumber(name, value);
       }
     }
-    if (settings.frame !== undefined && settings.stop !== undefined && settings.frame > settings.stop) {
-      throw new Error(`frame: ${settings.frame} comes after stop=${settings.stop}, where the run ends`);
+    // STOP in frame K ends the run in that frame's input step, before it could hold still.
+    if (settings.frame !== undefined && settings.stop !== undefined && settings.frame >= settings.stop) {
+      throw new Error(`frame: ${settings.frame} is not before stop=${settings.stop}, where the run ends`);
     }
   } catch (error) {
     return { error: error.message };
