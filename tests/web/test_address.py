@@ -25,6 +25,7 @@ HTML_MIX = "%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E"  # W=<img src=x onerror=al
     ("frame=3&stop=3", ["frame", "stop"]),  # STOP in frame 3 comes before a pause there
     ("W=40/30/20%00", ["W"]),  # a NUL would end the text the module reads
     ("unknown=1", ["unknown"]),
+    ("=5", ['""']),  # a parameter without a name is named as the empty text
     ("W=" + HTML_MIX, ["W"]),
 ])
 def test_bad_address_names_the_parameter_and_runs_nothing(page, query, names):
@@ -32,7 +33,7 @@ def test_bad_address_names_the_parameter_and_runs_nothing(page, query, names):
     page.open(f"S=100/0/0&{query}&speed=0&run")
     line = page.text("error")
     assert line and "\n" not in line, f"not one line: {line!r}"
-    assert any(re.search(rf"\b{name}\b", line) for name in names), f"{line!r} does not name {' or '.join(names)}"
+    assert any(re.search(rf"(?<!\w){re.escape(name)}(?!\w)", line) for name in names), f"{line!r} does not name {' or '.join(names)}"
     time.sleep(0.2)  # a run that started late would be running by now
     assert page.state() == "idle"
     assert page.figures_table() == [] and page.text("replay") == ""

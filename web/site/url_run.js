@@ -41,7 +41,7 @@ export function readRunQuery(search, readMix) {
     const seen = new Set();
     for (const [name, value] of new URLSearchParams(search)) {
       if (!KNOWN.includes(name)) {
-        throw new Error(`${name}: not a parameter of this page (use ${KNOWN.join(', ')})`);
+        throw new Error(`${name || '""'}: not a parameter of this page (use ${KNOWN.join(', ')})`);
       }
       if (seen.has(name)) throw new Error(`${name}: given more than once`);
       seen.add(name);
