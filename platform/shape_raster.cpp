@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr Rgb kPenColour{0, 0, 0};
 constexpr int kWidth = DrawingSurface::kWidth;
 constexpr int kHeight = DrawingSurface::kHeight;
 
@@ -87,22 +86,23 @@ void ShapeRaster::PlotPacked(int x, int y, std::uint32_t pixel) {
   pixels_[y * kWidth + x] = pixel;
 }
 
-void ShapeRaster::FillSpan(int y, int xFrom, int xTo, Rgb colour) {
+void ShapeRaster::FillSpan(int y, int xFrom, int xTo, std::uint32_t pixel) {
   if (y < 0 || y >= kHeight) return;
   xFrom = std::max(xFrom, 0);
   xTo = std::min(xTo, kWidth);
   if (xFrom >= xTo) return;
   std::uint32_t* row = pixels_ + y * kWidth;
-  std::fill(row + xFrom, row + xTo, pack_(colour));
+  std::fill(row + xFrom, row + xTo, pixel);
 }
 
 void ShapeRaster::Rectangle(int x1, int y1, int x2, int y2) {
   const Box box(x1, y1, x2, y2);
   if (box.Empty() || box.Outside(kWidth, kHeight)) return;
-  for (int y = box.top; y < box.bottom; ++y) FillSpan(y, box.left, box.right, brush_);
+  const std::uint32_t brush = pack_(brush_);
+  for (int y = box.top; y < box.bottom; ++y) FillSpan(y, box.left, box.right, brush);
   if (pen_ == DrawingSurface::PenStyle::Clear) return;
-  FillSpan(box.top, box.left, box.right, kPenColour);
-  FillSpan(box.bottom - 1, box.left, box.right, kPenColour);
+  FillSpan(box.top, box.left, box.right, penPixel_);
+  FillSpan(box.bottom - 1, box.left, box.right, penPixel_);
   for (int y = box.top; y < box.bottom; ++y) {
     PlotPacked(box.left, y, penPixel_);
     PlotPacked(box.right - 1, y, penPixel_);
@@ -113,9 +113,10 @@ void ShapeRaster::Ellipse(int x1, int y1, int x2, int y2) {
   const Box box(x1, y1, x2, y2);
   if (box.Empty() || box.Outside(kWidth, kHeight)) return;
   const InscribedEllipse ellipse(box);
+  const std::uint32_t brush = pack_(brush_);
   for (int y = box.top; y < box.bottom; ++y) {
     const InscribedEllipse::Span span = ellipse.SpanOfRow(y);
-    FillSpan(y, span.first, span.last + 1, brush_);
+    FillSpan(y, span.first, span.last + 1, brush);
   }
   if (pen_ == DrawingSurface::PenStyle::Clear) return;
   ellipse.ForEachOutlinePixel(box, [this](int x, int y) { PlotPacked(x, y, penPixel_); });
@@ -157,7 +158,7 @@ void ShapeRaster::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, in
 }
 
 void ShapeRaster::FillBox(int x, int y, int width, int height, Rgb colour) {
-  for (int row = std::max(y, 0); row < std::min(y + height, kHeight); ++row) {
-    FillSpan(row, x, x + width, colour);
-  }
+  const std::uint32_t pixel = pack_(colour);
+  for (int row = std::max(y, 0); row < std::min(y + height, kHeight); ++row)
+    FillSpan(row, x, x + width, pixel);
 }

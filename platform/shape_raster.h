@@ -42,7 +42,7 @@ class ShapeRaster {
 
  private:
   void PlotPacked(int x, int y, std::uint32_t pixel);
-  void FillSpan(int y, int xFrom, int xTo, Rgb colour);  // [xFrom, xTo)
+  void FillSpan(int y, int xFrom, int xTo, std::uint32_t pixel);  // [xFrom, xTo)
 
   std::uint32_t* pixels_;
   Pack pack_;

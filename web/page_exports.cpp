@@ -14,8 +14,8 @@
 #include "control/simulation.h"
 #include "results/run_figures.h"
 #include "sim/run_window.h"
+#include "study/argument_readers.h"
 #include "study/figures.h"
-#include "study/run_report.h"
 #include "web/browser_clock.h"
 #include "web/exported_text.h"
 #include "web/page_window.h"
@@ -44,10 +44,9 @@ MixSet MixesOfEditors() {
 }
 
 std::optional<Approach> ApproachOfLetter(const char* letter) {
-  for (Approach a : kApproaches) {
-    if (letter != nullptr && letter[0] == ApproachLetter(a) && letter[1] == '\0') return a;
-  }
-  return std::nullopt;
+  if (letter == nullptr) return std::nullopt;
+  const auto found = ApproachesByLetter().find(letter);
+  return found == ApproachesByLetter().end() ? std::nullopt : std::optional(found->second);
 }
 
 SpinEditValue* FieldOf(MixEditorModel& editor, int field) {
@@ -59,8 +58,6 @@ SpinEditValue* FieldOf(MixEditorModel& editor, int field) {
   }
 }
 
-void SetPageState(PageState state) { ThePage().window.SetState(state); }
-
 }  // namespace
 
 extern "C" {
@@ -69,10 +66,8 @@ EMSCRIPTEN_KEEPALIVE void vok_init() {
   Page& page = ThePage();
   ShowEmptyScene(page.simulation, page.window);
   page.window.StartPresenting();
-  SetPageState(PageState::Idle);
+  page.window.SetState(PageState::Idle);
 }
-
-EMSCRIPTEN_KEEPALIVE void vok_repaint() { ShowEmptyScene(ThePage().simulation, ThePage().window); }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vok_picture() { return ThePage().window.ShownPicture(); }
 
@@ -99,13 +94,13 @@ EMSCRIPTEN_KEEPALIVE void vok_start(std::uint32_t seed, int hasSeed, int stopAtF
   page.window.ArmRun(stopAtFrame > 0 ? std::optional(stopAtFrame) : std::nullopt,
                      pauseAtFrame > 0 ? std::optional(pauseAtFrame) : std::nullopt);
   const MixSet mixes = MixesOfEditors();
-  SetPageState(PageState::Running);
+  page.window.SetState(PageState::Running);
   PlayRun(page.simulation, mixes, page.window, page.clock, hasSeed != 0 ? std::optional(seed) : std::nullopt,
           [&page, &mixes](std::uint32_t drawn) {
             page.lastSeed = drawn;
             page.lastMixes = mixes;
           });
-  SetPageState(PageState::Done);
+  page.window.SetState(PageState::Done);
 }
 
 EMSCRIPTEN_KEEPALIVE void vok_stop() { StopClick(ThePage().simulation.State, ThePage().window); }
@@ -116,9 +111,10 @@ EMSCRIPTEN_KEEPALIVE void vok_set_speed(int ms) { ThePage().window.SetSpeed(std:
 
 EMSCRIPTEN_KEEPALIVE const char* vok_state() { return PageStateName(ThePage().window.State()); }
 
-EMSCRIPTEN_KEEPALIVE const char* vok_last_run_json() {
+// The seed of the last run, or -1 before any: a double, which holds every 32-bit seed.
+EMSCRIPTEN_KEEPALIVE double vok_last_seed() {
   const Page& page = ThePage();
-  return ExportedText(page.lastSeed ? RunReportJson(page.simulation.State, *page.lastSeed) : "");
+  return page.lastSeed ? static_cast<double>(*page.lastSeed) : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vok_last_figures_json() {

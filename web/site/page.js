@@ -94,8 +94,7 @@ function pressStart() {
     Promise.resolve(module.ccall('vok_start', null, ['number', 'number', 'number', 'number'],
         [seed ?? 0, hasSeed, stop ?? 0, frame ?? 0], { async: true }))
         .then(() => {
-          runInFlight = false;
-          if (currentState() === 'done') showResults();  // again, now that the run is over
+          runInFlight = false;  // the results are up: the module said 'done' at the run's end
         }, (error) => {
           runInFlight = false;
           report(error);
@@ -132,11 +131,8 @@ function showResults() {
   const figures = calls.string('vok_last_figures_json');
   showFigures($('figures'), figures ? JSON.parse(figures) : []);
   showReplay(calls.string('vok_replay'));
-  const last = calls.string('vok_last_run_json');
-  if (last) {
-    const seed = JSON.parse(last).seed;
-    if (Number.isInteger(seed)) lastSeed = seed;
-  }
+  const seed = calls.number('vok_last_seed');
+  if (seed >= 0) lastSeed = seed;
 }
 
 async function copyReplay() {
