@@ -110,9 +110,9 @@ void TForm1::CreateControls() {
   ScrollBar1 = new QScrollBar(Qt::Vertical, this);
   ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
   ScrollBar1->setGeometry(945, 144, 16, 329);
-  ScrollBar1->setRange(0, 100);
+  ScrollBar1->setRange(kSpeedBarMax, kSpeedBarMin);
   ScrollBar1->setPageStep(0);
-  ScrollBar1->setValue(50);
+  ScrollBar1->setValue(kSpeedBarStart);
   ScrollBar1->setFocusPolicy(Qt::StrongFocus);
   MakeLabel(this, "Label24", {937, 480, 25, 20}, QStringLiteral("Min"));
 

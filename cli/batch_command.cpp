@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "cli/argument_error.h"
 #include "cli/command.h"
 #include "cli/output_file.h"
+#include "request/batch_request.h"
 #include "study/batch.h"
 #include "study/batch_csv.h"
 #include "study/batch_report.h"
@@ -20,27 +20,17 @@ class BatchCommand final : public Command {
   void AddTo(CLI::App& app) override {
     CLI::App* batch = app.add_subcommand(
         "batch", "Play many independent runs (seeds S, S+1, ...) and summarise their figures");
-    AddWholeNumberOption(*batch, "--runs", runs_, "How many runs", 1, kMostRuns)->required();
-    common_.AddTo(*batch,
-                  "Seed of the first run; run i has seed S + i (default: drawn at random, and printed)");
-    AddThreadsOption(*batch, threads_);
+    options_.AddTo(*batch, BatchParameters());
     csv_.AddTo(*batch, "--csv",
                "Also write one row per run to this file: its seed, every figure and the mixes");
     plot_.AddTo(*batch, "--plot",
                 "Also draw histograms of the capacities, access spaces and merge figures to this file (PNG)",
                 ".png");
-    shardOption_ =
-        batch
-            ->add_option("--shard", shard_,
-                         "Play only share K of N of the runs: runs floor((K-1)R/N) to floor(KR/N)-1, "
-                         "for spreading a batch over machines")
-            ->type_name("K/N")
-            ->check(ShardGrammar());
     batch->add_flag("--json", json_, "Print the summary as one JSON object");
   }
 
   int Run(const CommandContext& context) override {
-    const BatchPlan plan = Plan();
+    const BatchPlan plan = ReadBatchRequest(options_.Given()).Plan();
     MediaModule* media = plot_.Media();
     OutputFiles outputs(context.out);
     OutputFile* csv = csv_.In(outputs);
@@ -76,23 +66,7 @@ class BatchCommand final : public Command {
   }
 
  private:
-  // The runs to play: all of the batch, or the share --shard names.
-  BatchPlan Plan() const {
-    BatchPlan plan{common_.Mixes(), common_.FirstOfSeeds(runs_), runs_, threads_};
-    if (shardOption_->count() == 0) return plan;
-    const Shard shard = *ReadShard(shard_).value;
-    if (shard.n > runs_)
-      throw ArgumentError("--shard",
-                          fmt::format("{} shares of {} runs would leave some empty", shard.n, runs_));
-    plan.firstSeed += static_cast<std::uint32_t>(shard.FirstRun(runs_));
-    plan.runs = shard.EndRun(runs_) - shard.FirstRun(runs_);
-    return plan;
-  }
-
-  MixAndSeedOptions common_;
-  std::string shard_;
-  CLI::Option* shardOption_ = nullptr;
-  int runs_ = 0, threads_ = 1;
+  RequestOptions options_;
   FileOption csv_, plot_;
   bool json_ = false;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "request/summary_request.h"
 #include "study/batch_merge.h"
 #include "study/batch_report.h"
 
@@ -17,16 +18,12 @@ class SummarizeCommand final : public Command {
     CLI::App* summarize = app.add_subcommand(
         "summarize",
         "Print the summary of a batch from its CSV, or from the CSVs of its shards, as batch prints it");
-    summarize
-        ->add_option("files", paths_,
-                     "The CSV files of `vok-sim batch --csv`, in any order; - reads the standard input")
-        ->type_name("FILE.csv")
-        ->required();
+    options_.AddTo(*summarize, SummaryParameters());
     summarize->add_flag("--json", json_, "Print the summary as one JSON object");
   }
 
   int Run(const CommandContext& context) override {
-    const MergedBatch batch = MergeBatchCsvFiles(paths_);
+    const MergedBatch batch = MergeBatchCsvFiles(ReadSummaryRequest(options_.Given()));
     if (json_) {
       fmt::print(context.out, "{}\n", BatchSummaryJson(batch.totals, batch.firstSeed, batch.mixes).dump());
     } else {
@@ -36,7 +33,7 @@ class SummarizeCommand final : public Command {
   }
 
  private:
-  std::vector<std::string> paths_;
+  RequestOptions options_;
   bool json_ = false;
 };
 

@@ -2,23 +2,17 @@
 // and a plot of what its capacity and access spaces do.
 #include <fmt/ostream.h>
 
-#include <algorithm>
-#include <optional>
 #include <string>
 
-#include "cli/argument_error.h"
 #include "cli/command.h"
 #include "cli/output_file.h"
-#include "study/argument_readers.h"
+#include "request/sweep_request.h"
 #include "study/batch.h"
 #include "study/batch_report.h"
-#include "study/study_limits.h"
 #include "study/sweep.h"
 #include "study/sweep_report.h"
 
 namespace {
-
-constexpr int kDefaultRunsPerPoint = 100;
 
 class SweepCommand final : public Command {
  public:
@@ -28,28 +22,14 @@ class SweepCommand final : public Command {
     CLI::App* sweep = app.add_subcommand(
         "sweep",
         "Vary one approach's Straight share, play runs at each share, and plot capacity and access spaces");
-    sweep->add_option("--approach", approach_, "The approach to vary")
-        ->transform(ApproachGrammar())
-        ->type_name("W|S|E|N")
-        ->required();
-    sweep->add_option("--straight", shares_, "Straight shares in percent, e.g. 0:100:10")
-        ->type_name("FROM:TO:STEP")
-        ->check(ShareRangeGrammar())
-        ->required();
-    runsOption_ =
-        AddWholeNumberOption(*sweep, "--runs", runs_,
-                             fmt::format("Runs at each share (default {}; at most {} over all shares)",
-                                         kDefaultRunsPerPoint, kMostRuns),
-                             1, kMostRuns);
+    options_.AddTo(*sweep, SweepParameters());
     plot_.AddTo(*sweep, "--plot", "Also draw the plot to this file (PNG)", ".png");
     csv_.AddTo(*sweep, "--csv", "Also write one row per share with its means and deviations to this file");
-    common_.AddTo(*sweep, "Seed of the first run at each share (default: drawn at random, and printed)");
-    AddThreadsOption(*sweep, threads_);
     sweep->add_flag("--json", json_, "Print every figure's summary at every share as one JSON object");
   }
 
   int Run(const CommandContext& context) override {
-    const SweepPlan plan = Plan();
+    const SweepPlan plan = ReadSweepRequest(options_.Given());
     MediaModule* media = plot_.Media();
     OutputFiles outputs(context.out);
     OutputFile* plot = plot_.In(outputs);
@@ -71,36 +51,9 @@ class SweepCommand final : public Command {
   }
 
  private:
-  SweepPlan Plan() const {
-    SweepPlan plan{};
-    plan.approach = approach_;
-    plan.shares = *ReadShareRange(shares_).value;
-    const int points = static_cast<int>(plan.shares.Shares().size());
-    const int mostPerPoint = MostRunsPerShare(points);
-    plan.runsPerPoint = runsOption_->count() > 0 ? runs_ : std::min(kDefaultRunsPerPoint, mostPerPoint);
-    if (plan.runsPerPoint > mostPerPoint) {
-      throw ArgumentError("--runs", fmt::format("{} shares take at most {} runs each, {} in all; got {}",
-                                                points, mostPerPoint, kMostRuns, plan.runsPerPoint));
-    }
-    plan.otherMixes = common_.Mixes();
-    for (const std::string& mix : common_.mix.Arguments()) {
-      if (ReadApproachMix(mix).value->approach == plan.approach) {
-        throw ArgumentError("--mix", fmt::format("approach {} is the one swept; its mix follows --straight",
-                                                 ApproachLetter(plan.approach)));
-      }
-    }
-    plan.threads = threads_;
-    plan.firstSeed = common_.FirstOfSeeds(plan.runsPerPoint);
-    return plan;
-  }
-
-  Approach approach_ = Approach::W;
-  std::string shares_;
+  RequestOptions options_;
   FileOption plot_, csv_;
-  int runs_ = kDefaultRunsPerPoint, threads_ = 1;
-  CLI::Option* runsOption_ = nullptr;
   bool json_ = false;
-  MixAndSeedOptions common_;
 };
 
 }  // namespace

@@ -9,9 +9,10 @@
 
 #include "cli/argument_error.h"
 #include "cli/command.h"
-#include "cli/media_loader.h"
 #include "cli/output_file.h"
+#include "cli/request_options.h"
 #include "cli/usage_hint.h"
+#include "media/media_loader.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   const std::vector<std::unique_ptr<Command>> commands = AllCommands();
   CLI::App app{"vok-sim: the crossing simulator without its window", "vok-sim"};
   app.require_subcommand(1);
-  app.footer(kExitStatuses);
+  app.footer(kExitStatuses);  // commands added from here on inherit it, unless they set their own
   for (const auto& command : commands) command->AddTo(app);
   for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
     const std::string own = command->get_footer();
-    command->footer(own.empty() ? kExitStatuses : own + "\n\n" + kExitStatuses);
+    if (own.find(kExitStatuses) == std::string::npos) command->footer(own + "\n\n" + kExitStatuses);
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
 
@@ -81,11 +82,12 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (!app.got_subcommand(command->Name())) continue;
     try {
       return command->Run(context);
-    } catch (const ArgumentError& e) {  // what only the combination of arguments rules out
-      fmt::print(err, "vok-sim: {} (see vok-sim {} --help)\n", e.what(), command->Name());
-      return kUsageExitCode;
-    } catch (const InputError& e) {  // a file it reads, which the message names
-      fmt::print(err, "vok-sim: {}\n", e.what());
+    } catch (const InputError& e) {    // an argument the library refused, or a file it reads
+      if (e.Parameter() == "paths") {  // the message names the file
+        fmt::print(err, "vok-sim: {}\n", e.Worded(OptionSpelling));
+      } else {
+        fmt::print(err, "vok-sim: {} (see vok-sim {} --help)\n", e.Worded(OptionSpelling), command->Name());
+      }
       return kUsageExitCode;
     } catch (const std::exception& e) {
       // A file that could not be made or written, a picture module that cannot be loaded, or

@@ -3,16 +3,7 @@
 #include <cassert>
 
 #include "geometry/round_half_even.h"
-
-StraightFollowers FollowStraight(int straight) {
-  const int rest = 100 - straight;
-  return {RoundHalfEven(rest / 2.0), RoundHalfEven(rest / 3.0), RoundHalfEven(rest / 6.0)};
-}
-
-MovementMix MixFollowingStraight(int straight) {
-  const StraightFollowers followers = FollowStraight(straight);
-  return {straight, followers.Right, followers.Exit};
-}
+#include "sim/mix_text.h"
 
 void StraightChanged(const MixEditorControls& mix) {
   mix.Right.SetEnabled(true);
@@ -55,4 +46,27 @@ void MixEditorModel::StepStraightTo(int percent) {
   assert(percent >= 0 && percent <= 100 && "a share is a percentage");
   while (Strt.Value() < percent) Strt.StepUp();
   while (Strt.Value() > percent) Strt.StepDown();
+}
+
+namespace {
+
+// Steps an enabled control to `value`; one that shows it already goes one step away and back.
+void StepControlTo(SpinEditValue& control, int value) {
+  if (!control.Enabled()) return;
+  if (control.Value() == value && control.MinValue != control.MaxValue) {
+    const bool up = control.Value() < control.MaxValue;
+    up ? control.StepUp() : control.StepDown();
+  }
+  // Bounded, should a step ever fail to move the control: a mix has at most 100 steps a share.
+  for (int steps = 0; control.Value() < value && steps <= 100; ++steps) control.StepUp();
+  for (int steps = 0; control.Value() > value && steps <= 100; ++steps) control.StepDown();
+}
+
+}  // namespace
+
+void MixEditorModel::StepTo(const MovementMix& mix) {
+  assert(SharesProblem(mix.Straight, mix.Right, mix.Exit).empty() && "a mix the library has read");
+  StepControlTo(Strt, mix.Straight);
+  StepControlTo(Right, mix.Right);
+  StepControlTo(Exit, mix.Exit);
 }

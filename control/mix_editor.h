@@ -4,21 +4,8 @@
 #include <string>
 
 #include "control/spin_edit_value.h"
+#include "sim/mix_following.h"
 #include "sim/movement_mix.h"
-
-// What a change of Straight asks of the rest of its editor: Right takes a half of what
-// Straight leaves, Exit a third, and the Space display shows a sixth, each rounded to the
-// nearest whole number, halves to even.
-struct StraightFollowers {
-  int Right = 0;
-  int Exit = 0;
-  int Space = 0;
-};
-StraightFollowers FollowStraight(int straight);
-
-// The mix an editor holds once Straight has been set to `straight` (0 to 100) with its arrows
-// from the start-up mix: Right and Exit as FollowStraight gives them.
-MovementMix MixFollowingStraight(int straight);
 
 // The controls of one approach's movement-mix editor: three spin edits and the Space share,
 // which is only shown.
@@ -47,6 +34,11 @@ class MixEditorModel {
 
   // Steps Straight one arrow step at a time to `percent` (0 to 100), the others following.
   void StepStraightTo(int percent);
+  // Sets a whole mix (one SharesProblem allows) with the arrow steps a user would make:
+  // Straight, then Right, then Exit, each by the editor's rules. A control that already shows
+  // its share is stepped away and back where it can move, so that its handler runs and
+  // enables the next control, as in the window.
+  void StepTo(const MovementMix& mix);
   MovementMix Mix() const { return {Strt.Value(), Right.Value(), Exit.Value()}; }
   MixEditorControls Controls();
 

@@ -2,12 +2,10 @@
 
 #include <fmt/format.h>
 
-std::string MixArgument(Approach a, const MovementMix& mix) {
-  return fmt::format("{}={}/{}/{}", ApproachLetter(a), mix.Straight, mix.Right, mix.Exit);
-}
+#include "sim/mix_text.h"
 
 std::string ReplayCommand(std::uint32_t seed, const MixSet& mixes) {
   std::string command = fmt::format("vok-sim run --seed {}", seed);
-  for (Approach a : kApproaches) command += fmt::format(" --mix {}", MixArgument(a, mixes[a]));
+  for (Approach a : kApproaches) command += fmt::format(" --mix {}", ApproachMixText(a, mixes[a]));
   return command;
 }

@@ -5,9 +5,6 @@
 
 #include "sim/movement_mix.h"
 
-// The mix of one approach as the command line writes it: "W=40/30/20".
-std::string MixArgument(Approach a, const MovementMix& mix);
-
 // The command that plays a window's run again, exactly, without the window:
 // "vok-sim run --seed 48213377 --mix W=40/30/20 --mix S=... --mix E=... --mix N=...".
 std::string ReplayCommand(std::uint32_t seed, const MixSet& mixes);

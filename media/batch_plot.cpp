@@ -9,68 +9,15 @@
 
 #include "media/plot_canvas.h"
 #include "study/batch_report.h"
+#include "study/histogram_bins.h"
 
 namespace {
 
-constexpr int kColumns = 4;
 constexpr int kPanelWidth = 270, kPanelHeight = 150;
 constexpr int kLeft = 80, kTop = 100, kColumnGap = 70, kRowGap = 100, kBottom = 80;
-constexpr int kMostBins = 40;
-constexpr std::size_t kFewestBins = 7;
 const QColor kBars(120, 150, 190), kMean(200, 30, 30), kNote(90, 90, 90);
 
 using Values = std::map<double, std::int64_t>;
-
-// Bins of equal width over a row's values: one per value where the values are whole and few.
-struct Bins {
-  double start, width;
-  std::size_t count;
-  double End() const { return start + width * static_cast<double>(count); }
-};
-
-Bins BinsOver(const std::vector<const Values*>& row, bool whole) {
-  double low = INFINITY, high = -INFINITY;
-  long long step = 0;  // the values' common spacing, such as 36 for capacities
-  for (const Values* values : row) {
-    if (values->empty()) continue;
-    low = std::min(low, values->begin()->first);
-    high = std::max(high, values->rbegin()->first);
-    for (const auto& [value, count] : *values)
-      step = std::gcd(step, static_cast<long long>(std::llround(value - values->begin()->first)));
-  }
-  double width = 1;
-  if (whole) {
-    // The same grid for every panel of the row: spacings measured from one value of it.
-    for (const Values* values : row) {
-      if (!values->empty())
-        step = std::gcd(step, static_cast<long long>(std::llround(values->begin()->first - low)));
-    }
-    const double grid = std::max(1.0, static_cast<double>(step));
-    width = grid * std::max(1.0, std::ceil((high - low) / grid / kMostBins));
-  } else {
-    width = high > low ? (high - low) / kMostBins : 1;
-  }
-  Bins bins{whole || high == low ? low - width / 2 : low, width, 0};
-  bins.count = static_cast<std::size_t>(std::floor((high - bins.start) / width)) + 1;
-  if (bins.count < kFewestBins) {  // a few values alone would fill the panel: room either side
-    const std::size_t extra = kFewestBins - bins.count;
-    bins.start -= width * static_cast<double>(extra / 2);
-    bins.count = kFewestBins;
-  }
-  return bins;
-}
-
-std::vector<std::int64_t> Counted(const Bins& bins, const Values& values) {
-  std::vector<std::int64_t> counts(bins.count, 0);
-  for (const auto& [value, count] : values) {
-    const auto bin = static_cast<std::size_t>(std::floor((value - bins.start) / bins.width));
-    counts[std::min(bin, counts.size() - 1)] += count;
-  }
-  return counts;
-}
-
-// One value in every run that has the figure, or no run with it at all.
-bool IsConstant(const Values& values) { return values.size() <= 1; }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -81,9 +28,10 @@ void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figur
     PlotPanel(p, panel.area, {0, 1}, {0, 1}).DrawAxes(title + QStringLiteral(": no run has it"), 1, 0, 1, 0);
     return;
   }
-  const Bins row{panel.xLow, panel.binWidth,
-                 static_cast<std::size_t>(std::llround((panel.xHigh - panel.xLow) / panel.binWidth))};
-  const std::vector<std::int64_t> counts = Counted(row, values);
+  const HistogramBins row{
+      panel.xLow, panel.binWidth,
+      static_cast<std::size_t>(std::llround((panel.xHigh - panel.xLow) / panel.binWidth))};
+  const std::vector<std::int64_t> counts = CountsInBins(row, values);
   const double tallest = static_cast<double>(*std::max_element(counts.begin(), counts.end()));
   const double yStep = NiceStep(tallest, 4);
   const double yTop = std::ceil(tallest / yStep) * yStep;
@@ -132,31 +80,20 @@ std::string ConstantsLine(const std::vector<int>& constant, const HistogramCount
 }  // namespace
 
 BatchPlotLayout LayOutBatchPlot(const BatchTotals&, const HistogramCounts& counts) {
+  const HistogramLayout bins = LayOutHistograms(counts);
   BatchPlotLayout layout;
-  const std::vector<int>& figures = PlottedFigures();
+  layout.constant = bins.constant;
   int row = 0;
-  for (std::size_t first = 0; first < figures.size(); first += kColumns) {
-    std::vector<int> group(figures.begin() + static_cast<std::ptrdiff_t>(first),
-                           figures.begin() + static_cast<std::ptrdiff_t>(first + kColumns));
-    std::vector<const Values*> values;
-    for (int figure : group) values.push_back(&counts.Of(figure));
-    if (std::all_of(values.begin(), values.end(), [](const Values* v) { return IsConstant(*v); })) {
-      layout.constant.insert(layout.constant.end(), group.begin(), group.end());
-      continue;
-    }
-    std::vector<const Values*> withValues;
-    std::copy_if(values.begin(), values.end(), std::back_inserter(withValues),
-                 [](const Values* v) { return !v->empty(); });
-    const Bins bins = BinsOver(withValues, Figures()[static_cast<std::size_t>(group[0])].whole);
-    for (int column = 0; column < kColumns; ++column) {
+  for (const HistogramRow& histograms : bins.rows) {
+    for (int column = 0; column < kHistogramColumns; ++column) {
       const QRect area(kLeft + column * (kPanelWidth + kColumnGap), kTop + row * (kPanelHeight + kRowGap),
                        kPanelWidth, kPanelHeight);
-      layout.panels.push_back(
-          {group[static_cast<std::size_t>(column)], area, bins.start, bins.End(), bins.width});
+      layout.panels.push_back({histograms.figures[static_cast<std::size_t>(column)], area,
+                               histograms.bins.start, histograms.bins.End(), histograms.bins.width});
     }
     ++row;
   }
-  layout.width = kLeft + kColumns * kPanelWidth + (kColumns - 1) * kColumnGap + 40;
+  layout.width = kLeft + kHistogramColumns * kPanelWidth + (kHistogramColumns - 1) * kColumnGap + 40;
   layout.height = kTop + row * (kPanelHeight + kRowGap) + kBottom;
   return layout;
 }

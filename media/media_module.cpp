@@ -1,6 +1,7 @@
 #include "media/media_module.h"
 
 #include <exception>
+#include <mutex>
 
 #include "media/batch_plot.h"
 #include "media/compare_plot.h"
@@ -8,13 +9,22 @@
 #include "media/run_picture.h"
 #include "media/run_video.h"
 #include "media/sweep_plot.h"
+#include "platform/qt/offscreen_application.h"
 
 namespace {
+
+// The one application drawing needs, made by the first picture and kept for the process:
+// front ends may ask for pictures from several threads at once.
+void KeepApplication() {
+  static std::once_flag made;
+  std::call_once(made, [] { new OffscreenApplication(); });  // never destroyed: the process may end any time
+}
 
 // The file `make` gives, or what stopped it: an encoder's error, a picture that could not be
 // saved, memory that ran out.
 template <typename Make>
 MadeFile Made(Make make) {
+  KeepApplication();
   try {
     return {make(), ""};
   } catch (const std::exception& e) {
@@ -26,6 +36,7 @@ class QtMediaModule final : public MediaModule {
  public:
   DrawnRunFiles DrawRun(const DrawnRunRequest& request, const Clock& clock,
                         const std::function<void(int frame)>& progress) override {
+    KeepApplication();
     DrawnRunFiles files;
     try {
       std::optional<RunVideo> video;
@@ -44,6 +55,16 @@ class QtMediaModule final : public MediaModule {
       if (request.video) files.video.error = e.what();
     }
     return files;
+  }
+
+  std::string DrawPictures(const PicturesRequest& request, const PictureTaker& take) override {
+    KeepApplication();
+    try {
+      DrawRunPictures(request, take);
+      return "";
+    } catch (const std::exception& e) {  // memory that ran out
+      return e.what();
+    }
   }
 
   MadeFile BatchHistograms(const BatchTotals& totals, const HistogramCounts& counts, std::uint32_t firstSeed,

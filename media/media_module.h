@@ -14,9 +14,10 @@
 #include "study/histogram_counts.h"
 #include "study/sweep.h"
 
-// Every picture and video a front end makes, as the bytes of a whole file, behind an interface
-// free of Qt, FFmpeg and giflib. The command line loads the module that implements it only
-// when a command asks for a picture, so that --help or a run's figures load none of them.
+// Every picture and video a front end makes, as the bytes of a whole file or as raw pixels,
+// behind an interface free of Qt, FFmpeg and giflib. The command line and Python load the
+// module that implements it only when a picture is asked for (media/media_loader.h), so that
+// --help, a run's figures or `import vok_sim` load none of them.
 //
 // Nothing is thrown across the module's edge: a file that cannot be made comes back with the
 // reason, for the front end to report as its own failure to write that file.
@@ -42,6 +43,20 @@ struct DrawnRunFiles {
   MadeFile png, video;
 };
 
+// The pictures of a drawn run, each handed over as it is shown: 800 x 800 rows of red, green
+// and blue bytes, lent for the call. `frames` are the frames wanted, rising, each once; with
+// `results` the results picture follows, as frame 0. The taker hears every frame shown, with
+// no pixels (null) for one not wanted, and returns false to stop the run there (an interrupted
+// caller); what it took stays taken.
+struct PicturesRequest {
+  MixSet mixes{};
+  std::uint32_t seed = 0;
+  std::optional<int> stopAtFrame;
+  std::vector<int> frames;
+  bool results = false;
+};
+using PictureTaker = std::function<bool(int frame, const std::uint8_t* rgb)>;
+
 class MediaModule {
  public:
   virtual ~MediaModule() = default;
@@ -49,6 +64,9 @@ class MediaModule {
   // Plays the run drawn, as the window plays it; `progress` hears each frame shown.
   virtual DrawnRunFiles DrawRun(const DrawnRunRequest& request, const Clock& clock,
                                 const std::function<void(int frame)>& progress) = 0;
+
+  // Plays the run drawn and hands its pictures to `take`; the error, or "" when all went well.
+  virtual std::string DrawPictures(const PicturesRequest& request, const PictureTaker& take) = 0;
 
   virtual MadeFile BatchHistograms(const BatchTotals& totals, const HistogramCounts& counts,
                                    std::uint32_t firstSeed, const MixSet& mixes) = 0;

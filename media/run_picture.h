@@ -15,14 +15,21 @@
 using FrameWatcher = std::function<void(int frame, const QImage& shown)>;
 
 // A run played as the window plays it, into an offscreen window at full speed, with STOP
-// pressed in `stopAtFrame` if given, ending in its results picture.
+// pressed in `stopAtFrame` if given, or in the first frame `stopNow` says so, ending in its
+// results picture.
 struct DrawnRun {
   std::unique_ptr<Simulation> simulation;
   QImage results;  // the window's picture at the end: the results
 };
 
 DrawnRun PlayDrawnRun(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,
-                      const Clock& clock, const FrameWatcher& watch = {});
+                      const Clock& clock, const FrameWatcher& watch = {},
+                      const std::function<bool()>& stopNow = {});
+
+// The pictures a PicturesRequest asks for, handed to `take` as they are shown.
+struct PicturesRequest;
+using PictureTaker = std::function<bool(int frame, const std::uint8_t* rgb)>;
+void DrawRunPictures(const PicturesRequest& request, const PictureTaker& take);
 
 // The picture of frame `frame` of the run, or of its results when no frame is given.
 QImage RunPicture(const MixSet& mixes, std::uint32_t seed, std::optional<int> stopAtFrame,

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "request/given_value.h"
+#include "request/parameter.h"
 
 // How a run becomes a video, without anything that makes one: a front end checks a file's
 // name and plans the video before any picture library is loaded.
@@ -18,3 +22,8 @@ struct VideoPlan {
   int fps = 25;
   int holdSeconds = 3;
 };
+
+// The parameters of a video (every, fps, hold) and the video they ask for, in the format its
+// file's `path` names (the parameter "video"); InputError for anything else.
+const Parameters& VideoParameters();
+VideoPlan ReadVideoRequest(const Arguments& arguments, const std::string& path);

@@ -6,6 +6,9 @@
 
 // What a run asks of the window it plays in. The program's main window implements it; tests
 // and the command-line tool use stand-ins, so a run plays the same with or without a screen.
+// The speed bar's range, read as the least milliseconds a frame takes, and where it starts.
+inline constexpr int kSpeedBarMax = 0, kSpeedBarMin = 100, kSpeedBarStart = 50;
+
 class WindowPort {
  public:
   virtual ~WindowPort() = default;
@@ -19,7 +22,8 @@ class WindowPort {
   virtual void FocusStartButton() = 0;
   virtual void FocusStopButton() = 0;
 
-  // The speed bar: 0 (top, "Max") to 100 (bottom, "Min"), read as milliseconds per frame.
+  // The speed bar: kSpeedBarMax (top, "Max") to kSpeedBarMin (bottom, "Min"), read as
+  // milliseconds per frame.
   virtual int SpeedBarPosition() const = 0;
 
   // Lets the window handle every pending click, key and repaint, running their handlers to

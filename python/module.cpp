@@ -4,33 +4,28 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "platform/qt/offscreen_application.h"
-#include "python/python_arguments.h"
-#include "python/python_results.h"
+#include "platform/system_clock.h"
+#include "python/python_errors.h"
+#include "python/python_json.h"
+#include "python/python_pictures.h"
 #include "python/python_run.h"
 #include "python/python_study.h"
+#include "python/python_values.h"
+#include "request/run_request.h"
+#include "request/vocabulary_json.h"
 #include "sim/movement_mix.h"
+#include "study/figure_table_json.h"
 #include "study/figures.h"
-#include "study/input_error.h"
 
 namespace py = pybind11;
 
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The compiled core of vok_sim; see help(vok_sim).";
-  // Pictures need a Qt application; one for the life of the process, made on the importing thread.
-  static const auto* application = new OffscreenApplication();
-  (void)application;
   // Every docstring starts with its own signature, which help() and inspect.signature read.
   py::options options;
   options.disable_function_signatures();
-  // A study input that slipped past the argument checks is still a bad value, never a crash.
-  py::register_exception_translator([](std::exception_ptr raised) {
-    try {
-      if (raised) std::rethrow_exception(raised);
-    } catch (const InputError& error) {
-      PyErr_SetString(PyExc_ValueError, error.what());
-    }
-  });
+  RegisterExceptionTranslators();
+  RegisterPlanExceptions(m);
 
   py::class_<PythonRun> run(m, "Run", R"doc(
 One run of the crossing, played headless as ``vok-sim run`` plays it; made by vok_sim.run().
@@ -74,120 +69,82 @@ positions : dict
 
   m.def(
       "run",
-      [](const py::object& seed, const py::object& mixes, const py::object& stopAtFrame) {
-        const std::uint32_t checkedSeed = SeedArgument(seed);
-        const MixSet checkedMixes = MixesArgument(mixes);
-        return PlayPythonRun(checkedSeed, checkedMixes, FrameArgument(stopAtFrame, "stop_at_frame"));
+      [](const py::dict& arguments) {
+        return PlayPythonRun(ReadRunRequest(ArgumentsOf(arguments), RunAsked::Figures, SystemClock()));
       },
-      py::arg("seed"), py::arg("mixes") = py::none(), py::arg("stop_at_frame") = py::none(),
-      R"doc(run(seed, mixes=None, stop_at_frame=None)
+      py::arg("arguments"), R"doc(run(arguments)
 --
 
-The engine of vok_sim.run(): one run as a Run. See help(vok_sim.run).
+The engine of vok_sim.run(): one run as a Run, from a dict of its parameters. See
+help(vok_sim.run).
 )doc");
 
-  m.def("batch", &PythonBatch, py::arg("runs"), py::arg("seed") = py::none(), py::arg("mixes") = py::none(),
-        py::arg("threads") = py::none(), py::arg("progress") = py::none(),
-        R"doc(batch(runs, seed=None, mixes=None, threads=None, progress=None)
+  m.def(
+      "picture",
+      [](const py::dict& arguments) {
+        return PythonPicture(ReadRunRequest(ArgumentsOf(arguments), RunAsked::Picture, SystemClock()));
+      },
+      py::arg("arguments"), R"doc(picture(arguments)
+--
+
+The engine of vok_sim.frame() and vok_sim.results_picture(). See help(vok_sim.frame).
+)doc");
+
+  m.def(
+      "frames",
+      [](const py::dict& arguments) {
+        return PythonFrames(ReadRunRequest(ArgumentsOf(arguments), RunAsked::Frames, SystemClock()));
+      },
+      py::arg("arguments"), R"doc(frames(arguments)
+--
+
+The engine of vok_sim.frames(): several frames' pictures from one run. See help(vok_sim.frames).
+)doc");
+
+  const auto study = [&m](const char* name, auto play, const char* doc) {
+    m.def(name, play, py::arg("arguments"), py::arg("progress") = py::none(), doc);
+  };
+  study("batch", &PythonBatch, R"doc(batch(arguments, progress=None)
 --
 
 The engine of vok_sim.batch(): a dict of arrays; `progress` is None or called with the runs
-done. See help(vok_sim.batch).
+done and in all. See help(vok_sim.batch).
 )doc");
-
-  m.def("sweep", &PythonSweep, py::arg("approach"), py::arg("straight"), py::arg("runs") = 100,
-        py::arg("seed") = py::none(), py::arg("mixes") = py::none(), py::arg("threads") = py::none(),
-        py::arg("progress") = py::none(),
-        R"doc(sweep(approach, straight, runs=100, seed=None, mixes=None, threads=None, progress=None)
+  study("sweep", &PythonSweep, R"doc(sweep(arguments, progress=None)
 --
 
 The engine of vok_sim.sweep(): the dict of ``vok-sim sweep --json``. See help(vok_sim.sweep).
 )doc");
-
-  m.def("compare", &PythonCompare, py::arg("a") = py::none(), py::arg("b") = py::none(),
-        py::arg("runs") = 1000, py::arg("seed") = py::none(), py::arg("confidence") = 0.95,
-        py::arg("threads") = py::none(), py::arg("progress") = py::none(),
-        R"doc(compare(a=None, b=None, runs=1000, seed=None, confidence=0.95, threads=None, progress=None)
+  study("compare", &PythonCompare, R"doc(compare(arguments, progress=None)
 --
 
 The engine of vok_sim.compare(): the dict of ``vok-sim compare --json``. See
 help(vok_sim.compare).
 )doc");
-
-  m.def(
-      "plan", &PythonPlan, py::arg("figures") = py::none(), py::arg("half_width") = py::none(),
-      py::arg("relative") = py::none(), py::arg("confidence") = 0.95, py::arg("pilot") = 10,
-      py::arg("max_runs") = 1'000'000, py::arg("seed") = py::none(), py::arg("mixes") = py::none(),
-      py::arg("threads") = py::none(), py::arg("progress") = py::none(),
-      R"doc(plan(figures=None, half_width=None, relative=None, confidence=0.95, pilot=10, max_runs=1000000, seed=None, mixes=None, threads=None, progress=None)
+  study("plan", &PythonPlan, R"doc(plan(arguments, progress=None)
 --
 
 The engine of vok_sim.plan(): (the dict of ``vok-sim plan --json``, whether every interval is
 narrow enough). See help(vok_sim.plan).
 )doc");
 
-  m.def("summarize", &PythonSummarize, py::arg("paths"), R"doc(summarize(paths)
+  m.def("summarize", &PythonSummarize, py::arg("arguments"), R"doc(summarize(arguments)
 --
 
 The engine of vok_sim.summarize(): the dict of ``vok-sim summarize --json``. See
 help(vok_sim.summarize).
 )doc");
 
-  m.def(
-      "frame",
-      [](const py::object& seed, const py::object& frame, const py::object& mixes) {
-        const std::uint32_t checkedSeed = SeedArgument(seed);
-        const std::optional<int> checkedFrame = FrameArgument(frame, "frame");
-        if (!checkedFrame) throw py::type_error("frame must be a whole number (int), got NoneType");
-        return PythonRunPicture(checkedSeed, MixesArgument(mixes), std::nullopt, checkedFrame);
-      },
-      py::arg("seed"), py::arg("frame"), py::arg("mixes") = py::none(), R"doc(frame(seed, frame, mixes=None)
---
-
-The engine of vok_sim.frame(): one frame's picture. See help(vok_sim.frame).
-)doc");
+  m.def("checked_batch", &CheckedPythonBatch, py::arg("arguments"),
+        "checked_batch(arguments)\n--\n\n(runs, first seed) of the batch these arguments ask for, the seed "
+        "drawn where none is given; raises as batch() would. Plays nothing.");
 
   m.def(
-      "frames",
-      [](const py::object& seed, const py::object& frames, const py::object& mixes) {
-        const std::uint32_t checkedSeed = SeedArgument(seed);
-        if (py::isinstance<py::str>(frames) || !py::hasattr(frames, "__iter__"))
-          throw py::type_error(fmt::format("frames must be a list of whole numbers, got {}",
-                                           py::type::of(frames).attr("__name__").cast<std::string>()));
-        std::vector<int> checked;
-        for (const py::handle& frame : frames) {
-          const std::optional<int> one = FrameArgument(frame, "frames");
-          if (!one) throw py::type_error("frames must be whole numbers (int), got NoneType");
-          checked.push_back(*one);
-        }
-        return PythonRunFrames(checkedSeed, MixesArgument(mixes), checked);
-      },
-      py::arg("seed"), py::arg("frames"), py::arg("mixes") = py::none(),
-      R"doc(frames(seed, frames, mixes=None)
---
-
-The engine of vok_sim.frames(): several frames' pictures from one run. See help(vok_sim.frames).
-)doc");
-
+      "figure_table", [] { return PythonOfJson(FigureTableJson()); },
+      "figure_table()\n--\n\nEvery figure's name, unit, kind, meaning and range, in the order of FIGURES.");
   m.def(
-      "results_picture",
-      [](const py::object& seed, const py::object& mixes, const py::object& stopAtFrame) {
-        const std::uint32_t checkedSeed = SeedArgument(seed);
-        const MixSet checkedMixes = MixesArgument(mixes);
-        return PythonRunPicture(checkedSeed, checkedMixes, FrameArgument(stopAtFrame, "stop_at_frame"),
-                                std::nullopt);
-      },
-      py::arg("seed"), py::arg("mixes") = py::none(), py::arg("stop_at_frame") = py::none(),
-      R"doc(results_picture(seed, mixes=None, stop_at_frame=None)
---
-
-The engine of vok_sim.results_picture(): the results picture. See
-help(vok_sim.results_picture).
-)doc");
-
-  m.def("check_batch", &CheckPythonBatch, py::arg("runs"), py::arg("seed"), py::arg("mixes") = py::none(),
-        "check_batch(runs, seed, mixes=None)\n--\n\nRaise, as batch() would, for arguments batch() would "
-        "refuse; play nothing.");
+      "vocabulary", [] { return PythonOfJson(VocabularyJson()); },
+      "vocabulary()\n--\n\nThe limits and every request's parameters, with what each means and its default.");
 
   py::list names;
   for (const Figure& figure : Figures()) names.append(figure.name);

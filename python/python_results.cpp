@@ -1,12 +1,7 @@
 #include "python/python_results.h"
 
-#include <QImage>
 #include <array>
-#include <cstring>
-#include <map>
 
-#include "media/run_picture.h"
-#include "platform/manual_clock.h"
 #include "study/batch.h"
 #include "study/batch_columns.h"
 
@@ -76,43 +71,4 @@ py::dict PlayPythonBatch(const BatchPlan& plan, const std::function<void(int don
         progress);
   }
   return columns.arrays;
-}
-
-namespace {
-
-py::array_t<std::uint8_t> ArrayOf(const QImage& shown) {
-  const QImage picture = shown.convertToFormat(QImage::Format_RGB888);
-  py::array_t<std::uint8_t> array({picture.height(), picture.width(), 3});
-  std::uint8_t* out = array.mutable_data();
-  const auto rowBytes = static_cast<std::size_t>(picture.width()) * 3;
-  for (int y = 0; y < picture.height(); ++y)
-    std::memcpy(out + static_cast<std::size_t>(y) * rowBytes, picture.constScanLine(y), rowBytes);
-  return array;
-}
-
-}  // namespace
-
-py::array_t<std::uint8_t> PythonRunPicture(std::uint32_t seed, const MixSet& mixes,
-                                           std::optional<int> stopAtFrame, std::optional<int> frame) {
-  QImage picture;
-  {
-    const py::gil_scoped_release released;
-    picture = RunPicture(mixes, seed, stopAtFrame, frame, ManualClock());
-  }
-  return ArrayOf(picture);
-}
-
-py::list PythonRunFrames(std::uint32_t seed, const MixSet& mixes, const std::vector<int>& frames) {
-  std::map<int, QImage> pictures;
-  for (int frame : frames) pictures[frame];
-  {
-    const py::gil_scoped_release released;
-    PlayDrawnRun(mixes, seed, std::nullopt, ManualClock(), [&](int frame, const QImage& shown) {
-      const auto wanted = pictures.find(frame);
-      if (wanted != pictures.end()) wanted->second = shown.copy();
-    });
-  }
-  py::list arrays;
-  for (int frame : frames) arrays.append(ArrayOf(pictures[frame]));
-  return arrays;
 }

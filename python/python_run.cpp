@@ -12,6 +12,7 @@
 #include "results/run_figures.h"
 #include "sim/frame_progress.h"
 #include "sim/headless_run.h"
+#include "sim/random_source.h"
 #include "sim/run_window.h"
 #include "study/figures.h"
 
@@ -65,13 +66,13 @@ py::array ArrayOf(const py::handle& value, const py::dtype& dtype, int ndim, con
 
 }  // namespace
 
-PythonRun PlayPythonRun(std::uint32_t seed, const MixSet& mixes, std::optional<int> stopAtFrame) {
+PythonRun PlayPythonRun(const RunRequest& request) {
   std::unique_ptr<RunState> state;
   {
     const py::gil_scoped_release released;
-    state = PlaySeededRun(mixes, seed, ManualClock(), stopAtFrame);
+    state = PlaySeededRun(request.mixes, request.seed, ManualClock(), request.stopAtFrame);
   }
-  PythonRun run{seed, state->FrameNumber, {}, {}, {}};
+  PythonRun run{request.seed, state->FrameNumber, {}, {}, {}};
   const FigureRow row = RowOf(FiguresOf(RunWindowOf(*state)));
   for (std::size_t i = 0; i < row.size(); ++i)
     run.figures[Figures()[i].name.c_str()] = FigureValue(Figures()[i], row[i]);
@@ -96,8 +97,9 @@ std::string RunRepr(const PythonRun& run) {
         fmt::format(" {}={}", Letter(a),
                     py::str(run.figures[fmt::format("{}_capacity", Letter(a)).c_str()]).cast<std::string>());
   }
-  return fmt::format("<vok_sim.Run seed={} frame_number={} capacity{} vok/h>", run.seed, run.frameNumber,
-                     capacities);
+  const Figure& capacity = Figures()[static_cast<std::size_t>(*FigureIndex("W_capacity"))];
+  return fmt::format("<vok_sim.Run seed={} frame_number={} capacity{} {}>", run.seed, run.frameNumber,
+                     capacities, capacity.unit);
 }
 
 py::tuple RunPickleState(const PythonRun& run) {
@@ -127,8 +129,7 @@ PythonRun RunFromPickleState(const py::handle& state) {
     if (overflow != 0 || n < 0 || n > max) BadState(fmt::format("{} is no whole number 0 to {}", what, max));
     return n;
   };
-  run.seed =
-      static_cast<std::uint32_t>(whole(parts[0], std::numeric_limits<std::uint32_t>::max(), "the seed"));
+  run.seed = static_cast<std::uint32_t>(whole(parts[0], kLastSeed, "the seed"));
   run.frameNumber = static_cast<int>(whole(parts[1], kFrameCount + 1, "the frame number"));
 
   if (!py::isinstance<py::tuple>(parts[2]) || py::len(parts[2]) != Figures().size())

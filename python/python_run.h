@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "sim/movement_mix.h"
+#include "request/run_request.h"
 
 // One run played headless, as `vok-sim run` plays it: its seed and last frame, its figures by
 // the batch's names, the catch-ups of its window's straight vehicles and the exact positions of
@@ -17,9 +17,9 @@ struct PythonRun {
   int frameNumber = 0;
   pybind11::dict figures, catchUp, positions;
 };
-PythonRun PlayPythonRun(std::uint32_t seed, const MixSet& mixes, std::optional<int> stopAtFrame);
+PythonRun PlayPythonRun(const RunRequest& request);
 
-// "<vok_sim.Run seed=7 frame_number=2001 capacity W=3240 S=3168 E=3276 N=3204 vok/h>"
+// "<vok_sim.Run seed=7 frame_number=2001 capacity W=3240 S=3168 E=3276 N=3204 vehicles per hour>"
 std::string RunRepr(const PythonRun& run);
 
 // What a pickle keeps of a run: (seed, frame_number, the figures in FIGURES order, the four

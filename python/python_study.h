@@ -3,33 +3,19 @@
 #include <pybind11/pybind11.h>
 
 // The study for Python: batch, sweep, paired comparison, replication plan and the summary of
-// a batch's CSV files. Each reads its arguments as python_arguments words them, plays with the
-// GIL released and hears Ctrl-C between blocks of runs (EngineProgress), and returns what the
-// command prints: the batch's columns as arrays, the others the very dict of its --json.
-// `progress` is None or called with the runs done so far.
-pybind11::dict PythonBatch(const pybind11::handle& runs, const pybind11::handle& seed,
-                           const pybind11::handle& mixes, const pybind11::handle& threads,
-                           const pybind11::handle& progress);
-// Raises as PythonBatch would for the same arguments; plays nothing.
-void CheckPythonBatch(const pybind11::handle& runs, const pybind11::handle& seed,
-                      const pybind11::handle& mixes);
-
-pybind11::object PythonSweep(const pybind11::handle& approach, const pybind11::handle& straight,
-                             const pybind11::handle& runs, const pybind11::handle& seed,
-                             const pybind11::handle& mixes, const pybind11::handle& threads,
-                             const pybind11::handle& progress);
-
-pybind11::object PythonCompare(const pybind11::handle& a, const pybind11::handle& b,
-                               const pybind11::handle& runs, const pybind11::handle& seed,
-                               const pybind11::handle& confidence, const pybind11::handle& threads,
-                               const pybind11::handle& progress);
-
+// a batch's CSV files. Each takes a dict of its parameters by the library's keys (None: the
+// default), which the library reads and checks; plays with the GIL released, hearing Ctrl-C
+// between blocks of runs; and returns what the command prints: the batch's columns as
+// arrays, the others the very dict of its --json. `progress` is None or called with the runs
+// done so far and in all.
+pybind11::dict PythonBatch(const pybind11::dict& arguments, const pybind11::handle& progress);
+// The checked batch without playing it: (runs, first seed), the seed drawn where not given.
+pybind11::tuple CheckedPythonBatch(const pybind11::dict& arguments);
+pybind11::object PythonSweep(const pybind11::dict& arguments, const pybind11::handle& progress);
+pybind11::object PythonCompare(const pybind11::dict& arguments, const pybind11::handle& progress);
 // (the plan's dict, whether every interval is narrow enough): the command exits 1 for False.
-pybind11::tuple PythonPlan(const pybind11::handle& figures, const pybind11::handle& halfWidth,
-                           const pybind11::handle& relative, const pybind11::handle& confidence,
-                           const pybind11::handle& pilot, const pybind11::handle& maxRuns,
-                           const pybind11::handle& seed, const pybind11::handle& mixes,
-                           const pybind11::handle& threads, const pybind11::handle& progress);
+pybind11::tuple PythonPlan(const pybind11::dict& arguments, const pybind11::handle& progress);
+pybind11::object PythonSummarize(const pybind11::dict& arguments);
 
-// Files the study refuses raise ValueError naming the file and what is wrong in it.
-pybind11::object PythonSummarize(const pybind11::handle& paths);
+// A figure without the two values a spread needs, which ends a plan as the command's status 1.
+void RegisterPlanExceptions(pybind11::module_& module);

@@ -14,6 +14,16 @@ inline constexpr std::array<OutgoingDirection, kApproachCount> kDirections{
 
 constexpr OutgoingDirection DirectionOf(Approach a) { return static_cast<OutgoingDirection>(IndexOf(a)); }
 
+// The lanes an approach's figures are read from: the one its straight vehicles leave on, and
+// the one its right-turners merge into, that of the approach whose merging stream it is.
+constexpr OutgoingDirection StraightLaneOf(Approach a) { return DirectionOf(a); }
+constexpr OutgoingDirection JoinedLaneOf(Approach a) {
+  for (Approach b : kApproaches) {
+    if (MergingApproach(b) == a) return DirectionOf(b);
+  }
+  return DirectionOf(a);
+}
+
 // "right", "up", "left" or "down".
 constexpr const char* DirectionName(OutgoingDirection d) {
   constexpr const char* kNames[] = {"right", "up", "left", "down"};

@@ -6,19 +6,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The folders each layer may include from, bottom to top; the front ends (app, cli, python
-# and web) stand side by side and never include one another. Tests and benchmarks may use all.
+# and web) stand side by side and never include one another. The study needs none of the
+# window's handlers (control). Tests and benchmarks may use all.
 declare -A allowed=(
   [platform]="platform"
   [geometry]="platform geometry"
   [sim]="platform geometry sim"
   [results]="platform geometry sim results"
   [control]="platform geometry sim results control"
-  [study]="platform geometry sim results control study"
-  [media]="platform geometry sim results control study media"
+  [study]="platform geometry sim results study"
+  [request]="platform geometry sim results study request"
+  [media]="platform geometry sim results control study request media"
   [app]="platform geometry sim results control app"
-  [cli]="platform geometry sim results control study media cli"
-  [python]="platform geometry sim results control study media python"
-  [web]="platform geometry sim results control study web"
+  [cli]="platform geometry sim results control study request media cli"
+  [python]="platform geometry sim results control study request media python"
+  [web]="platform geometry sim results control study request web"
 )
 
 mapfile -t sources < <(git ls-files '*.h' '*.cpp' 2>/dev/null || find . -path ./build -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
@@ -55,10 +57,12 @@ forbidden_in() {  # folder, pattern, what
     failed=1
   fi
 }
-forbidden_in study '#include <(CLI/|Q[A-Z]|pybind11/|libav|gif_lib)' "CLI11, Qt, pybind11, FFmpeg or giflib"
+for library in study request; do
+  forbidden_in "$library" '#include <(CLI/|Q[A-Z]|pybind11/|libav|gif_lib)' "CLI11, Qt, pybind11, FFmpeg or giflib"
+done
 forbidden_in python '#include <CLI/' "CLI11"
 # The core compiles for the browser as it is: only web/ knows emscripten.
-for core in platform geometry sim results control study; do
+for core in platform geometry sim results control study request; do
   forbidden_in "$core" '#include <emscripten|__EMSCRIPTEN__|EMSCRIPTEN' "emscripten or a test for it"
 done
 forbidden_in web '#include <(CLI/|Q[A-Z]|pybind11/|libav|gif_lib)' "CLI11, Qt, pybind11, FFmpeg or giflib"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/clock.h"
 
@@ -39,6 +40,9 @@ class RandomSource {
   static constexpr std::uint32_t kMultiplier = 134'775'813;
   std::uint32_t seed_;
 };
+
+// The greatest seed: the random source keeps 32 bits.
+inline constexpr std::uint32_t kLastSeed = std::numeric_limits<std::uint32_t>::max();
 
 // The seed a START uses: milliseconds elapsed since midnight UTC.
 inline std::uint32_t SeedFromClock(const Clock& clock) {

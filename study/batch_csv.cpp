@@ -9,12 +9,24 @@
 #include <limits>
 #include <vector>
 
-#include "study/argument_readers.h"
+#include "sim/random_source.h"
 #include "study/batch_columns.h"
 #include "study/input_error.h"
 #include "study/number_from_chars.h"
+#include "study/quoted_text.h"
 
 namespace {
+
+// The fields of a row, between its commas: "a,,b" gives "a", "" and "b".
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
+}
 
 template <typename T>
 bool ReadNumber(std::string_view field, T& value) {
@@ -64,18 +76,20 @@ BatchCsvReader::BatchCsvReader(std::string path) : path_(std::move(path)) {
   const std::string opened = path_ == "-" ? "/dev/stdin" : path_;
   if (path_ == "-") path_ = "the standard input";
   struct stat file {};
-  if (::stat(opened.c_str(), &file) != 0) throw InputError(path_, std::strerror(errno));
-  if (S_ISDIR(file.st_mode)) throw InputError(path_, "is a folder, not a batch's CSV");
+  if (::stat(opened.c_str(), &file) != 0) throw InputError::OfFile(path_, std::strerror(errno));
+  if (S_ISDIR(file.st_mode)) throw InputError::OfFile(path_, "is a folder, not a batch's CSV");
   in_.open(opened, std::ios::binary);
-  if (!in_) throw InputError(path_, fmt::format("cannot be read: {}", std::strerror(errno)));
+  if (!in_) throw InputError::OfFile(path_, fmt::format("cannot be read: {}", std::strerror(errno)));
   std::string header;
-  if (!ReadLine(header)) throw InputError(path_, "is empty; a batch's CSV starts with its header line");
+  if (!ReadLine(header))
+    throw InputError::OfFile(path_, "is empty; a batch's CSV starts with its header line");
   if (header.starts_with("\xEF\xBB\xBF"))
-    throw InputError(path_, "begins with a byte-order mark, which vok-sim's CSV files never have");
+    throw InputError::OfFile(path_, "begins with a byte-order mark, which vok-sim's CSV files never have");
   if (header.ends_with('\r'))
-    throw InputError(path_, "has Windows line ends (CR LF); vok-sim's CSV files end their lines with LF");
+    throw InputError::OfFile(path_,
+                             "has Windows line ends (CR LF); vok-sim's CSV files end their lines with LF");
   if (header + "\n" != CsvHeader())
-    throw InputError(path_, "its columns are not those of a vok-sim batch's CSV (from this version)");
+    throw InputError::OfFile(path_, "its columns are not those of a vok-sim batch's CSV (from this version)");
 }
 
 bool BatchCsvReader::ReadLine(std::string& line) {
@@ -85,8 +99,8 @@ bool BatchCsvReader::ReadLine(std::string& line) {
   in_.getline(line.data(), static_cast<std::streamsize>(line.size()));
   const auto read = static_cast<std::size_t>(in_.gcount());
   if (in_.fail() && !in_.eof() && read == line.size() - 1) {
-    throw InputError(path_, fmt::format("line {}: longer than {} characters; no row of a batch is", row_ + 1,
-                                        kLongestLine));
+    throw InputError::OfFile(path_, fmt::format("line {}: longer than {} characters; no row of a batch is",
+                                                row_ + 1, kLongestLine));
   }
   if (read == 0 && in_.eof()) return false;
   const bool endedByNewline = !in_.eof() && !in_.fail();  // the newline is counted, not kept
@@ -98,11 +112,11 @@ bool BatchCsvReader::ReadLine(std::string& line) {
 
 bool BatchCsvReader::Next(CsvRun& run) {
   if (!ReadLine(line_)) return false;
-  const std::vector<std::string_view> fields = Split(line_, ',');
+  const std::vector<std::string_view> fields = Fields(line_);
   if (fields.size() != kBatchColumnCount)
     throw Bad(fmt::format("expected {} fields, got {}", kBatchColumnCount, fields.size()));
   if (!ReadNumber(fields[0], run.seed))
-    throw Bad(FieldProblem("seed", fields[0], "a seed from 0 to 4294967295"));
+    throw Bad(FieldProblem("seed", fields[0], fmt::format("a seed from 0 to {}", kLastSeed)));
   for (int i = 0; i < kFigureCount; ++i) {
     const Figure& figure = Figures()[static_cast<std::size_t>(i)];
     run.figures[static_cast<std::size_t>(i)] = FigureValue(figure, fields[static_cast<std::size_t>(1 + i)]);
@@ -134,14 +148,12 @@ double BatchCsvReader::FigureValue(const Figure& figure, std::string_view field)
 }
 
 InputError BatchCsvReader::Bad(const std::string& problem) const {
-  return InputError(path_, fmt::format("line {}: {}", row_, problem));
+  return InputError::OfFile(path_, fmt::format("line {}: {}", row_, problem));
 }
 
 std::string BatchCsvReader::FieldProblem(const std::string& column, std::string_view field,
                                          const std::string& expected) {
   constexpr std::size_t kLongestQuote = 40;
-  const std::string quoted = field.size() > kLongestQuote
-                                 ? fmt::format("{}...", field.substr(0, kLongestQuote))
-                                 : std::string(field);
-  return fmt::format("column {}: '{}' is no value a run gives; expected {}", column, quoted, expected);
+  return fmt::format("column {}: {} is no value a run gives; expected {}", column,
+                     Quoted(field, kLongestQuote), expected);
 }

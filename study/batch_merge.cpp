@@ -21,7 +21,7 @@ std::vector<OpenedFile> OpenInSeedOrder(const std::vector<std::string>& paths) {
   std::vector<OpenedFile> files;
   for (const std::string& path : paths) {
     OpenedFile file{std::make_unique<BatchCsvReader>(path), {}};
-    if (!file.reader->Next(file.first)) throw InputError(path, "holds no runs");
+    if (!file.reader->Next(file.first)) throw InputError::OfFile(path, "holds no runs");
     files.push_back(std::move(file));
   }
   std::sort(files.begin(), files.end(),
@@ -41,18 +41,19 @@ MergedBatch MergeBatchCsvFiles(const std::vector<std::string>& paths) {
   for (OpenedFile& file : files) {
     const std::string& path = file.reader->Path();
     if (file.first.seed < next)
-      throw InputError(path, fmt::format("its seeds overlap those of {}", *previous));
+      throw InputError::OfFile(path, fmt::format("its seeds overlap those of {}", *previous));
     if (file.first.seed > next) {
-      throw InputError(path, fmt::format("seeds {} to {} are missing before it", next, file.first.seed - 1));
+      throw InputError::OfFile(
+          path, fmt::format("seeds {} to {} are missing before it", next, file.first.seed - 1));
     }
     CsvRun run = file.first;
     do {
       if (run.seed != next)
-        throw InputError(
+        throw InputError::OfFile(
             path, fmt::format("line {}: seed {} where {} should follow", file.reader->Row(), run.seed, next));
       if (!(run.mixes == mixes))
-        throw InputError(path, fmt::format("line {}: its mixes {} differ from {}", file.reader->Row(),
-                                           MixesText(run.mixes), MixesText(mixes)));
+        throw InputError::OfFile(path, fmt::format("line {}: its mixes {} differ from {}", file.reader->Row(),
+                                                   MixesText(run.mixes), MixesText(mixes)));
       totals.Add(std::span(&run.figures, 1));
       ++next;
     } while (file.reader->Next(run));

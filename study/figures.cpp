@@ -22,42 +22,82 @@ constexpr double kCapacityStep = 3600.0 / kRunWindowSlots;
 // its stream is long.
 constexpr double kLowestCatchUp = -static_cast<double>(kSlotsPerStream) * kSlotLength;
 
-Figure Count(std::string name, double least, double most, const char* unit = "vehicles") {
-  return {std::move(name), true, kCountDecimals, least, most, 1, unit};
+Figure Count(std::string name, double least, double most, std::string meaning,
+             const char* unit = "vehicles") {
+  return {std::move(name), true, kCountDecimals, least, most, 1, unit, "count", std::move(meaning)};
+}
+
+// The approaches' figures: the run window's counts, its capacity, and how its straight
+// vehicles merge.
+void AddApproachCounts(std::array<Figure, kFigureCount>& all, int& i, Approach a) {
+  const char letter = ApproachLetter(a);
+  const auto name = [letter](const char* figure) { return fmt::format("{}_{}", letter, figure); };
+  all[i++] = Count(name("straight"), 0, kCountedSlots,
+                   fmt::format("straight vehicles of {} in the run window (its first 99 slots)", letter));
+  all[i++] = Count(name("right"), 0, kCountedSlots,
+                   fmt::format("right-turning vehicles of {} in the run window", letter));
+  all[i++] =
+      Count(name("exit"), 0, kCountedSlots, fmt::format("exiting vehicles of {} in the run window", letter));
+  all[i++] =
+      Count(name("spaces"), kRunWindowSlots - kCountedSlots, kRunWindowSlots,
+            fmt::format("spaces (empty slots) of {} among the run window's 100 slots", letter), "spaces");
+  all[i++] = {
+      name("capacity"),
+      true,
+      kCapacityDecimals,
+      0,
+      kCountedSlots * kCapacityStep,
+      static_cast<int>(kCapacityStep),
+      "vehicles per hour",
+      "capacity",
+      fmt::format("vehicles per hour {} passes: {} for every one of the run window's 100 slots that is "
+                  "not a space",
+                  letter, kCapacityStep)};
+}
+
+void AddMergeFigures(std::array<Figure, kFigureCount>& all, int& i, Approach a) {
+  const char letter = ApproachLetter(a);
+  const auto name = [letter](const char* figure) { return fmt::format("{}_{}", letter, figure); };
+  all[i++] = Count(name("no_gap"), 0, kRunWindowSlots,
+                   fmt::format("straight vehicles of {} that found no gap (a catch-up of {} pixels or more)",
+                               letter, kCatchUpLimit));
+  all[i++] = Count(
+      name("fall_back"), 0, kRunWindowSlots,
+      fmt::format("straight vehicles of {} that must fall back into their gap (a catch-up below 0)", letter));
+  all[i++] = {
+      name("catch_up_mean"),
+      false,
+      kCountDecimals,
+      kLowestCatchUp,
+      kCatchUpLimit,
+      1,
+      "pixels",
+      "mean",
+      fmt::format("mean catch-up of the straight vehicles of {} that have a gap; none when no vehicle has "
+                  "one",
+                  letter)};
+}
+
+Figure AccessFigure(OutgoingDirection d) {
+  Approach straight = kApproaches[0], joining = kApproaches[0];
+  for (Approach a : kApproaches) {
+    if (StraightLaneOf(a) == d) straight = a;
+    if (JoinedLaneOf(a) == d) joining = a;
+  }
+  return Count(
+      fmt::format("access_{}", DirectionName(d)), kRunWindowSlots - 2 * kCountedSlots, kRunWindowSlots,
+      fmt::format("free slots of the run window of the lane going {}: its 100 less the straight vehicles of "
+                  "{} and the right-turners of {} (negative when they are more)",
+                  DirectionName(d), ApproachLetter(straight), ApproachLetter(joining)),
+      "spaces");
 }
 
 std::array<Figure, kFigureCount> NameFigures() {
   std::array<Figure, kFigureCount> all;
   int i = 0;
-  for (Approach a : kApproaches) {
-    const char letter = ApproachLetter(a);
-    for (const char* count : {"straight", "right", "exit"})
-      all[i++] = Count(fmt::format("{}_{}", letter, count), 0, kCountedSlots);
-    all[i++] =
-        Count(fmt::format("{}_spaces", letter), kRunWindowSlots - kCountedSlots, kRunWindowSlots, "spaces");
-    all[i++] = {fmt::format("{}_capacity", letter),
-                true,
-                kCapacityDecimals,
-                0,
-                kCountedSlots * kCapacityStep,
-                static_cast<int>(kCapacityStep),
-                "vehicles per hour"};
-  }
-  for (OutgoingDirection d : kDirections)
-    all[i++] = Count(fmt::format("access_{}", DirectionName(d)), kRunWindowSlots - 2 * kCountedSlots,
-                     kRunWindowSlots, "spaces");
-  for (Approach a : kApproaches) {
-    const char letter = ApproachLetter(a);
-    all[i++] = Count(fmt::format("{}_no_gap", letter), 0, kRunWindowSlots);
-    all[i++] = Count(fmt::format("{}_fall_back", letter), 0, kRunWindowSlots);
-    all[i++] = {fmt::format("{}_catch_up_mean", letter),
-                false,
-                kCountDecimals,
-                kLowestCatchUp,
-                kCatchUpLimit,
-                1,
-                "pixels"};
-  }
+  for (Approach a : kApproaches) AddApproachCounts(all, i, a);
+  for (OutgoingDirection d : kDirections) all[i++] = AccessFigure(d);
+  for (Approach a : kApproaches) AddMergeFigures(all, i, a);
   return all;
 }
 

@@ -23,6 +23,8 @@ struct Figure {
   double least = 0, most = 0;
   int step = 1;
   const char* unit = "vehicles";  // "vehicles", "vehicles per hour", "spaces" or "pixels"
+  const char* kind = "count";     // "count", "capacity" (both whole in every run) or "mean"
+  std::string meaning;            // one line, for tables and help
 };
 const std::array<Figure, kFigureCount>& Figures();
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "control/replay_command.h"
+#include "sim/mix_text.h"
 #include "study/batch_report.h"
 
 namespace {
@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 
 std::string BatchCommandLine(const ReplicationPlan& plan, const BatchPlan& batch) {
   std::string line = fmt::format("vok-sim batch --runs {} --seed {}", plan.runs, batch.firstSeed);
-  for (Approach a : kApproaches) line += fmt::format(" --mix {}", MixArgument(a, batch.mixes[a]));
+  for (Approach a : kApproaches) line += fmt::format(" --mix {}", ApproachMixText(a, batch.mixes[a]));
   return line;
 }
 

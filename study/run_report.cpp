@@ -8,6 +8,7 @@
 #include "results/run_figures.h"
 #include "sim/frame_progress.h"
 #include "study/extended_real_text.h"
+#include "study/figures.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ std::string RunReportText(const RunState& state, std::uint32_t seed) {
                                  ? fmt::format("all {} frames played", kFrameCount)
                                  : fmt::format("STOP pressed in frame {}", state.FrameNumber);
   std::string text = fmt::format("seed {}, {}\n\n", seed, played);
-  text += "approach          straight  right  exit  spaces  capacity (vok per hour)\n";
+  text += fmt::format("approach          straight  right  exit  spaces  capacity ({})\n",
+                      Figures()[static_cast<std::size_t>(*FigureIndex("W_capacity"))].unit);
   for (Approach a : kApproaches) {
     text += fmt::format("{:<16}  {:>8}{:>7}{:>6}{:>8}{:>10}\n",
                         fmt::format("{} ({})", Letter(a), ApproachCaption(a)), figures.StraightInWindow[a],

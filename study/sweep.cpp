@@ -2,20 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "control/mix_editor.h"
+#include "sim/mix_following.h"
+
+std::vector<int> ShareRange::Shares() const {
+  std::vector<int> shares;
+  for (int share = from; share <= to; share += step) shares.push_back(share);
+  return shares;
+}
 
 Summary SweepPoint::Of(int figure) const {
   return Summarize(totals.figures[static_cast<std::size_t>(figure)]);
-}
-
-OutgoingDirection StraightLaneOf(Approach a) { return DirectionOf(a); }
-
-OutgoingDirection JoinedLaneOf(Approach a) {
-  // a's right-turners merge into the lane of the approach whose merging approach a is.
-  for (Approach b : kApproaches) {
-    if (MergingApproach(b) == a) return DirectionOf(b);
-  }
-  return DirectionOf(a);
 }
 
 SweptFigures SweptFiguresOf(Approach a) {

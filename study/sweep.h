@@ -7,8 +7,14 @@
 
 #include "results/result_figures.h"
 #include "sim/movement_mix.h"
-#include "study/argument_readers.h"
 #include "study/batch.h"
+
+// The Straight shares a sweep visits: from, from + step, ... up to to (inclusive), with
+// 0 <= from <= to <= 100 and step >= 1.
+struct ShareRange {
+  int from = 0, to = 100, step = 5;
+  std::vector<int> Shares() const;
+};
 
 struct SweepPlan {
   Approach approach;
@@ -33,10 +39,6 @@ struct SweepPoint {
 // take Straight from the start-up mix to the share.
 std::vector<SweepPoint> PlaySweep(const SweepPlan& plan,
                                   const std::function<void(int runsDone)>& progress = {});
-
-// The lanes a swept approach's figures are read from.
-OutgoingDirection StraightLaneOf(Approach a);
-OutgoingDirection JoinedLaneOf(Approach a);
 
 // The figures a sweep reports of its approach a, by index: its capacity, the access spaces of
 // the lane its straight vehicles leave on and of the lane its right-turners join, and how its

@@ -49,17 +49,24 @@ std::string SweepText(const SweepPlan& plan, const std::vector<SweepPoint>& poin
   std::string text = fmt::format(
       "sweep of {}'s Straight share, {} runs per share, seeds {} to {}, other mixes {}\n\n", letter,
       plan.runsPerPoint, plan.firstSeed, LastSeed(plan), MixesText(plan.otherMixes, plan.approach));
+  // Each column as wide as its heading, whose unit is the figure's own.
+  const auto heading = [](const char* what, int figure) {
+    return fmt::format("{} ({})", what, Figures()[static_cast<std::size_t>(figure)].unit);
+  };
+  const std::string capacity = heading("capacity", f.capacity), catchUp = heading("catch-up", f.catchUpMean);
+  const std::string straightLane =
+      fmt::format("access going {}", DirectionName(StraightLaneOf(plan.approach)));
+  const std::string joinedLane = fmt::format("access going {}", DirectionName(JoinedLaneOf(plan.approach)));
   text += fmt::format(
-      "mix of {}     capacity (vok/h)   access going {}   access going {}   no gap   fall back   catch-up "
-      "(px)   "
-      "(mean +- sd; the last three means)\n",
-      letter, DirectionName(StraightLaneOf(plan.approach)), DirectionName(JoinedLaneOf(plan.approach)));
+      "mix of {}   {:>{}}   {:>17}   {:>17}   no gap   fall back   {:>13}   (mean +- sd; the last "
+      "three means)\n",
+      letter, capacity, std::max<std::size_t>(capacity.size(), 18), straightLane, joinedLane, catchUp);
   for (const SweepPoint& p : points) {
-    text += fmt::format("{:3}/{:2}/{:2}    {:>18}   {:>17}   {:>17}   {:>6}   {:>9}   {:>13}\n",
+    text += fmt::format("{:3}/{:2}/{:2}   {:>{}}   {:>17}   {:>17}   {:>6}   {:>9}   {:>13}\n",
                         p.mix.Straight, p.mix.Right, p.mix.Exit, MeanAndSd(p.Of(f.capacity), 1),
-                        MeanAndSd(p.Of(f.straightLaneAccess), 2), MeanAndSd(p.Of(f.joinedLaneAccess), 2),
-                        Fixed(p.Of(f.noGap).mean, 2), Fixed(p.Of(f.fallBack).mean, 2),
-                        Fixed(p.Of(f.catchUpMean).mean, 2));
+                        std::max<std::size_t>(capacity.size(), 18), MeanAndSd(p.Of(f.straightLaneAccess), 2),
+                        MeanAndSd(p.Of(f.joinedLaneAccess), 2), Fixed(p.Of(f.noGap).mean, 2),
+                        Fixed(p.Of(f.fallBack).mean, 2), Fixed(p.Of(f.catchUpMean).mean, 2));
   }
   return text;
 }

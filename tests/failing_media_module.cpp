@@ -11,6 +11,7 @@ class FailingMediaModule final : public MediaModule {
   DrawnRunFiles DrawRun(const DrawnRunRequest&, const Clock&, const std::function<void(int)>&) override {
     return {kFailed, kFailed};
   }
+  std::string DrawPictures(const PicturesRequest&, const PictureTaker&) override { return kFailed.error; }
   MadeFile BatchHistograms(const BatchTotals&, const HistogramCounts&, std::uint32_t,
                            const MixSet&) override {
     return kFailed;

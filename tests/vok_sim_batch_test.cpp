@@ -246,9 +246,10 @@ TEST(VokSimHelp, EverySubcommandHasHelp) {
   }
   EXPECT_THAT(RunTool({"--help"}).out, HasSubstr("sweep"));
   const std::string batchHelp = RunTool({"batch", "--help"}).out;
-  EXPECT_THAT(batchHelp, HasSubstr("--runs INT"));
-  EXPECT_THAT(batchHelp, HasSubstr("--seed UINT"));
-  EXPECT_THAT(batchHelp, HasSubstr("--threads INT"));
+  // Each option with the range and the default the library reads it against.
+  EXPECT_THAT(batchHelp, HasSubstr("--runs N REQUIRED           How many runs, 1 to 1000000"));
+  EXPECT_THAT(batchHelp, HasSubstr("within 4294967295 (default: drawn at random"));
+  EXPECT_THAT(batchHelp, HasSubstr("1 to 256 (default: the machine's cores)"));
 }
 
 TEST(VokSimHelp, AnOptionBeforeItsCommandIsPointedToTheCommand) {

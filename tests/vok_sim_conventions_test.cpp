@@ -4,10 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "tests/tool_runner.h"
 
@@ -42,17 +40,18 @@ TEST(VokSimConventions, ADashIsTheStandardOutputAndTheStandardInput) {
 
 TEST(VokSimConventions, ArgumentsThatBreakAConventionGetStatus2AndAHint) {
   const BadInput cases[] = {
-      {{"compare", "--runs", "10"}, "A and B are the same scenario"},
-      {{"compare", "--runs", "10", "--a", "N=1/2/3", "--b", "N=1/2/3"}, "give B's mix, such as --b"},
+      {{"compare", "--runs", "10"}, "must differ from --a"},
+      {{"compare", "--runs", "10", "--a", "N=1/2/3", "--b", "N=1/2/3"}, "give --b such as W=60/20/13"},
       {{"run", "--png", "picture.jpg"}, "--png: expected a file ending in .png, got 'picture.jpg'"},
       {{"batch", "--runs", "10", "--plot", "plot.gif"}, "--plot: expected a file ending in .png"},
       {{"sweep", "--approach", "W", "--straight", "0:100:50", "--plot", "s"},
        "--plot: expected a file ending in .png"},
       {{"compare", "--runs", "10", "--b", "W=1/1/1", "--plot", "c.PNGX"},
        "--plot: expected a file ending in .png"},
-      {{"plan", "--seed", "1"}, "one of --half-width and --relative is required"},
+      {{"plan", "--seed", "1"}, "give the target as --half-width (in the figure's unit) or as --relative"},
       {{"plan", "--seed", "1"}, "(see vok-sim plan --help)"},
-      {{"plan", "--half-width", "1", "--figure", "W_speed"}, "unknown figure 'W_speed'"},
+      {{"plan", "--half-width", "1", "--figure", "W_speed"},
+       "must name figures such as W_capacity, got 'W_speed'"},
   };
   for (const BadInput& c : cases) ExpectRejected(c);
 }
@@ -60,6 +59,7 @@ TEST(VokSimConventions, ArgumentsThatBreakAConventionGetStatus2AndAHint) {
 TEST(VokSimConventions, PlanHelpSaysWhatIsRequiredAndListsTheFiguresReadably) {
   const Outcome help = RunTool({"plan", "--help"});
   EXPECT_THAT(help.out, HasSubstr("this or --relative is required"));
+  EXPECT_THAT(help.out, HasSubstr("this or --half-width is required"));
   EXPECT_THAT(help.out, HasSubstr("Figures (--figure NAME):\n  W_straight"));
   EXPECT_THAT(help.out, Not(HasSubstr("1.79769")));
   EXPECT_THAT(help.out, HasSubstr("N_catch_up_mean"));
@@ -84,12 +84,11 @@ TEST(VokSimConventions, PValuesBelowTheLeastPrintedAreSaidSo) {
   for (const auto& [name, figure] : figures.items()) EXPECT_NE(figure["p"], 0.0) << name;
 }
 
-// Studies started without a seed draw their first seed at random: two batches a second apart
-// share no run, where seeds from the clock would have shared nearly all of them.
+// Studies started without a seed draw their first seed at random: two batches started one
+// after the other share no run, where seeds from the clock would have shared nearly all.
 TEST(VokSimConventions, BatchesWithoutASeedDoNotShareRuns) {
   const std::string batch = kProgram + " batch --runs 100000 --threads 2 --json";
   const Json first = Json::parse(Shell(batch).out);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
   const Json second = Json::parse(Shell(batch).out);
   const std::uint32_t a = first["first_seed"], b = second["first_seed"];
   EXPECT_TRUE(a + 99999u < b || b + 99999u < a) << a << " and " << b;

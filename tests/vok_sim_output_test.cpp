@@ -42,6 +42,19 @@ class VokSimOutput : public ToolFilesTest {
     return names;
   }
 
+  // Waits until the program is at its work: its hidden temporary file is in `folder`, made once
+  // every argument was good and before the first run.
+  static void WaitUntilAtWork(const fs::path& folder) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".")) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ADD_FAILURE() << "no temporary file appeared in " << folder;
+  }
+
   Args SweepTo(const std::string& plot) {
     return {"sweep", "--approach", "W", "--straight", "0:100:50", "--runs",
             "5",     "--seed",     "1", "--plot",     plot};
@@ -143,7 +156,7 @@ TEST_F(VokSimOutput, AnInterruptionLeavesEarlierFilesAsTheyWere) {
     fs::create_directories(folder_);
     WriteText(c.file, earlier);
     const Program program(c.args, Program::Output::File, PathOf("stdout"), PathOf("stderr"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitUntilAtWork(folder_);
     const auto signalled = std::chrono::steady_clock::now();
     program.Signal(c.signal);
     EXPECT_EQ(program.Wait(), 128 + c.signal) << c.args[0];
@@ -157,7 +170,7 @@ TEST_F(VokSimOutput, AKilledBatchLeavesTheEarlierFileWhole) {
   WriteText("x.csv", "earlier\n");
   const Program program({"batch", "--runs", "1000000", "--seed", "0", "--csv", PathOf("x.csv")},
                         Program::Output::File, PathOf("stdout"), PathOf("stderr"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  WaitUntilAtWork(folder_);
   program.Signal(SIGKILL);
   EXPECT_EQ(program.Wait(), 128 + SIGKILL);
   EXPECT_EQ(ReadFile(PathOf("x.csv")), "earlier\n") << "only the hidden temporary file can be left";
@@ -199,7 +212,7 @@ TEST_F(VokSimOutput, ALinkToARegularFileIsReplacedWholeAndStaysALink) {
       if (end == End::FileSizeLimit) surroundings.fileSizeLimit = 1024;
       const Program program(args, Program::Output::File, PathOf("stdout"), PathOf("stderr"), surroundings);
       if (end == End::Interrupted) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        WaitUntilAtWork(folder_);
         program.Signal(SIGINT);
       }
       const int status = program.Wait();
@@ -224,7 +237,7 @@ TEST_F(VokSimOutput, ALinkToAFileNotThereYetMakesItWholeOrNotAtAll) {
   fs::create_symlink("runs/new.csv", PathOf("latest.csv"));
   const Program interrupted({"batch", "--runs", "1000000", "--seed", "1", "--csv", PathOf("latest.csv")},
                             Program::Output::File, PathOf("stdout"), PathOf("stderr"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  WaitUntilAtWork(PathOf("runs"));
   interrupted.Signal(SIGINT);
   EXPECT_EQ(interrupted.Wait(), 130);
   EXPECT_TRUE(fs::is_empty(PathOf("runs"))) << "no part of the file, no temporary file";

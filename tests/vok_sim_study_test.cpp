@@ -134,10 +134,9 @@ TEST(VokSimCompare, PValuesAreTwoSidedStudentT) {
 // A and B the same would give a table of zeros: refused, with a hint.
 TEST(VokSimCompare, RefusesScenariosThatDoNotDiffer) {
   const BadInput cases[] = {
-      {{"compare", "--runs", "10"}, "--a: A and B are the same scenario"},
-      {{"compare", "--runs", "10", "--a", "S=10/80/5", "--b", "S=10/80/5"},
-       "--b: A and B are the same scenario"},
-      {{"compare", "--runs", "10", "--b", "W=40/30/20"}, "give B's mix, such as --b W=60/20/13"},
+      {{"compare", "--runs", "10"}, "--b: must differ from --a"},
+      {{"compare", "--runs", "10", "--a", "S=10/80/5", "--b", "S=10/80/5"}, "--b: must differ from --a"},
+      {{"compare", "--runs", "10", "--b", "W=40/30/20"}, "give --b such as W=60/20/13"},
   };
   for (const BadInput& c : cases) ExpectRejected(c);
 }
@@ -219,7 +218,7 @@ TEST(VokSimStudy, ArgumentsItCannotUseGetStatus2) {
       {{"compare", "--runs", "10", "--b", "X=1/1/1"}, "--b"},
       {{"compare", "--runs", "10", "--b", "W=1/1/1", "--b", "W=2/2/2"}, "--b"},
       {{"compare", "--runs", "1"}, "--runs"},
-      {{"compare", "--b", "W=1/1/1"}, "--runs"},
+      {{"compare", "--runs", "", "--b", "W=1/1/1"}, "--runs"},
       {{"compare", "--runs", "10", "--confidence", "2"}, "--confidence"},
       {{"compare", "--runs", "10", "--mix", "W=1/1/1"}, "--mix"},
       {{"batch", "--runs", "10", "--plot", ""}, "--plot"},

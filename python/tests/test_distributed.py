@@ -26,9 +26,9 @@ def test_a_distributed_batch_is_the_local_batch(client):
 
 
 def test_bad_arguments_are_refused_before_the_cluster_sees_them(client):
-    with pytest.raises(ValueError, match="^runs must be 1 to 1000000, got 0$"):
+    with pytest.raises(ValueError, match="^runs: must be a whole number from 1 to 1000000, got 0$"):
         vok_sim.distributed.batch(client, 0, 1)
-    with pytest.raises(ValueError, match="^chunk_size must be 1 or more, got 0$"):
+    with pytest.raises(ValueError, match="^chunk_size: must be 1 or more, got 0$"):
         vok_sim.distributed.batch(client, 10, 1, chunk_size=0)
 
 

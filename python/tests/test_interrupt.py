@@ -11,12 +11,13 @@ import pytest
 import vok_sim
 from conftest import same_numbers
 
-# Each plays a million runs or so, several seconds of work, unless interrupted.
+# Each plays a million runs or so, several seconds of work, unless interrupted; its progress
+# bar, on the standard error, says when the runs are under way.
 LONG_CALLS = {
-    "batch": "vok_sim.batch(1_000_000, seed=1)",
-    "sweep": "vok_sim.sweep('W', range(0, 101), runs=9900, seed=1)",
-    "compare": "vok_sim.compare(b={\"W\": (60, 20, 13)}, runs=1_000_000, seed=1)",
-    "plan": "vok_sim.plan(half_width=1e-9, seed=1)",
+    "batch": "vok_sim.batch(1_000_000, seed=1, progress=True)",
+    "sweep": "vok_sim.sweep('W', range(0, 101), runs=9900, seed=1, progress=True)",
+    "compare": "vok_sim.compare(b={\"W\": (60, 20, 13)}, runs=1_000_000, seed=1, progress=True)",
+    "plan": "vok_sim.plan(half_width=1e-9, seed=1, progress=True)",
 }
 
 CHILD = """
@@ -36,10 +37,10 @@ except KeyboardInterrupt:
 @pytest.mark.parametrize("name", LONG_CALLS)
 def test_ctrl_c_raises_keyboard_interrupt_at_once(name):
     child = subprocess.Popen([sys.executable, "-c", CHILD.format(call=LONG_CALLS[name])], stdout=subprocess.PIPE,
-                             text=True)
+                             stderr=subprocess.PIPE, text=True)
     try:
         assert child.stdout.readline() == "ready\n"
-        time.sleep(0.5)  # well into the runs
+        assert child.stderr.read(1), "the progress bar shows once the first runs are played"
         sent = time.monotonic()  # the same clock in both processes
         child.send_signal(signal.SIGINT)
         caught = child.stdout.readline()

@@ -41,7 +41,7 @@ def test_equal_runs_give_equal_bytes_with_zero_padding():
 def test_the_repr_shows_the_seed_and_the_capacities():
     run = vok_sim.run(48213377, stop_at_frame=1500)
     shown = re.fullmatch(r"<vok_sim\.Run seed=48213377 frame_number=1500 capacity "
-                         r"W=(\d+) S=(\d+) E=(\d+) N=(\d+) vok/h>", repr(run))
+                         r"W=(\d+) S=(\d+) E=(\d+) N=(\d+) vehicles per hour>", repr(run))
     assert shown, repr(run)
     assert [int(c) for c in shown.groups()] == [run.figures[f"{a}_capacity"] for a in vok_sim.APPROACHES]
 
@@ -85,10 +85,14 @@ def test_every_figure_is_explained():
     assert list(vok_sim.FIGURE_INFO) == list(vok_sim.FIGURES)
     arrays = vok_sim.batch(10, seed=1)
     for name, info in vok_sim.FIGURE_INFO.items():
-        assert info.kind in ("count", "capacity", "mean") and info.unit in ("vehicles", "slots", "vok/h", "px")
+        assert info.kind in ("count", "capacity", "mean")
+        assert info.unit in ("vehicles", "spaces", "vehicles per hour", "pixels")
         assert arrays[name].dtype == (np.float64 if info.kind == "mean" else np.int32), name
         assert len(info.meaning) > 20 and "\n" not in info.meaning
-    assert vok_sim.FIGURE_INFO["W_capacity"] == ("vok/h", "capacity", vok_sim.FIGURE_INFO["W_capacity"].meaning)
+    # The units the plots print, and the command line's tables.
+    assert vok_sim.FIGURE_INFO["W_capacity"].unit == "vehicles per hour"
+    assert vok_sim.FIGURE_INFO["N_spaces"].unit == vok_sim.FIGURE_INFO["access_up"].unit == "spaces"
+    assert vok_sim.FIGURE_INFO["E_catch_up_mean"].unit == "pixels"
     assert "S" in vok_sim.FIGURE_INFO["access_right"].meaning  # S's right-turners join W's lane
 
 
@@ -101,9 +105,11 @@ def test_frames_of_one_run_are_the_frames_one_by_one():
 
 
 @pytest.mark.parametrize("frames, error, message", [
-    ([1, 2001], ValueError, "frames must be 1 to 2000, got 2001"),
-    ("12", TypeError, "frames must be a list of whole numbers, got str"),
-    ([1.5], TypeError, "frames must be a whole number (int), got float"),
+    ([1, 2001], ValueError, "frames: must be a whole number from 1 to 2000, got 2001"),
+    ("12", TypeError, "frames: must be a list of frames, got str"),
+    (b"\x05", TypeError, "frames: must be a list of frames, got bytes"),
+    ({5, 6}, TypeError, "frames: must be a list of frames, got set"),
+    ([1.5], TypeError, "frames: must be a whole number, got float"),
 ])
 def test_frames_refuse_by_name(frames, error, message):
     with pytest.raises(error) as refused:

@@ -7,20 +7,22 @@ merges into its lane, and plays 2000 frames. Every function here plays runs exac
 program and ``vok-sim`` play them: the same seed gives the same figures, bit for bit.
 
 Mixes are a dict such as ``{"W": (60, 20, 13)}``: per approach its Straight, Right and Exit
-shares in percent (spaces take the rest); approaches not named keep (40, 30, 20).
+shares in percent, as a tuple, a list or a text such as "60/20/13" (spaces take the rest);
+approaches not named keep (40, 30, 20). A parameter given as None takes its default, the
+same as ``vok-sim`` takes when the option is left out.
 
 Functions
 ---------
-run(seed, mixes=None, stop_at_frame=None)
+run(seed=None, mixes=None, stop_at_frame=None)
     One run: its figures, catch-ups and exact positions (a Run).
 batch(runs, seed=None, mixes=None, threads=None, as_frame=False, progress=False)
     Many runs: a dict of NumPy arrays, one per column of ``vok-sim batch --csv``, or a
     DataFrame.
-sweep(approach, straight=range(0, 101, 5), runs=100, seed=None, mixes=None, threads=None, as_frame=False)
+sweep(approach, straight=None, runs=None, seed=None, mixes=None, threads=None, as_frame=False)
     One approach's Straight share varied: ``vok-sim sweep --json``.
-compare(a=None, b=None, runs=1000, seed=None, confidence=0.95, threads=None, as_frame=False)
+compare(a=None, b=None, runs=None, seed=None, confidence=None, threads=None, as_frame=False)
     Two scenarios on the same seeds, paired: ``vok-sim compare --json``.
-plan(figures=None, half_width=None, relative=None, confidence=0.95, pilot=10, max_runs=1000000, ...)
+plan(figures=None, half_width=None, relative=None, confidence=None, pilot=None, max_runs=None, ...)
     How many runs give each figure a target precision: ``vok-sim plan --json``.
 summarize(paths)
     The summary of a batch from its CSV files (or its shards'): ``vok-sim summarize --json``.
@@ -44,17 +46,18 @@ bar, and Ctrl-C stops them within a block of runs with KeyboardInterrupt.
 Each call owns its runs: calls may run at once on many threads, and the GIL is released while
 the engine works. A Run pickles, so runs travel to and from Dask workers. An argument of the
 wrong type raises TypeError; a value vok-sim would refuse raises ValueError naming the
-parameter and what it allows.
+parameter and what it allows. The pictures load Qt when the first is asked for: importing
+vok_sim loads no picture library.
 
 For batches across machines, see vok_sim.distributed (Dask).
 """
 
 import numpy  # noqa: F401  (the arrays' library, loaded with the module rather than by the first call)
 
-from ._core import DEFAULT_MIX, FIGURES, Run, check_batch
+from ._core import DEFAULT_MIX, FIGURES, Run
 from ._figures import FIGURE_INFO, FigureInfo
 from ._runs import frame, frames, results_picture, run
-from ._study import PlanNotMet, batch, compare, plan, summarize, sweep
+from ._study import PlanNotMet, batch, check_batch, compare, plan, summarize, sweep
 
 APPROACHES = ("W", "S", "E", "N")
 

@@ -3,7 +3,7 @@ name them: ``client.map(vok_sim.run, seeds)`` sends them to Dask's process worke
 
 from __future__ import annotations
 
-from typing import Any, Iterable, Mapping, SupportsIndex
+from typing import Any, Mapping, Sequence, SupportsIndex
 
 import numpy as np
 import numpy.typing as npt
@@ -11,19 +11,23 @@ import numpy.typing as npt
 from . import _core
 from ._core import Run
 
-Mixes = Mapping[str, Iterable[SupportsIndex]]
+# A mix: (60, 20, 13), [60, 20, 13], an array of the three, or "60/20/13".
+Mix = Sequence[SupportsIndex] | npt.NDArray[np.integer[Any]] | str
+Mixes = Mapping[str, Mix]
 
 
-def run(seed: SupportsIndex, mixes: Mixes | None = None, stop_at_frame: SupportsIndex | None = None) -> Run:
+def run(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
+        stop_at_frame: SupportsIndex | None = None) -> Run:
     """Play one run headless, as ``vok-sim run`` plays it, and return it as a Run.
 
     Parameters
     ----------
-    seed : int
-        Seed of the random source, 0 to 4294967295 (a NumPy integer will do).
+    seed : int, optional
+        Seed of the random source, 0 to 4294967295 (a NumPy integer will do). None takes it
+        from the clock, as START does; the Run's ``seed`` tells it.
     mixes : dict, optional
-        Approach -> (straight, right, exit) in percent, such as {"W": (60, 20, 13)}; approaches
-        not named keep (40, 30, 20).
+        Approach -> its Straight, Right and Exit shares in percent, as (60, 20, 13), [60, 20, 13]
+        or "60/20/13"; approaches not named keep (40, 30, 20).
     stop_at_frame : int, optional
         Press STOP in this frame, 1 to 2000.
 
@@ -39,16 +43,18 @@ def run(seed: SupportsIndex, mixes: Mixes | None = None, stop_at_frame: Supports
     ValueError
         For a value vok-sim would refuse, naming the parameter and what it allows.
     """
-    return _core.run(seed, mixes=mixes, stop_at_frame=stop_at_frame)
+    return _core.run({"seed": seed, "mixes": mixes, "stop_at_frame": stop_at_frame})
 
 
-def frame(seed: SupportsIndex, frame: SupportsIndex, mixes: Mixes | None = None) -> npt.NDArray[np.uint8]:
+def frame(seed: SupportsIndex | None, frame: SupportsIndex, mixes: Mixes | None = None) -> npt.NDArray[np.uint8]:
     """The picture of one frame of a drawn run, as ``vok-sim run --frame K --png`` writes it.
+
+    The first picture loads the picture libraries (Qt); ``import vok_sim`` alone loads none.
 
     Parameters
     ----------
-    seed : int
-        Seed of the random source.
+    seed : int or None
+        Seed of the random source; None takes it from the clock, as START does.
     frame : int
         1 to 2000.
     mixes : dict, optional
@@ -63,23 +69,28 @@ def frame(seed: SupportsIndex, frame: SupportsIndex, mixes: Mixes | None = None)
     ------
     TypeError, ValueError
         As for run().
+    ImportError
+        Where the picture libraries cannot be loaded; runs and studies work on.
+    KeyboardInterrupt
+        On Ctrl-C, within a frame.
     """
-    return _core.frame(seed, frame, mixes=mixes)
+    return _core.picture({"seed": seed, "frame": frame, "mixes": mixes})
 
 
-def frames(seed: SupportsIndex, frames: Iterable[SupportsIndex],
+def frames(seed: SupportsIndex | None, frames: Sequence[SupportsIndex],
            mixes: Mixes | None = None) -> list[npt.NDArray[np.uint8]]:
     """The pictures of several frames of one drawn run, in the order asked.
 
     The run is played once, however many frames are asked for: far quicker than a call of
-    frame() for each.
+    frame() for each, and each picture is filled as the run shows it.
 
     Parameters
     ----------
-    seed : int
-        Seed of the random source.
+    seed : int or None
+        Seed of the random source; None takes it from the clock, as START does.
     frames : list of int
-        Frames 1 to 2000, in any order; one may be asked for twice.
+        Frames 1 to 2000, in any order; one may be asked for twice. An ordered collection: a
+        list, tuple, range or array.
     mixes : dict, optional
         As for run().
 
@@ -90,17 +101,17 @@ def frames(seed: SupportsIndex, frames: Iterable[SupportsIndex],
 
     Raises
     ------
-    TypeError, ValueError
-        As for run(); a frame out of range names ``frames``.
+    TypeError, ValueError, ImportError, KeyboardInterrupt
+        As for frame(); a frame out of range names ``frames``.
     """
-    return _core.frames(seed, frames, mixes=mixes)
+    return _core.frames({"seed": seed, "frames": frames, "mixes": mixes})
 
 
-def results_picture(seed: SupportsIndex, mixes: Mixes | None = None,
+def results_picture(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
                     stop_at_frame: SupportsIndex | None = None) -> npt.NDArray[np.uint8]:
     """The results picture of a drawn run, as ``vok-sim run --png`` writes it: a uint8 array of
-    shape (800, 800, 3). The arguments are those of run(), and so are the errors."""
-    return _core.results_picture(seed, mixes=mixes, stop_at_frame=stop_at_frame)
+    shape (800, 800, 3). The arguments are those of run(), and the errors those of frame()."""
+    return _core.picture({"seed": seed, "mixes": mixes, "stop_at_frame": stop_at_frame})
 
 
 def run_from_state(state: tuple[Any, ...]) -> Run:

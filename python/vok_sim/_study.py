@@ -7,16 +7,16 @@ from __future__ import annotations
 
 import importlib
 from os import PathLike
-from typing import TYPE_CHECKING, Any, Callable, Iterable, Literal, Mapping, SupportsIndex, overload
+from typing import TYPE_CHECKING, Any, Callable, Iterable, Literal, Sequence, SupportsIndex, overload
 
 import numpy.typing as npt
 
 from . import _core
+from ._runs import Mixes
 
 if TYPE_CHECKING:
     import pandas  # type: ignore[import]  # (no stubs in Debian)
 
-Mixes = Mapping[str, Iterable[SupportsIndex]]
 Path = str | bytes | PathLike[str] | PathLike[bytes]
 
 
@@ -25,22 +25,23 @@ class PlanNotMet(RuntimeError):
 
     Attributes
     ----------
-    result : dict
+    result : dict or None
         What the runs played give, as plan() would have returned it (``vok-sim plan --json``
-        prints the same and exits with status 1).
+        prints the same and exits with status 1); None where a named figure had too few values
+        to estimate its spread (the command then prints a line that names it).
     """
 
-    def __init__(self, message: str, result: dict[str, Any]) -> None:
+    def __init__(self, message: str, result: dict[str, Any] | None) -> None:
         super().__init__(message)
         self.result = result
 
-    def __reduce__(self) -> tuple[type[PlanNotMet], tuple[str, dict[str, Any]]]:
+    def __reduce__(self) -> tuple[type[PlanNotMet], tuple[str, dict[str, Any] | None]]:
         return PlanNotMet, (str(self), self.result)
 
 
 def _flag(value: object, name: str) -> None:
     if not isinstance(value, bool):
-        raise TypeError(f"{name} must be True or False, got {type(value).__name__}")
+        raise TypeError(f"{name}: must be True or False, got {type(value).__name__}")
 
 
 class _ProgressBar:
@@ -81,6 +82,11 @@ def _numbers(frame: pandas.DataFrame, columns: list[str]) -> pandas.DataFrame:
     return frame
 
 
+def check_batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes | None = None) -> None:
+    """Raise, as batch() would, for arguments batch() would refuse; play nothing."""
+    _core.checked_batch({"runs": runs, "seed": seed, "mixes": mixes})
+
+
 @overload
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
           threads: SupportsIndex | None = ..., as_frame: Literal[False] = ...,
@@ -113,7 +119,7 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
         The first seed; the last must stay within 4294967295. None draws one from the
         system's random source (the ``seed`` column tells it).
     mixes : dict, optional
-        As for run().
+        As for run(): (60, 20, 13), [60, 20, 13] or "60/20/13" per approach.
     threads : int, optional
         1 to 256 (default: the machine's cores).
     as_frame : bool
@@ -136,7 +142,7 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
     """
     _flag(as_frame, "as_frame")
     with _ProgressBar(progress) as bar:
-        arrays = _core.batch(runs, seed=seed, mixes=mixes, threads=threads, progress=bar.report())
+        arrays = _core.batch({"runs": runs, "seed": seed, "mixes": mixes, "threads": threads}, progress=bar.report())
     if not as_frame:
         return arrays
     pd = _pandas()
@@ -146,20 +152,20 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
 
 
 @overload
-def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: SupportsIndex = ...,
+def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = ..., runs: SupportsIndex | None = ...,
           seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
           as_frame: Literal[False] = ..., progress: bool = ...) -> dict[str, Any]: ...
 @overload
-def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: SupportsIndex = ...,
+def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = ..., runs: SupportsIndex | None = ...,
           seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
           *, as_frame: Literal[True], progress: bool = ...) -> pandas.DataFrame: ...
 @overload
-def sweep(approach: str, straight: Iterable[SupportsIndex] = ..., runs: SupportsIndex = ...,
+def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = ..., runs: SupportsIndex | None = ...,
           seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
           as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
-def sweep(approach: str, straight: Iterable[SupportsIndex] = range(0, 101, 5), runs: SupportsIndex = 100,
+def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, runs: SupportsIndex | None = None,
           seed: SupportsIndex | None = None, mixes: Mixes | None = None, threads: SupportsIndex | None = None,
           as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
     """Vary one approach's Straight share and play `runs` runs at each share, as
@@ -172,10 +178,12 @@ def sweep(approach: str, straight: Iterable[SupportsIndex] = range(0, 101, 5), r
     ----------
     approach : str
         The approach to vary: "W", "S", "E" or "N".
-    straight : range or iterable of int
-        Rising, evenly spaced Straight shares from 0 to 100, such as range(0, 101, 5).
-    runs : int
-        Runs at each share, at most 1,000,000 over all shares.
+    straight : range, list of int, or str, optional
+        Rising, evenly spaced Straight shares from 0 to 100, such as range(0, 101, 5) or
+        "0:100:5" (default: 0 to 100 by 5).
+    runs : int, optional
+        Runs at each share, at most 1,000,000 over all shares (default: 100, or fewer where the
+        shares are many).
     seed : int, optional
         Seed of the first run at each share (default: drawn from the system's random source;
         the result's ``first_seed`` tells it).
@@ -204,8 +212,8 @@ def sweep(approach: str, straight: Iterable[SupportsIndex] = range(0, 101, 5), r
     """
     _flag(as_frame, "as_frame")
     with _ProgressBar(progress) as bar:
-        result = _core.sweep(approach, straight, runs=runs, seed=seed, mixes=mixes, threads=threads,
-                             progress=bar.report())
+        result = _core.sweep({"approach": approach, "straight": straight, "runs": runs, "seed": seed, "mixes": mixes,
+                              "threads": threads}, progress=bar.report())
     if not as_frame:
         return result
     pd = _pandas()
@@ -220,21 +228,21 @@ def sweep(approach: str, straight: Iterable[SupportsIndex] = range(0, 101, 5), r
 
 
 @overload
-def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = ...,
-            seed: SupportsIndex | None = ..., confidence: float = ..., threads: SupportsIndex | None = ...,
+def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex | None = ...,
+            seed: SupportsIndex | None = ..., confidence: float | None = ..., threads: SupportsIndex | None = ...,
             as_frame: Literal[False] = ..., progress: bool = ...) -> dict[str, Any]: ...
 @overload
-def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = ...,
-            seed: SupportsIndex | None = ..., confidence: float = ..., threads: SupportsIndex | None = ...,
+def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex | None = ...,
+            seed: SupportsIndex | None = ..., confidence: float | None = ..., threads: SupportsIndex | None = ...,
             *, as_frame: Literal[True], progress: bool = ...) -> pandas.DataFrame: ...
 @overload
-def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex = ...,
-            seed: SupportsIndex | None = ..., confidence: float = ..., threads: SupportsIndex | None = ...,
+def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex | None = ...,
+            seed: SupportsIndex | None = ..., confidence: float | None = ..., threads: SupportsIndex | None = ...,
             as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
-def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex = 1000,
-            seed: SupportsIndex | None = None, confidence: float = 0.95, threads: SupportsIndex | None = None,
+def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex | None = None,
+            seed: SupportsIndex | None = None, confidence: float | None = None, threads: SupportsIndex | None = None,
             as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
     """Play two scenarios on the same seeds and compare them figure by figure, as
     ``vok-sim compare --json`` does.
@@ -248,13 +256,13 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     ----------
     a, b : dict, optional
         The two scenarios' mixes, as for run(); approaches not named keep (40, 30, 20).
-    runs : int
-        Runs of each scenario, 2 to 1,000,000.
+    runs : int, optional
+        Runs of each scenario, 2 to 1,000,000 (default 1000).
     seed : int, optional
         Seed of the first run (default: drawn from the system's random source; the result's
         ``first_seed`` tells it).
-    confidence : float
-        Confidence level of the intervals, above 0 and below 1.
+    confidence : float, optional
+        Confidence level of the intervals, above 0 and below 1 (default 0.95).
     threads : int, optional
         1 to 256 (default: the machine's cores).
     as_frame : bool
@@ -278,8 +286,8 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     """
     _flag(as_frame, "as_frame")
     with _ProgressBar(progress) as bar:
-        result = _core.compare(a, b, runs=runs, seed=seed, confidence=confidence, threads=threads,
-                               progress=bar.report())
+        result = _core.compare({"a": a, "b": b, "runs": runs, "seed": seed, "confidence": confidence,
+                                "threads": threads}, progress=bar.report())
     if not as_frame:
         return result
     pd = _pandas()
@@ -292,9 +300,9 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     return _numbers(frame, numbers)
 
 
-def plan(figures: str | Iterable[str] | None = None, half_width: float | None = None,
-         relative: float | None = None, confidence: float = 0.95, pilot: SupportsIndex = 10,
-         max_runs: SupportsIndex = 1_000_000, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
+def plan(figures: str | Sequence[str] | None = None, half_width: float | None = None,
+         relative: float | None = None, confidence: float | None = None, pilot: SupportsIndex | None = None,
+         max_runs: SupportsIndex | None = None, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
          threads: SupportsIndex | None = None, progress: bool = False) -> dict[str, Any]:
     """How many runs give the mean of each named figure a confidence interval no wider than a
     target, as ``vok-sim plan --json`` finds it.
@@ -311,12 +319,12 @@ def plan(figures: str | Iterable[str] | None = None, half_width: float | None = 
         The widest half-width allowed, in the figure's unit ...
     relative : float, optional
         ... or in percent of the figure's mean, above 0 and at most 100 (give one of the two).
-    confidence : float
-        Confidence level, above 0 and below 1.
-    pilot : int
-        Runs before the first estimate, 2 to 1,000,000.
-    max_runs : int
-        The most runs to play, 2 to 1,000,000.
+    confidence : float, optional
+        Confidence level, above 0 and below 1 (default 0.95).
+    pilot : int, optional
+        Runs before the first estimate, 2 to 1,000,000 (default 10).
+    max_runs : int, optional
+        The most runs to play, 2 to 1,000,000 (default 1,000,000).
     seed : int, optional
         Seed of the first run (default: drawn from the system's random source; the result's
         ``first_seed`` tells it). The seeds of max_runs runs must stay within 4294967295.
@@ -337,15 +345,19 @@ def plan(figures: str | Iterable[str] | None = None, half_width: float | None = 
     Raises
     ------
     PlanNotMet
-        When max_runs were played before every interval was narrow enough; its ``result``
-        holds what they give.
+        Wherever ``vok-sim plan`` exits with status 1: max_runs were played before every
+        interval was narrow enough (its ``result`` holds what they give), or a named figure
+        has too few values to estimate its spread.
     TypeError, ValueError, KeyboardInterrupt
         As for batch().
     """
+    arguments = {"figures": figures, "half_width": half_width, "relative": relative, "confidence": confidence,
+                 "pilot": pilot, "max_runs": max_runs, "seed": seed, "mixes": mixes, "threads": threads}
     with _ProgressBar(progress) as bar:
-        result, met = _core.plan(figures, half_width=half_width, relative=relative, confidence=confidence,
-                                 pilot=pilot, max_runs=max_runs, seed=seed, mixes=mixes, threads=threads,
-                                 progress=bar.report())
+        try:
+            result, met = _core.plan(arguments, progress=bar.report())
+        except _core.FigureWithoutValues as error:
+            raise PlanNotMet(str(error), None) from None
     if not met:
         raise PlanNotMet(f"max_runs {result['runs']} reached before every interval was narrow enough", result)
     return result
@@ -376,4 +388,4 @@ def summarize(paths: Path | Iterable[Path]) -> dict[str, Any]:
         other mixes, seeds that overlap or are missing between files. The message names the
         file.
     """
-    return _core.summarize(paths)
+    return _core.summarize({"paths": paths})

@@ -15,11 +15,10 @@ Example
 """
 
 import operator
-import secrets
 
 import numpy as np
 
-import vok_sim
+from . import _core
 
 __all__ = ["batch"]
 
@@ -55,18 +54,17 @@ def batch(client, runs, seed, mixes=None, chunk_size=None):
         For arguments vok_sim.batch would refuse, and a chunk_size that is no whole number
         above 0, before anything is sent to the cluster.
     """
-    vok_sim.check_batch(runs, seed, mixes)
-    runs = operator.index(runs)
-    # Drawn once here when not given, so that the chunks continue one another's seeds.
-    seed = secrets.randbelow(2**32 - runs + 1) if seed is None else operator.index(seed)
+    # Checked, and the seed drawn once here when not given, so that the chunks continue one
+    # another's seeds.
+    runs, seed = _core.checked_batch({"runs": runs, "seed": seed, "mixes": mixes})
     if chunk_size is None:
         threads = sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()) or 1
         chunk_size = max(1000, -(-runs // (4 * threads)))
     if isinstance(chunk_size, bool) or not hasattr(chunk_size, "__index__"):
-        raise TypeError(f"chunk_size must be a whole number (int), got {type(chunk_size).__name__}")
+        raise TypeError(f"chunk_size: must be a whole number, got {type(chunk_size).__name__}")
     chunk_size = operator.index(chunk_size)
     if chunk_size < 1:
-        raise ValueError(f"chunk_size must be 1 or more, got {chunk_size}")
+        raise ValueError(f"chunk_size: must be 1 or more, got {chunk_size}")
     starts = list(range(0, runs, chunk_size))
     counts = [min(chunk_size, runs - start) for start in starts]
     futures = client.map(_play_chunk, [seed + start for start in starts], counts, [mixes] * len(starts), pure=False)

@@ -1,4 +1,4 @@
-#include "cli/media_loader.h"
+#include "media/media_loader.h"
 
 #include <dlfcn.h>
 #include <fmt/format.h>
@@ -6,23 +6,21 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 namespace {
 
-std::vector<std::filesystem::path> Candidates() {
+std::vector<std::filesystem::path> Candidates(const std::filesystem::path& folder) {
   // A name without a folder is a file here, not one for the system's library search.
   if (const char* chosen = std::getenv("VOK_SIM_MEDIA"); chosen && *chosen)
     return {std::filesystem::absolute(chosen)};
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};  // no program file: nowhere the module can be said to be beside
-  const std::filesystem::path folder = program.parent_path();
+  if (folder.empty()) return {};  // nowhere the module can be said to be beside
   return {folder / kMediaModuleName, folder / ".." / "lib" / "vok-sim" / kMediaModuleName};
 }
 
-MediaModule* Load(const std::string& option) {
-  const std::vector<std::filesystem::path> candidates = Candidates();
+MediaModule* Load(const std::string& option, const std::filesystem::path& folder) {
+  const std::vector<std::filesystem::path> candidates = Candidates(folder);
   std::string why;
   for (const std::filesystem::path& candidate : candidates) {
     std::error_code error;
@@ -40,14 +38,29 @@ MediaModule* Load(const std::string& option) {
     }
     return entry();
   }
-  if (why.empty()) why = fmt::format("no {} beside the program or in ../lib/vok-sim/", kMediaModuleName);
+  if (why.empty())
+    why = fmt::format("no {} in {} or in ../lib/vok-sim/ from there", kMediaModuleName, folder.string());
   throw MediaUnavailable(fmt::format("{} needs the picture module, which cannot be loaded: {}", option, why));
 }
 
 }  // namespace
 
-MediaModule& LoadMediaModule(const std::string& option) {
+MediaModule& LoadMediaModule(const std::string& asker, const std::filesystem::path& folder) {
+  static std::mutex loading;  // Python may ask from several threads at once
   static MediaModule* module = nullptr;
-  if (!module) module = Load(option);
+  const std::lock_guard lock(loading);
+  if (!module) module = Load(asker, folder);
   return *module;
+}
+
+std::filesystem::path ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
+std::filesystem::path FolderOfCode(const void* code) {
+  Dl_info info{};
+  if (::dladdr(code, &info) == 0 || info.dli_fname == nullptr) return {};
+  return std::filesystem::absolute(info.dli_fname).parent_path();
 }

@@ -1,0 +1,55 @@
+"""The shared table of hostile values (tests/data/bad_inputs.json), against the module: every
+value of every parameter Python takes raises TypeError or ValueError naming the parameter."""
+
+import json
+import pathlib
+
+import pytest
+
+import vok_sim
+
+TABLE = json.loads((pathlib.Path(__file__).resolve().parents[2] / "tests" / "data" / "bad_inputs.json").read_text())
+MIXES = {"mixes", "a", "b"}
+
+# Each request as Python asks it; written out here, as a user would call it.
+CALLS = {
+    "run": lambda kw: vok_sim.run(**kw),
+    "picture": lambda kw: vok_sim.frame(kw.pop("seed", 1), kw.pop("frame"), **kw),
+    "batch": lambda kw: vok_sim.batch(**kw),
+    "sweep": lambda kw: vok_sim.sweep(**kw),
+    "compare": lambda kw: vok_sim.compare(**kw),
+    "plan": lambda kw: vok_sim.plan(**kw),
+    "summarize": lambda kw: vok_sim.summarize(**kw),
+}
+
+
+def typed(key, text):
+    """A text of the table as Python gives it: its JSON value where it reads as one with no space
+    around it, a mix as {approach: shares}, any other text as str."""
+    if key in MIXES:
+        approach, _, shares = text.partition("=")
+        return {approach: shares}
+    if text != text.strip():
+        return text
+    try:
+        return json.loads(text)
+    except ValueError:
+        return text
+
+
+def cases():
+    for case in TABLE["cases"]:
+        if "python" in case["in"]:
+            context = case.get("context", TABLE["context"][case["request"]])
+            for value in case["values"]:
+                yield pytest.param(case["request"], case["parameter"], value, context,
+                                   id=f"{case['request']}-{case['parameter']}-{value!r}")
+
+
+@pytest.mark.parametrize("request_name, parameter, value, context", cases())
+def test_every_hostile_value_raises_naming_its_parameter(request_name, parameter, value, context):
+    arguments = {key: typed(key, text) for key, text in context.items() if key != parameter}
+    arguments[parameter] = typed(parameter, value)
+    with pytest.raises((TypeError, ValueError)) as refused:
+        CALLS[request_name](arguments)
+    assert str(refused.value).startswith(parameter), str(refused.value)

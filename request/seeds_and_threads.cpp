@@ -1,0 +1,33 @@
+#include "request/seeds_and_threads.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "sim/random_source.h"
+#include "study/batch.h"
+#include "study/input_error.h"
+#include "study/random_seed.h"
+
+std::uint32_t ReadRunSeed(const GivenParameter& given, const Clock& clock) {
+  if (!given.Given()) return SeedFromClock(clock);
+  return static_cast<std::uint32_t>(ReadWhole(given, 0, kLastSeed));
+}
+
+std::uint32_t ReadFirstSeed(const GivenParameter& given, std::int64_t runs) {
+  if (!given.Given()) return RandomFirstSeed(static_cast<std::uint64_t>(runs));
+  const std::int64_t first = ReadWhole(given, 0, kLastSeed);
+  const std::int64_t mostFirst = std::int64_t{kLastSeed} - runs + 1;
+  if (first > mostFirst) {
+    RefuseValue(given, fmt::format("must be at most {} so that the seeds of {} runs stay within {}",
+                                   mostFirst, runs, kLastSeed));
+  }
+  return static_cast<std::uint32_t>(first);
+}
+
+int ReadThreads(const GivenParameter& given) {
+  if (!given.Given())
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+  return static_cast<int>(ReadWhole(given, 1, kMostThreads));
+}

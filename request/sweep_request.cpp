@@ -1,0 +1,103 @@
+#include "request/sweep_request.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "request/mixes_reading.h"
+#include "request/seeds_and_threads.h"
+#include "request/value_reading.h"
+#include "study/input_error.h"
+#include "study/study_limits.h"
+
+namespace {
+
+constexpr int kWholeStream = 100;  // percent
+const ShareRange kDefaultShares{0, kWholeStream, 5};
+constexpr const char* kSharesForm = "FROM:TO:STEP with 0 <= FROM <= TO <= 100 and STEP >= 1, such as 0:100:5";
+
+ShareRange ReadShareText(const GivenParameter& given) {
+  const std::string& text = given.value.text;
+  std::int64_t parts[3];
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t colon = i < 2 ? text.find(':', start) : text.size();
+    if (colon == std::string::npos) RefuseValue(given, fmt::format("must be {}", kSharesForm));
+    const GivenValue part = GivenValue::OfText(text.substr(start, colon - start));
+    try {
+      parts[i] = ReadWhole({given.key, part, Arguments::Syntax::Text}, i == 2 ? 1 : 0, kWholeStream);
+    } catch (const InputError&) {
+      RefuseValue(given, fmt::format("must be {}", kSharesForm));
+    }
+    start = colon + 1;
+  }
+  if (parts[0] > parts[1]) RefuseValue(given, fmt::format("must be {}", kSharesForm));
+  return {static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2])};
+}
+
+ShareRange ReadShareList(const GivenParameter& given) {
+  std::vector<std::int64_t> shares;
+  for (const GivenValue& item : given.value.items) {
+    shares.push_back(ReadAnyWhole(given.Item(item, given.key)));
+    if (shares.back() < 0 || shares.back() > kWholeStream)
+      RefuseValue(given, "must be Straight shares, each a whole number from 0 to 100");
+  }
+  const std::int64_t step = shares.size() > 1 ? shares[1] - shares[0] : 1;
+  bool even = !shares.empty() && step >= 1;
+  for (std::size_t i = 1; even && i < shares.size(); ++i) even = shares[i] - shares[i - 1] == step;
+  if (!even) RefuseValue(given, "must be rising, evenly spaced Straight shares such as 0, 5, ..., 100");
+  return {static_cast<int>(shares.front()), static_cast<int>(shares.back()), static_cast<int>(step)};
+}
+
+ShareRange ReadShares(const GivenParameter& given) {
+  if (!given.Given()) return kDefaultShares;
+  if (given.value.kind == GivenValue::Kind::Text) return ReadShareText(given);
+  if (given.value.kind == GivenValue::Kind::List && given.syntax == Arguments::Syntax::Typed)
+    return ReadShareList(given);
+  RefuseKind(given, "Straight shares as a text FROM:TO:STEP or as a list of evenly spaced shares");
+}
+
+}  // namespace
+
+const Parameters& SweepParameters() {
+  static const Parameters parameters{
+      {"approach", "The approach whose Straight share is varied: W, S, E or N", ""},
+      {"straight",
+       fmt::format("The Straight shares in percent, {}; or a list of evenly spaced shares", kSharesForm),
+       "0:100:5"},
+      {"runs", fmt::format("Runs at each share, at most {} over all shares", kMostRuns),
+       fmt::format("{}, or fewer where the shares are many", kDefaultRunsPerShare)},
+      {"seed", "Seed of the first run at each share; every share plays the same seeds", kRandomSeedDefault},
+      {"mixes", "The mixes of the approaches not varied, STRAIGHT/RIGHT/EXIT in whole percent",
+       "40/30/20 everywhere"},
+      {"threads", fmt::format("Threads to spread the runs over, 1 to {}", kMostThreads), kThreadsDefault}};
+  return parameters;
+}
+
+SweepPlan ReadSweepRequest(const Arguments& arguments) {
+  RefuseUnknownKeys(arguments, SweepParameters(), "sweep");
+  RequireGiven(arguments, SweepParameters());
+  SweepPlan plan{};
+  plan.approach = ReadApproach(ParameterOf(arguments, "approach"));
+  plan.shares = ReadShares(ParameterOf(arguments, "straight"));
+  const int shares = static_cast<int>(plan.shares.Shares().size());
+  const GivenParameter runs = ParameterOf(arguments, "runs");
+  if (!runs.Given()) {
+    plan.runsPerPoint = std::min(kDefaultRunsPerShare, MostRunsPerShare(shares));
+  } else if (const std::int64_t asked = ReadWhole(runs, 1, kMostRuns); asked > MostRunsPerShare(shares)) {
+    RefuseValue(runs, fmt::format("must be at most {} for {} shares, {} runs in all",
+                                  MostRunsPerShare(shares), shares, kMostRuns));
+  } else {
+    plan.runsPerPoint = static_cast<int>(asked);
+  }
+  const MixesReading mixes = ReadMixes(ParameterOf(arguments, "mixes"));
+  if (std::find(mixes.named.begin(), mixes.named.end(), plan.approach) != mixes.named.end()) {
+    throw InputError(fmt::format("mixes.{}", ApproachLetter(plan.approach)),
+                     fmt::format("must leave out {}, the approach varied: its mix follows {}",
+                                 ApproachLetter(plan.approach), MentionOf("straight")));
+  }
+  plan.otherMixes = mixes.mixes;
+  plan.threads = ReadThreads(ParameterOf(arguments, "threads"));
+  plan.firstSeed = ReadFirstSeed(ParameterOf(arguments, "seed"), plan.runsPerPoint);
+  return plan;
+}

@@ -1,0 +1,50 @@
+#include "request/vocabulary_json.h"
+
+#include "platform/drawing_surface.h"
+#include "platform/window_port.h"
+#include "request/batch_request.h"
+#include "request/compare_request.h"
+#include "request/plan_request.h"
+#include "request/run_request.h"
+#include "request/summary_request.h"
+#include "request/sweep_request.h"
+#include "request/window_request.h"
+#include "sim/frame_progress.h"
+#include "sim/random_source.h"
+#include "study/input_error.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json ParametersJson(const Parameters& parameters) {
+  Json list = Json::array();
+  for (const Parameter& parameter : parameters) {
+    list.push_back(
+        {{"key", parameter.key},
+         {"meaning", SpellMentions(parameter.meaning, [](std::string_view key) { return std::string(key); })},
+         {"default", parameter.byDefault.empty() ? Json() : Json(parameter.byDefault)}});
+  }
+  return list;
+}
+
+}  // namespace
+
+nlohmann::ordered_json VocabularyJson() {
+  const Json limits{{"frames", kFrameCount},
+                    {"last_seed", kLastSeed},
+                    {"most_runs", kMostRuns},
+                    {"most_threads", kMostThreads},
+                    {"speed", {{"max", kSpeedBarMax}, {"min", kSpeedBarMin}, {"start", kSpeedBarStart}}},
+                    {"picture", {{"width", DrawingSurface::kWidth}, {"height", DrawingSurface::kHeight}}}};
+  const Json requests{{"run", ParametersJson(RunParameters(RunAsked::Figures))},
+                      {"picture", ParametersJson(RunParameters(RunAsked::Picture))},
+                      {"frames", ParametersJson(RunParameters(RunAsked::Frames))},
+                      {"batch", ParametersJson(BatchParameters())},
+                      {"sweep", ParametersJson(SweepParameters())},
+                      {"compare", ParametersJson(CompareParameters())},
+                      {"plan", ParametersJson(PlanParameters())},
+                      {"summarize", ParametersJson(SummaryParameters())},
+                      {"window", ParametersJson(WindowParameters())}};
+  return {{"limits", limits}, {"requests", requests}};
+}
