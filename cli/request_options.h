@@ -25,7 +25,8 @@ class RequestOptions {
   struct Declared {
     std::string key;
     bool repeated = false;
-    std::vector<std::string> values;
+    std::string value;                // given once ...
+    std::vector<std::string> values;  // ... or repeated
     CLI::Option* option = nullptr;
   };
   std::vector<std::unique_ptr<Declared>> declared_;  // kept in place: CLI11 writes into them

@@ -1,0 +1,141 @@
+// A batch put together again from its shards' CSVs: the whole batch's totals whatever order
+// the files come in, and files of other batches refused, each by its name.
+#include "study/batch_merge.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include "study/batch_csv.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+// Rows of a batch written to one file: `count` rows from the batch's row `from` on, with the
+// seeds and mixes the file says they have.
+struct Part {
+  int from, count;
+  MixSet mixes = DefaultMixSet();
+};
+
+class BatchMerge : public testing::Test {
+ protected:
+  static constexpr std::uint32_t kFirstSeed = std::numeric_limits<std::uint32_t>::max() - 299;
+
+  static void SetUpTestSuite() { rows_ = PlayBatchRows({DefaultMixSet(), kFirstSeed, 300, 2}); }
+
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("vok-batch-merge-test-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+  // The file `name` holding the parts one after another, under one header.
+  std::string Shard(const std::string& name, const std::vector<Part>& parts) const {
+    std::string csv = CsvHeader();
+    for (const Part& part : parts) {
+      AppendCsvRows(
+          csv, kFirstSeed + static_cast<std::uint32_t>(part.from),
+          std::span(rows_).subspan(static_cast<std::size_t>(part.from), static_cast<std::size_t>(part.count)),
+          part.mixes);
+    }
+    std::ofstream(PathOf(name), std::ios::binary) << csv;
+    return PathOf(name);
+  }
+
+  static inline std::vector<FigureRow> rows_;
+  std::filesystem::path folder_;
+};
+
+TEST_F(BatchMerge, ShardsInAnyOrderGiveTheWholeBatchsTotalsToTheBit) {
+  BatchTotals whole;
+  whole.Add(rows_);
+  const std::string all = Shard("all.csv", {{0, 300}});
+  const std::string a = Shard("a.csv", {{0, 1}}), b = Shard("b.csv", {{1, 170}}),
+                    c = Shard("c.csv", {{171, 129}});
+  const std::vector<std::string> orders[] = {{all}, {a, b, c}, {c, a, b}, {b, c, a}};
+  for (const std::vector<std::string>& paths : orders) {
+    const MergedBatch merged = MergeBatchCsvFiles(paths);
+    EXPECT_EQ(merged.firstSeed, kFirstSeed);
+    EXPECT_EQ(merged.mixes, DefaultMixSet());
+    ASSERT_EQ(merged.totals.runs, 300);
+    for (std::size_t i = 0; i < kFigureCount; ++i) {
+      const RunningSummary &got = merged.totals.figures[i], &expected = whole.figures[i];
+      const std::string figure = Figures()[i].name + " from " + paths.front();
+      EXPECT_EQ(got.Count(), expected.Count()) << figure;
+      EXPECT_EQ(got.Mean(), expected.Mean()) << figure;
+      EXPECT_EQ(got.StandardDeviation(), expected.StandardDeviation()) << figure;
+      EXPECT_EQ(got.Min(), expected.Min()) << figure;
+      EXPECT_EQ(got.Max(), expected.Max()) << figure;
+    }
+  }
+}
+
+TEST_F(BatchMerge, RefusesFilesOfOtherBatchesNamingTheFile) {
+  MixSet other = DefaultMixSet();
+  other[Approach::E] = {10, 80, 5};
+  const std::string a = PathOf("a.csv"), b = PathOf("b.csv");
+  const auto seedAt = [](int row) { return std::to_string(kFirstSeed + static_cast<std::uint32_t>(row)); };
+  struct File {
+    std::string name;
+    std::vector<Part> parts;
+  };
+  const struct {
+    const char* shows;
+    std::vector<File> files;  // given in this order
+    std::string problem;
+  } cases[] = {
+      {"another file's mixes",
+       {{"a.csv", {{0, 100}}}, {"b.csv", {{100, 100, other}}}},
+       b + ": line 2: its mixes W 40/30/20, S 40/30/20, E 10/80/5, N 40/30/20 differ from W 40/30/20, "
+           "S 40/30/20, E 40/30/20, N 40/30/20"},
+      {"mixes changing within a file",
+       {{"a.csv", {{0, 50}, {50, 50, other}}}},
+       a + ": line 52: its mixes W 40/30/20, S 40/30/20, E 10/80/5"},
+      {"seeds overlapping",
+       {{"a.csv", {{0, 100}}}, {"b.csv", {{99, 100}}}},
+       b + ": its seeds overlap those of " + a},
+      {"a file within another",
+       {{"b.csv", {{10, 5}}}, {"a.csv", {{0, 100}}}},
+       b + ": its seeds overlap those of " + a},
+      {"the same file twice",
+       {{"a.csv", {{0, 100}}}, {"a.csv", {{0, 100}}}},
+       a + ": its seeds overlap those of " + a},
+      {"seeds missing between the files",
+       {{"b.csv", {{150, 50}}}, {"a.csv", {{0, 100}}}},
+       b + ": seeds " + seedAt(100) + " to " + seedAt(149) + " are missing before it"},
+      {"a single seed missing",
+       {{"a.csv", {{0, 100}}}, {"b.csv", {{101, 50}}}},
+       b + ": seeds " + seedAt(100) + " to " + seedAt(100) + " are missing before it"},
+      {"a seed missing within a file",
+       {{"a.csv", {{0, 50}, {51, 10}}}},
+       a + ": line 52: seed " + seedAt(51) + " where " + seedAt(50) + " should follow"},
+      {"seeds going back within a file",
+       {{"a.csv", {{0, 50}, {49, 10}}}},
+       a + ": line 52: seed " + seedAt(49) + " where " + seedAt(50) + " should follow"},
+      {"a file with no runs", {{"a.csv", {{0, 100}}}, {"b.csv", {}}}, b + ": holds no runs"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    for (const File& file : c.files) paths.push_back(Shard(file.name, file.parts));
+    try {
+      MergeBatchCsvFiles(paths);
+      ADD_FAILURE() << c.shows << ": merged";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.Parameter(), "paths") << c.shows;
+      EXPECT_THAT(e.what(), HasSubstr(c.problem)) << c.shows;
+    }
+  }
+}
+
+}  // namespace

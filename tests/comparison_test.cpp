@@ -1,0 +1,135 @@
+// Paired comparison of two scenarios, on samples small enough to work out by hand.
+#include "study/comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+const int kFigure = *FigureIndex("W_catch_up_mean");
+
+// Totals of runs in which `kFigure` is a[r] in scenario A and b[r] in B; every other figure
+// is the same in both.
+ComparisonTotals Paired(const std::vector<double>& a, const std::vector<double>& b) {
+  ComparisonTotals totals;
+  for (std::size_t r = 0; r < a.size(); ++r) {
+    FigureRow rows[2];
+    rows[0].fill(7);
+    rows[1].fill(7);
+    rows[0][static_cast<std::size_t>(kFigure)] = a[r];
+    rows[1][static_cast<std::size_t>(kFigure)] = b[r];
+    totals.Add(rows);
+  }
+  return totals;
+}
+
+TEST(Comparison, IdenticalScenariosDifferByZeroWithNoTest) {
+  const ComparisonTotals totals = Paired({3, 8.5, -2, 40}, {3, 8.5, -2, 40});
+  EXPECT_EQ(totals.runs, 4);
+  for (int figure : {kFigure, 0}) {  // the varying figure and a constant one
+    const FigureComparison c = CompareFigure(totals, figure, 0.95);
+    EXPECT_EQ(*c.meanA, *c.meanB);
+    EXPECT_EQ(*c.difference, 0);
+    EXPECT_EQ(*c.low, 0);
+    EXPECT_EQ(*c.high, 0);
+    EXPECT_FALSE(c.t);
+    EXPECT_FALSE(c.p);
+    EXPECT_FALSE(c.significant);
+  }
+}
+
+TEST(Comparison, AConstantNonzeroDifferenceIsSignificantWithoutATest) {
+  const struct {
+    const char* shows;
+    std::vector<double> a, b;
+    double difference;
+    bool significant;
+  } cases[] = {
+      {"B above A by the same amount in every run", {1.5, 4, 9, -3}, {4.5, 7, 12, 0}, 3, true},
+      {"B below A by the same amount in every run", {10, 20, 30}, {8, 18, 28}, -2, true},
+      {"a single run, which says nothing for certain", {10}, {12}, 2, false},
+  };
+  for (const auto& c : cases) {
+    const FigureComparison comparison = CompareFigure(Paired(c.a, c.b), kFigure, 0.99);
+    EXPECT_EQ(*comparison.difference, c.difference) << c.shows;
+    EXPECT_FALSE(comparison.t) << c.shows;
+    EXPECT_FALSE(comparison.p) << c.shows;
+    EXPECT_EQ(comparison.significant, c.significant) << c.shows;
+  }
+}
+
+// With one and two degrees of freedom Student's t has a closed form: the two-sided p of t is
+// 1 - (2 / pi) atan(|t|) for one, and 1 - |t| / sqrt(2 + t^2) for two.
+TEST(Comparison, ASmallPairedSampleGivesTheTextbookTAndP) {
+  // Differences 1, 2, 6: mean 3, sd sqrt(7), t = 3 / (sqrt(7) / sqrt(3)) = sqrt(27 / 7).
+  const double t3 = std::sqrt(27.0 / 7);
+  // Differences 1, 3: mean 2, sd sqrt(2), t = 2 / (sqrt(2) / sqrt(2)) = 2.
+  const struct {
+    const char* shows;
+    std::vector<double> a, b;
+    double meanA, meanB, difference, t, p, tQuantile95;
+  } cases[] = {
+      {"three pairs",
+       {10, 20, 30},
+       {11, 22, 36},
+       20,
+       23,
+       3,
+       t3,
+       1 - t3 / std::sqrt(2 + t3 * t3),
+       0.95 / std::sqrt(2 * 0.975 * 0.025)},  // the quantile of two degrees in closed form
+      {"two pairs",
+       {-4, 6},
+       {-3, 9},
+       1,
+       3,
+       2,
+       2,
+       1 - 2 / std::numbers::pi * std::atan(2.0),
+       std::tan(std::numbers::pi * (0.975 - 0.5))},
+  };
+  for (const auto& c : cases) {
+    const ComparisonTotals totals = Paired(c.a, c.b);
+    const FigureComparison at95 = CompareFigure(totals, kFigure, 0.95);
+    EXPECT_DOUBLE_EQ(*at95.meanA, c.meanA) << c.shows;
+    EXPECT_DOUBLE_EQ(*at95.meanB, c.meanB) << c.shows;
+    EXPECT_DOUBLE_EQ(*at95.difference, c.difference) << c.shows;
+    EXPECT_NEAR(*at95.t, c.t, 1e-12) << c.shows;
+    EXPECT_NEAR(*at95.p, c.p, 1e-9) << c.shows;
+    const double halfWidth = c.tQuantile95 * c.difference / c.t;  // t quantile times sd / sqrt(n)
+    EXPECT_NEAR(*at95.low, c.difference - halfWidth, 1e-7) << c.shows;
+    EXPECT_NEAR(*at95.high, c.difference + halfWidth, 1e-7) << c.shows;
+    // Significant exactly when p is below 1 - confidence.
+    EXPECT_FALSE(at95.significant) << c.shows;
+    EXPECT_TRUE(CompareFigure(totals, kFigure, 1 - c.p - 0.001).significant) << c.shows;
+    EXPECT_FALSE(CompareFigure(totals, kFigure, 1 - c.p + 0.001).significant) << c.shows;
+  }
+}
+
+TEST(Comparison, FiguresARunDoesNotHaveAreLeftOutOfTheDifferences) {
+  // A has the figure in runs 0, 2 and 3, B in runs 0, 1 and 3: differences 1 and 4 alone.
+  const ComparisonTotals totals = Paired({1, kNone, 3, 5}, {2, 4, kNone, 9});
+  const FigureComparison c = CompareFigure(totals, kFigure, 0.95);
+  EXPECT_EQ(totals.difference[static_cast<std::size_t>(kFigure)].Count(), 2);
+  EXPECT_DOUBLE_EQ(*c.meanA, 3);
+  EXPECT_DOUBLE_EQ(*c.meanB, 5);
+  EXPECT_DOUBLE_EQ(*c.difference, 2.5);
+  EXPECT_NEAR(*c.t, 2.5 / 1.5, 1e-12);  // sd sqrt(4.5), over sqrt(2)
+  EXPECT_NEAR(*c.p, 1 - 2 / std::numbers::pi * std::atan(2.5 / 1.5), 1e-9);
+
+  // No run has the figure in both: no difference at all, not a difference of NaN.
+  const FigureComparison none = CompareFigure(Paired({kNone, 1, kNone}, {2, kNone, kNone}), kFigure, 0.95);
+  EXPECT_DOUBLE_EQ(*none.meanA, 1);
+  EXPECT_DOUBLE_EQ(*none.meanB, 2);
+  EXPECT_FALSE(none.difference);
+  EXPECT_FALSE(none.low);
+  EXPECT_FALSE(none.t);
+  EXPECT_FALSE(none.significant);
+}
+
+}  // namespace

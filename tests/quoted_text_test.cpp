@@ -1,0 +1,66 @@
+// Text from outside as messages show it: one line whatever it holds, cut between characters,
+// and a file's name never mistaken for nothing.
+#include "study/quoted_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(QuotedText, EscapesControlCharactersAndCutsBetweenCharacters) {
+  const std::string smiley = "\xF0\x9F\x98\x80";  // four bytes in UTF-8
+  const struct {
+    const char* shows;
+    std::string text;
+    std::size_t longest;
+    std::string quoted;
+  } cases[] = {
+      {"plain text between single quotes", "W_capacity", 60, "'W_capacity'"},
+      {"the empty text", "", 60, "''"},
+      {"every control character as an escape", "a\0b\tc\nd\re\x01"s + "f\x1bg\x7fh", 60,
+       R"('a\0b\tc\nd\re\x01f\x1bg\x7fh')"},
+      // An error message marks the parameters it mentions with these two; a field must not.
+      {"the marks of a mention escaped like the rest", "\x1eseed\x1f", 60, R"('\x1eseed\x1f')"},
+      {"UTF-8 left as it is",
+       "Stra\xC3\x9F"
+       "e",
+       60,
+       "'Stra\xC3\x9F"
+       "e'"},
+      {"text as long as the longest left whole", std::string(60, 'a'), 60, "'" + std::string(60, 'a') + "'"},
+      {"one character more cut after the longest", std::string(61, 'a'), 60,
+       "'" + std::string(60, 'a') + "...'"},
+      {"a cut inside a two-byte character falls before it",
+       "a\xC3\xA9"
+       "bc",
+       2, "'a...'"},
+      {"a cut right after a two-byte character keeps it",
+       "a\xC3\xA9"
+       "bc",
+       3, "'a\xC3\xA9...'"},
+      {"a cut after a four-byte character's first byte", "ab" + smiley + "c", 3, "'ab...'"},
+      {"a cut after a four-byte character's third byte", "ab" + smiley + "c", 5, "'ab...'"},
+      {"a cut right after a four-byte character keeps it", "ab" + smiley + "c", 6, "'ab" + smiley + "...'"},
+      {"a cut never splits an escape", "\n\n\n", 2, R"('\n\n...')"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Quoted(c.text, c.longest), c.quoted) << c.shows;
+}
+
+TEST(QuotedText, ShowsAFilesNameWholeWithControlCharactersEscaped) {
+  const struct {
+    const char* shows;
+    std::string path;
+    std::string shown;
+  } cases[] = {
+      {"a name as it is, without quotes", "runs/batch 1.csv", "runs/batch 1.csv"},
+      {"control characters escaped", "a\nb\0c\x1f.csv"s, R"(a\nb\0c\x1f.csv)"},
+      {"a long name never cut", std::string(300, 'x') + ".csv", std::string(300, 'x') + ".csv"},
+      {"the empty name said to be one", "", "'' (an empty file name)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownPath(c.path), c.shown) << c.shows;
+}
+
+}  // namespace
