@@ -49,11 +49,10 @@ BatchPlan BatchRequest::Plan() const {
 const Parameters& BatchParameters() {
   static const Parameters parameters{
       {"runs", fmt::format("How many runs, 1 to {}", kMostRuns), ""},
-      {"seed", fmt::format("Seed of the first run; run i has seed + i, the last within {}", kLastSeed),
-       kRandomSeedDefault},
-      {"mixes", "The mix of each approach named, STRAIGHT/RIGHT/EXIT in whole percent",
-       "40/30/20 everywhere"},
-      {"threads", fmt::format("Threads to spread the runs over, 1 to {}", kMostThreads), kThreadsDefault},
+      FirstSeedParameter(
+          fmt::format("Seed of the first run; run i has seed + i, the last within {}", kLastSeed)),
+      MixesParameter(),
+      ThreadsParameter(),
       {"shard",
        "Play only share K of N of the runs, runs floor((K-1)R/N) to floor(KR/N)-1 of R, "
        "to spread a batch over machines",

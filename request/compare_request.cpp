@@ -12,15 +12,14 @@
 
 const Parameters& CompareParameters() {
   static const Parameters parameters{
-      {"a", "Scenario A: the mix of each approach named, STRAIGHT/RIGHT/EXIT in whole percent",
-       "40/30/20 everywhere"},
-      {"b", "Scenario B, as A; it must differ from A", "40/30/20 everywhere"},
+      MixesParameter("a", "Scenario A: the mix of each approach named, STRAIGHT/RIGHT/EXIT in whole percent"),
+      MixesParameter("b", "Scenario B, as A; it must differ from A"),
       {"runs", fmt::format("Runs of each scenario, {} to {}", kLeastComparedRuns, kMostRuns),
        std::to_string(kDefaultComparedRuns)},
-      {"seed", "Seed of the first run; run i of both scenarios has seed + i", kRandomSeedDefault},
+      FirstSeedParameter("Seed of the first run; run i of both scenarios has seed + i"),
       {"confidence", "Confidence level of the intervals and tests, above 0 and below 1",
        fmt::format("{}", kDefaultConfidence)},
-      {"threads", fmt::format("Threads to spread the runs over, 1 to {}", kMostThreads), kThreadsDefault}};
+      ThreadsParameter()};
   return parameters;
 }
 

@@ -4,43 +4,44 @@
 
 #include "study/quoted_text.h"
 
+namespace {
+
+// A value of `kind` with what a message shows of it; the caller fills in the value itself.
+GivenValue Made(GivenValue::Kind kind, std::string shown, std::string typeName) {
+  GivenValue value;
+  value.kind = kind;
+  value.shown = std::move(shown);
+  value.typeName = std::move(typeName);
+  return value;
+}
+
+}  // namespace
+
 GivenValue GivenValue::OfFlag(bool value, std::string shown, std::string typeName) {
-  GivenValue v;
-  v.kind = Kind::Flag;
-  v.flag = value;
-  v.shown = std::move(shown);
-  v.typeName = std::move(typeName);
-  return v;
+  GivenValue made = Made(Kind::Flag, std::move(shown), std::move(typeName));
+  made.flag = value;
+  return made;
 }
 
 GivenValue GivenValue::OfWhole(std::int64_t value, std::string shown, std::string typeName) {
-  GivenValue v;
-  v.kind = Kind::Whole;
-  v.whole = value;
-  v.real = static_cast<double>(value);
-  v.shown = std::move(shown);
-  v.typeName = std::move(typeName);
-  return v;
+  GivenValue made = Made(Kind::Whole, std::move(shown), std::move(typeName));
+  made.whole = value;
+  made.real = static_cast<double>(value);
+  return made;
 }
 
 GivenValue GivenValue::OfWhole(std::int64_t value) { return OfWhole(value, std::to_string(value), "int"); }
 
 GivenValue GivenValue::OfReal(double value, std::string shown, std::string typeName) {
-  GivenValue v;
-  v.kind = Kind::Real;
-  v.real = value;
-  v.shown = std::move(shown);
-  v.typeName = std::move(typeName);
-  return v;
+  GivenValue made = Made(Kind::Real, std::move(shown), std::move(typeName));
+  made.real = value;
+  return made;
 }
 
 GivenValue GivenValue::OfText(std::string value, std::string shown, std::string typeName) {
-  GivenValue v;
-  v.kind = Kind::Text;
-  v.text = std::move(value);
-  v.shown = std::move(shown);
-  v.typeName = std::move(typeName);
-  return v;
+  GivenValue made = Made(Kind::Text, std::move(shown), std::move(typeName));
+  made.text = std::move(value);
+  return made;
 }
 
 GivenValue GivenValue::OfText(std::string value) {
@@ -49,30 +50,20 @@ GivenValue GivenValue::OfText(std::string value) {
 }
 
 GivenValue GivenValue::OfList(std::vector<GivenValue> items, std::string shown, std::string typeName) {
-  GivenValue v;
-  v.kind = Kind::List;
-  v.items = std::move(items);
-  v.shown = std::move(shown);
-  v.typeName = std::move(typeName);
-  return v;
+  GivenValue made = Made(Kind::List, std::move(shown), std::move(typeName));
+  made.items = std::move(items);
+  return made;
 }
 
 GivenValue GivenValue::OfMap(std::vector<std::pair<GivenValue, GivenValue>> entries, std::string shown,
                              std::string typeName) {
-  GivenValue v;
-  v.kind = Kind::Map;
-  v.entries = std::move(entries);
-  v.shown = std::move(shown);
-  v.typeName = std::move(typeName);
-  return v;
+  GivenValue made = Made(Kind::Map, std::move(shown), std::move(typeName));
+  made.entries = std::move(entries);
+  return made;
 }
 
 GivenValue GivenValue::OfOther(std::string shown, std::string typeName) {
-  GivenValue v;
-  v.kind = Kind::Other;
-  v.shown = std::move(shown);
-  v.typeName = std::move(typeName);
-  return v;
+  return Made(Kind::Other, std::move(shown), std::move(typeName));
 }
 
 const GivenValue& Arguments::Of(const std::string& key) const {

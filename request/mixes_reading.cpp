@@ -21,8 +21,7 @@ MovementMix ReadMix(const GivenParameter& given) {
   }
   if (value.kind != GivenValue::Kind::List || given.syntax == Arguments::Syntax::Text)
     RefuseKind(given, "STRAIGHT/RIGHT/EXIT as a text such as 40/30/20 or as three whole numbers");
-  if (value.items.size() != 3)
-    RefuseValue(given, "must hold 3 shares (straight, right, exit)");
+  if (value.items.size() != 3) RefuseValue(given, "must hold 3 shares (straight, right, exit)");
   std::int64_t shares[3];
   for (std::size_t i = 0; i < 3; ++i) shares[i] = ReadAnyWhole(given.Item(value.items[i], given.key));
   if (const std::string problem = SharesProblem(shares[0], shares[1], shares[2]); !problem.empty())
@@ -42,6 +41,10 @@ void Take(MixesReading& reading, const GivenParameter& mixes, Approach a, const 
 }
 
 }  // namespace
+
+Parameter MixesParameter(std::string key, std::string meaning) {
+  return {std::move(key), std::move(meaning), fmt::format("{} everywhere", MixText(kDefaultMix))};
+}
 
 Approach ReadApproach(const GivenParameter& given) {
   const std::string letter = ReadText(given, kApproachLetters);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "request/parameter.h"
 #include "request/value_reading.h"
 #include "sim/movement_mix.h"
 
@@ -14,6 +15,11 @@ struct MixesReading {
   std::vector<Approach> named;  // in the order given
 };
 MixesReading ReadMixes(const GivenParameter& given);
+
+// The row of a request's table for its mixes (or a scenario's, by `key` and `meaning`).
+Parameter MixesParameter(
+    std::string key = "mixes",
+    std::string meaning = "The mix of each approach named, STRAIGHT/RIGHT/EXIT in whole percent");
 
 // An approach by its letter, "W", "S", "E" or "N".
 Approach ReadApproach(const GivenParameter& given);

@@ -68,10 +68,9 @@ const Parameters& PlanParameters() {
        std::to_string(kDefaultPilotRuns)},
       {"max_runs", fmt::format("The most runs to play, {} to {}", kLeastPlannedRuns, kMostRuns),
        std::to_string(kMostRuns)},
-      {"seed", "Seed of the first run; the runs have seeds seed, seed + 1, ...", kRandomSeedDefault},
-      {"mixes", "The mix of each approach named, STRAIGHT/RIGHT/EXIT in whole percent",
-       "40/30/20 everywhere"},
-      {"threads", fmt::format("Threads to spread the runs over, 1 to {}", kMostThreads), kThreadsDefault}};
+      FirstSeedParameter("Seed of the first run; the runs have seeds seed, seed + 1, ..."),
+      MixesParameter(),
+      ThreadsParameter()};
   return parameters;
 }
 

@@ -14,8 +14,7 @@ namespace {
 Parameters MakeParameters(RunAsked asked) {
   Parameters parameters{{"seed", fmt::format("Seed of the random source, 0 to {}", kLastSeed),
                          "from the clock, as START takes it"},
-                        {"mixes", "The mix of each approach named, STRAIGHT/RIGHT/EXIT in whole percent",
-                         "40/30/20 everywhere"}};
+                        MixesParameter()};
   if (asked != RunAsked::Frames)
     parameters.push_back({"stop_at_frame", fmt::format("Press STOP in this frame, 1 to {}", kFrameCount),
                           fmt::format("all {} frames played", kFrameCount)});

@@ -31,3 +31,12 @@ int ReadThreads(const GivenParameter& given) {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
   return static_cast<int>(ReadWhole(given, 1, kMostThreads));
 }
+
+Parameter FirstSeedParameter(std::string meaning) {
+  return {"seed", std::move(meaning), "drawn at random, and given with the result"};
+}
+
+Parameter ThreadsParameter() {
+  return {"threads", fmt::format("Threads to spread the runs over, 1 to {}", kMostThreads),
+          "the machine's cores"};
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "request/parameter.h"
 #include "request/value_reading.h"
 
 // The seed of one run, 0 to kLastSeed: given, or the one START would take from `clock` now.
@@ -16,6 +17,7 @@ std::uint32_t ReadFirstSeed(const GivenParameter& given, std::int64_t runs);
 // Threads to spread runs over, 1 to kMostThreads; by default the machine's cores.
 int ReadThreads(const GivenParameter& given);
 
-// How the seed and threads are described in every request's table.
-inline constexpr const char* kRandomSeedDefault = "drawn at random, and given with the result";
-inline constexpr const char* kThreadsDefault = "the machine's cores";
+// The rows of a study's table for its first seed (`meaning` says how its runs take their
+// seeds) and its threads, alike in every study.
+Parameter FirstSeedParameter(std::string meaning);
+Parameter ThreadsParameter();

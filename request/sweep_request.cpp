@@ -67,10 +67,9 @@ const Parameters& SweepParameters() {
        "0:100:5"},
       {"runs", fmt::format("Runs at each share, at most {} over all shares", kMostRuns),
        fmt::format("{}, or fewer where the shares are many", kDefaultRunsPerShare)},
-      {"seed", "Seed of the first run at each share; every share plays the same seeds", kRandomSeedDefault},
-      {"mixes", "The mixes of the approaches not varied, STRAIGHT/RIGHT/EXIT in whole percent",
-       "40/30/20 everywhere"},
-      {"threads", fmt::format("Threads to spread the runs over, 1 to {}", kMostThreads), kThreadsDefault}};
+      FirstSeedParameter("Seed of the first run at each share; every share plays the same seeds"),
+      MixesParameter("mixes", "The mixes of the approaches not varied, STRAIGHT/RIGHT/EXIT in whole percent"),
+      ThreadsParameter()};
   return parameters;
 }
 

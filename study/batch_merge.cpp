@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "sim/random_source.h"
 #include "study/batch_csv.h"
 #include "study/batch_report.h"
 #include "study/input_error.h"
@@ -36,10 +37,13 @@ MergedBatch MergeBatchCsvFiles(const std::vector<std::string>& paths) {
   const MixSet mixes = files.front().first.mixes;
   const std::uint32_t firstSeed = files.front().first.seed;
   BatchTotals totals;
-  std::uint32_t next = firstSeed;  // the seed the next row must have
+  std::uint64_t next = firstSeed;  // the seed the next row must have; past kLastSeed, none may come
   const std::string* previous = nullptr;
   for (OpenedFile& file : files) {
     const std::string& path = file.reader->Path();
+    if (next > kLastSeed)
+      throw InputError::OfFile(
+          path, fmt::format("its seeds follow {}'s, which end at the last seed, {}", *previous, kLastSeed));
     if (file.first.seed < next)
       throw InputError::OfFile(path, fmt::format("its seeds overlap those of {}", *previous));
     if (file.first.seed > next) {
@@ -48,6 +52,11 @@ MergedBatch MergeBatchCsvFiles(const std::vector<std::string>& paths) {
     }
     CsvRun run = file.first;
     do {
+      if (next > kLastSeed) {
+        throw InputError::OfFile(
+            path, fmt::format("line {}: seed {} follows the last seed, {}, which no batch passes",
+                              file.reader->Row(), run.seed, kLastSeed));
+      }
       if (run.seed != next)
         throw InputError::OfFile(
             path, fmt::format("line {}: seed {} where {} should follow", file.reader->Row(), run.seed, next));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "study/batch_csv.h"
+#include "study/batch_report.h"
 
 namespace {
 
@@ -135,6 +136,21 @@ TEST_F(BatchMerge, RefusesFilesOfOtherBatchesNamingTheFile) {
       EXPECT_EQ(e.Parameter(), "paths") << c.shows;
       EXPECT_THAT(e.what(), HasSubstr(c.problem)) << c.shows;
     }
+  }
+}
+
+// A batch's seeds stay within 32 bits, so a file whose seeds wrap past the last one to 0 is
+// no batch's.
+TEST_F(BatchMerge, RefusesSeedsThatWrapPastTheLast) {
+  std::string csv = CsvHeader();
+  AppendCsvRows(csv, std::numeric_limits<std::uint32_t>::max(), std::span(rows_).first(3), DefaultMixSet());
+  std::ofstream(PathOf("wrap.csv"), std::ios::binary) << csv;
+  try {
+    const MergedBatch merged = MergeBatchCsvFiles({PathOf("wrap.csv")});
+    ADD_FAILURE() << "merged: " << BatchHeading(merged.totals, merged.firstSeed, merged.mixes);
+  } catch (const InputError& e) {
+    EXPECT_THAT(e.what(),
+                HasSubstr(PathOf("wrap.csv") + ": line 3: seed 0 follows the last seed, 4294967295"));
   }
 }
 

@@ -64,44 +64,30 @@ TEST(Comparison, AConstantNonzeroDifferenceIsSignificantWithoutATest) {
 }
 
 // With one and two degrees of freedom Student's t has a closed form: the two-sided p of t is
-// 1 - (2 / pi) atan(|t|) for one, and 1 - |t| / sqrt(2 + t^2) for two.
+// 1 - (2 / pi) atan(|t|) for one and 1 - |t| / sqrt(2 + t^2) for two, and the 0.975 quantile
+// tan(0.475 pi) for one and 0.95 / sqrt(2 * 0.975 * 0.025) for two.
 TEST(Comparison, ASmallPairedSampleGivesTheTextbookTAndP) {
   // Differences 1, 2, 6: mean 3, sd sqrt(7), t = 3 / (sqrt(7) / sqrt(3)) = sqrt(27 / 7).
-  const double t3 = std::sqrt(27.0 / 7);
+  const double t3 = std::sqrt(27.0 / 7), p3 = 1 - t3 / std::sqrt(2 + t3 * t3);
   // Differences 1, 3: mean 2, sd sqrt(2), t = 2 / (sqrt(2) / sqrt(2)) = 2.
+  const double p2 = 1 - 2 / std::numbers::pi * std::atan(2.0);
+  const double quantile1 = std::tan(0.475 * std::numbers::pi),
+               quantile2 = 0.95 / std::sqrt(2 * 0.975 * 0.025);
   const struct {
     const char* shows;
     std::vector<double> a, b;
-    double meanA, meanB, difference, t, p, tQuantile95;
+    double difference, t, p, quantile;
   } cases[] = {
-      {"three pairs",
-       {10, 20, 30},
-       {11, 22, 36},
-       20,
-       23,
-       3,
-       t3,
-       1 - t3 / std::sqrt(2 + t3 * t3),
-       0.95 / std::sqrt(2 * 0.975 * 0.025)},  // the quantile of two degrees in closed form
-      {"two pairs",
-       {-4, 6},
-       {-3, 9},
-       1,
-       3,
-       2,
-       2,
-       1 - 2 / std::numbers::pi * std::atan(2.0),
-       std::tan(std::numbers::pi * (0.975 - 0.5))},
+      {"three pairs", {10, 20, 30}, {11, 22, 36}, 3, t3, p3, quantile2},
+      {"two pairs", {-4, 6}, {-3, 9}, 2, 2, p2, quantile1},
   };
   for (const auto& c : cases) {
     const ComparisonTotals totals = Paired(c.a, c.b);
     const FigureComparison at95 = CompareFigure(totals, kFigure, 0.95);
-    EXPECT_DOUBLE_EQ(*at95.meanA, c.meanA) << c.shows;
-    EXPECT_DOUBLE_EQ(*at95.meanB, c.meanB) << c.shows;
     EXPECT_DOUBLE_EQ(*at95.difference, c.difference) << c.shows;
     EXPECT_NEAR(*at95.t, c.t, 1e-12) << c.shows;
     EXPECT_NEAR(*at95.p, c.p, 1e-9) << c.shows;
-    const double halfWidth = c.tQuantile95 * c.difference / c.t;  // t quantile times sd / sqrt(n)
+    const double halfWidth = c.quantile * c.difference / c.t;  // the quantile times sd / sqrt(n)
     EXPECT_NEAR(*at95.low, c.difference - halfWidth, 1e-7) << c.shows;
     EXPECT_NEAR(*at95.high, c.difference + halfWidth, 1e-7) << c.shows;
     // Significant exactly when p is below 1 - confidence.

@@ -75,10 +75,13 @@ TEST(HistogramBins, RealRunsAllLandInBinsOnTheirFiguresGrid) {
         EXPECT_GE(value, bins.start) << f.name;
         EXPECT_LT(value, bins.End()) << f.name;
         // A count's values lie on the grid of its steps laid from a bin's middle.
-        if (f.whole)
-          EXPECT_EQ(std::fmod(value - (bins.start + bins.width / 2), f.step), 0) << f.name << value;
+        if (f.whole) {
+          EXPECT_EQ(std::fmod(value - (bins.start + bins.width / 2), f.step), 0) << f.name << " " << value;
+        }
       }
-      if (f.whole) EXPECT_EQ(std::fmod(bins.width, f.step), 0) << f.name;
+      if (f.whole) {
+        EXPECT_EQ(std::fmod(bins.width, f.step), 0) << f.name;
+      }
     }
   }
 }

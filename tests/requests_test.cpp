@@ -248,6 +248,23 @@ TEST(Requests, RefuseByTheParameterTheyNameAndTellAKindFromAValue) {
   }
 }
 
+TEST(Requests, TheLastSeedsAreTakenUpToTheLastOne) {
+  const auto batchFrom = [](std::uint64_t seed) {
+    return ReadBatchRequest(Text({{"runs", {"10"}}, {"seed", {std::to_string(seed)}}}));
+  };
+  EXPECT_EQ(batchFrom(kLastSeed - 9).firstSeed, kLastSeed - 9) << "its tenth run has the last seed";
+  EXPECT_THAT(Refusal([&] { batchFrom(kLastSeed - 8); }).what(), HasSubstr("at most 4294967286"));
+  EXPECT_EQ(ReadRunRequest(Text({{"seed", {"4294967295"}}}), RunAsked::Figures, ManualClock()).seed,
+            kLastSeed);
+  const auto planFrom = [](std::uint64_t seed) {
+    return ReadPlanRequest(
+        Text({{"relative", {"1"}}, {"max_runs", {"20"}}, {"seed", {std::to_string(seed)}}}));
+  };
+  EXPECT_EQ(planFrom(kLastSeed - 19).batch.firstSeed, kLastSeed - 19)
+      << "seeds for the most runs it may play";
+  EXPECT_THROW(planFrom(kLastSeed - 18), InputError);
+}
+
 TEST(Requests, WholeNumbersFromTextAreDecimalDigitsOnly) {
   for (const char* good : {"010", "0", "000"})
     EXPECT_EQ(ReadWindowRequest(Text({{"speed", {good}}})).speed, std::stoi(good)) << good;
