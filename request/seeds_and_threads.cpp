@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <thread>
 
+#include "platform/machine_cores.h"
 #include "sim/random_source.h"
 #include "study/batch.h"
 #include "study/input_error.h"
@@ -27,8 +27,7 @@ std::uint32_t ReadFirstSeed(const GivenParameter& given, std::int64_t runs) {
 }
 
 int ReadThreads(const GivenParameter& given) {
-  if (!given.Given())
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+  if (!given.Given()) return std::min(MachineCores(), kMostThreads);
   return static_cast<int>(ReadWhole(given, 1, kMostThreads));
 }
 

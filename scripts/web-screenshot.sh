@@ -8,7 +8,7 @@ output=${1:-docs/web_page.png}
 bash scripts/install-deps.sh
 bash scripts/build-web.sh build/web >/dev/null
 /usr/bin/python3 - "$output" <<'PYTHON'
-import subprocess, sys, time
+import subprocess, sys
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.support.ui import WebDriverWait
@@ -23,9 +23,9 @@ try:
     options.binary_location = "/usr/bin/chromium"
     driver = webdriver.Chrome(options=options)
     try:
-        driver.get(f"http://127.0.0.1:{port}/?seed=12345&speed=0&run")
+        driver.get(f"http://127.0.0.1:{port}/?seed=12345&speed=0&start")
+        # The page puts a state's picture on the canvas before it says it reached the state.
         WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.dataset.state") == "done")
-        time.sleep(0.5)  # the last refresh puts the results on the canvas
         driver.save_screenshot(sys.argv[1])
     finally:
         driver.quit()

@@ -23,7 +23,7 @@ EM_ASYNC_JS(void, WaitForDisplayRefresh, (), {
   await new Promise(resolve => (typeof requestAnimationFrame === 'function' ? requestAnimationFrame : setTimeout)(resolve));
 });
 // Puts the canvas's picture up at each display refresh when the window has shown a new one.
-EM_JS(void, PresentAtEveryRefresh, (), {
+EM_JS(void, PresentAtEveryRefresh, (int width, int height), {
   const canvas = Module['vokCanvas'];
   if (!canvas) return;
   const context = canvas.getContext('2d');
@@ -33,7 +33,7 @@ EM_JS(void, PresentAtEveryRefresh, (), {
     const pixels = Module['_vok_picture']();
     if (version === shownVersion || pixels === 0) return;
     shownVersion = version;
-    context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 800 * 800 * 4), 800, 800), 0, 0);
+    context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height), 0, 0);
   };
   const everyRefresh = () => { present(); requestAnimationFrame(everyRefresh); };
   Module['vokPresent'] = present;
@@ -60,7 +60,7 @@ void PageWindow::ArmRun(std::optional<int> stopAtFrame, std::optional<int> pause
   paused_ = false;
 }
 
-void PageWindow::StartPresenting() { PresentAtEveryRefresh(); }
+void PageWindow::StartPresenting() { PresentAtEveryRefresh(DrawingSurface::kWidth, DrawingSurface::kHeight); }
 
 void PageWindow::SetState(PageState state) {
   PresentNow();  // the picture of a state is on the canvas before the page hears of it
@@ -102,7 +102,7 @@ void PageWindow::ProcessPendingInput() {
   // A paced run hands the browser its loop back in its frame waits; a run at full speed here,
   // once a refresh is due, so that the page paints the latest frame.
   if (BrowserNowMs() - LastHandBackMs() < kLongestWorkMs) return;
-  if (speed_ == 0) {
+  if (speed_ == kSpeedBarMax) {
     WaitForDisplayRefresh();
   } else {
     emscripten_sleep(0);

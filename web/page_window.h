@@ -15,8 +15,8 @@ enum class PageState { Idle, Running, Paused, Done };
 // The window port of the page. The frame loop hands the browser its event loop back in the
 // input step, once per display refresh at full speed (and in every wait when paced), so the
 // page paints the latest frame and its buttons work during a run, as the desktop window's
-// do. A run can be told to press STOP in a given frame (a link's `stop=K`) or to hold still
-// in one (`frame=K`) until it is resumed or stopped.
+// do. A run can be told to press STOP in a given frame (a link's `stopAtFrame=K`) or to hold
+// still in one (`pauseAtFrame=K`) until it is resumed or stopped.
 class PageWindow final : public WindowPort {
  public:
   explicit PageWindow(Simulation& simulation) : simulation_(simulation) {}
@@ -54,7 +54,7 @@ class PageWindow final : public WindowPort {
   int shownVersion_ = 0;
   // What stays on the screen once the surface shown is released for a fresh one.
   std::array<std::uint8_t, 4 * DrawingSurface::kWidth * DrawingSurface::kHeight> kept_{};
-  int speed_ = 50;
+  int speed_ = kSpeedBarStart;
   std::optional<int> stopAtFrame_, pauseAtFrame_;
   bool paused_ = false;
   PageState state_ = PageState::Idle;

@@ -189,6 +189,34 @@ class Page:
             raise AssertionError(f"the page stayed {state!r}, expected {' or '.join(states)} within {timeout} s")
         return state
 
+    def status(self):
+        """vokSim.status(): {state, frame, runs_started, starts_handled, starts_ignored}."""
+        return self.call("return window.vokSim.status();")
+
+    def wait_frame(self, least, timeout=60):
+        """Waits until the run has played frame `least` (or is over); returns the status then."""
+        status = self.call(
+            "const [least, timeout] = arguments; const end = performance.now() + timeout;"
+            "let status = await window.vokSim.status();"
+            "while (status.frame < least && status.state === 'running' && performance.now() < end) {"
+            "  await new Promise((resolve) => setTimeout(resolve, 10));"
+            "  status = await window.vokSim.status();"
+            "}"
+            "return status;", least, timeout * 1000)
+        if status["frame"] < least:
+            raise AssertionError(f"the run did not reach frame {least} within {timeout} s: {status}")
+        return status
+
+    def rejection(self, call, options_script, *args):
+        """[message, parameter] of the error vokSim.<call>(options) rejects with; None if it resolves.
+
+        `options_script` is JavaScript giving the options (it may use `args`)."""
+        return self.call(
+            f"const args = arguments; let options; options = {options_script};"
+            f"try {{ await window.vokSim.{call}(options); return null; }}"
+            " catch (error) { return [error.message, error.parameter === undefined ? null : error.parameter]; }",
+            *args)
+
     def click(self, element_id):
         self.js("document.getElementById(arguments[0]).click();", element_id)
 
@@ -201,9 +229,12 @@ class Page:
             request["stopAtFrame"] = stop_at_frame
         return self.call("return window.vokSim.run(arguments[0]);", request)
 
-    def batch(self, runs, seed, mixes=None):
-        return self.call("return window.vokSim.batch(arguments[0]);",
-                         {"runs": runs, "seed": seed, "mixes": mixes or {}})
+    def batch(self, runs, seed=None, mixes=None, **options):
+        """vokSim.batch's summary; without a seed the module draws one (its `first_seed`)."""
+        request = {"runs": runs, "mixes": mixes or {}, **options}
+        if seed is not None:
+            request["seed"] = seed
+        return self.call("return window.vokSim.batch(arguments[0]);", request)
 
     def figures_table(self):
         """The rows of table#figures as [name, value text, unit]."""

@@ -22,6 +22,30 @@ def test_script_batch_equals_vok_sim(page, vok_sim, runs, seed, mixes):
     assert page.batch(runs, seed, mixes) == vok_sim.batch_json(runs, seed, mixes)
 
 
+def test_script_batch_without_a_seed_draws_one_and_names_it(page, vok_sim):
+    page.open()
+    drawn = page.batch(40)
+    assert drawn == vok_sim.batch_json(40, drawn["first_seed"])
+    assert page.batch(40)["first_seed"] != drawn["first_seed"], "two studies drew the same first seed"
+
+
+def test_script_batch_plays_on_no_more_workers_than_its_threads(page, vok_sim):
+    page.open()
+    page.js("window.workersMade = 0; const Made = window.Worker;"
+            "window.Worker = class extends Made { constructor(...rest) { super(...rest); window.workersMade += 1; } };")
+    assert page.batch(300, 11, {"E": [10, 80, 5]}, threads=1) == vok_sim.batch_json(300, 11, {"E": "10/80/5"})
+    assert page.js("return window.workersMade;") == 1
+
+
+def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
+    # The library's default is the machine's cores, which the module must count as the browser does.
+    page.open()
+    page.js("window.workersMade = 0; const Made = window.Worker;"
+            "window.Worker = class extends Made { constructor(...rest) { super(...rest); window.workersMade += 1; } };")
+    assert page.batch(300, 11) == vok_sim.batch_json(300, 11)
+    assert page.js("return window.workersMade;") == page.js("return navigator.hardwareConcurrency;")
+
+
 def shown(value):
     """A summary value as the panel prints it, for comparing: "-" for none, else 6 digits."""
     return "-" if value is None else float(f"{value:.6g}")
@@ -29,6 +53,16 @@ def shown(value):
 
 def read_cell(text):
     return "-" if text == "-" else float(text)
+
+
+def study_status(page):
+    """The panel's status once its study is over: "done: ...", "failed" or "cancelled"."""
+    return page.call(
+        "const end = performance.now() + 60000;"
+        "const status = () => document.getElementById('batch-status').textContent;"
+        "while (!/^(done|failed|cancelled)/.test(status()) && performance.now() < end)"
+        "  await new Promise((resolve) => setTimeout(resolve, 20));"
+        "return status();")
 
 
 def test_study_panel_shows_the_summary_of_its_runs(page, vok_sim):
@@ -39,12 +73,7 @@ def test_study_panel_shows_the_summary_of_its_runs(page, vok_sim):
         box.clear()
         box.send_keys(value)
     page.click("batch-start")
-    status = page.call(
-        "const end = performance.now() + 60000;"
-        "const status = () => document.getElementById('batch-status').textContent;"
-        "while (!/^(done|failed|cancelled)/.test(status()) && performance.now() < end)"
-        "  await new Promise((resolve) => setTimeout(resolve, 20));"
-        "return status();")
+    status = study_status(page)
     assert status.startswith("done"), f"the study ended {status!r}: {page.text('batch-error')}"
 
     native = vok_sim.batch_json(300, 42, mixes)
@@ -63,3 +92,28 @@ def test_study_panel_shows_the_summary_of_its_runs(page, vok_sim):
             (["-"] if low is None and high is None else [shown(low), shown(high)])
         assert page_values == expected, f"{name}: the panel shows {table[name]}, vok-sim has {figure}"
     assert page.js("return document.getElementById('batch-histograms').children.length;") > 0
+
+
+@pytest.mark.parametrize("runs, seed, named", [
+    ("ten", "1", "runs"),
+    ("10", "4294967290", "seed"),
+    ("10", "-1", "seed"),
+])
+def test_study_panel_names_a_bad_field_in_one_line(page, runs, seed, named):
+    page.open()
+    page.js("document.getElementById('batch-runs').value = arguments[0];"
+            "document.getElementById('batch-seed').value = arguments[1];", runs, seed)
+    page.click("batch-start")
+    line = page.text("batch-error")
+    assert line.startswith(named + ":") and "\n" not in line, f"not one line naming {named}: {line!r}"
+    assert page.js("return document.getElementById('batch-start').disabled;") is False
+
+
+def test_study_panel_without_a_first_seed_plays_one_drawn_at_random(page, vok_sim):
+    page.open()
+    page.js("document.getElementById('batch-runs').value = '25'; document.getElementById('batch-seed').value = '';")
+    page.click("batch-start")
+    assert study_status(page).startswith("done")
+    about = page.js("return document.querySelector('#batch-summary p').textContent;")
+    first = int(about.split("seeds ")[1].split(" ")[0])
+    assert about.startswith(f"25 runs, seeds {first} to {first + 24}"), about

@@ -18,11 +18,11 @@ def assert_matches(page, desktop, boxes, what):
 
 @pytest.mark.parametrize("seed, mixes, params, native, state", [
     pytest.param(3, {"W": "60/20/13", "E": "0/100/0"}, {}, {}, "done", id="results"),
-    pytest.param(11, {"S": "100/0/0"}, {"frame": 450}, {"frame": 450}, "paused", id="frame-450"),
-    pytest.param(4294967295, None, {"frame": 2000}, {"frame": 2000}, "paused", id="frame-2000"),
+    pytest.param(11, {"S": "100/0/0"}, {"pauseAtFrame": 450}, {"frame": 450}, "paused", id="frame-450"),
+    pytest.param(4294967295, None, {"pauseAtFrame": 2000}, {"frame": 2000}, "paused", id="frame-2000"),
 ])
 def test_canvas_is_the_desktop_picture(page, vok_sim, seed, mixes, params, native, state):
-    page.open(url_query(seed, mixes, speed=0, **params, run=True))
+    page.open(url_query(seed, mixes, speed=0, **params, start=True))
     page.wait_state(state)
     shown, boxes = page.canvas(at_state=state), page.text_boxes()
     assert_matches(shown, vok_sim.picture(seed, mixes, **native), boxes, f"seed {seed} {params or 'whole run'}")
@@ -31,7 +31,7 @@ def test_canvas_is_the_desktop_picture(page, vok_sim, seed, mixes, params, nativ
 def test_stopped_picture_is_of_the_frame_stop_names(page, vok_sim):
     # A results picture one frame early or late still matches by more than the least share
     # above; only the comparison with its neighbours shows which frame the run ended in.
-    page.open("seed=11&W=0/0/100&speed=0&stop=700&run")
+    page.open("seed=11&W=0/0/100&speed=0&stopAtFrame=700&start")
     page.wait_state("done")
     shown, boxes = page.canvas(at_state="done"), page.text_boxes()
     mixes = {"W": "0/0/100"}
@@ -41,7 +41,7 @@ def test_stopped_picture_is_of_the_frame_stop_names(page, vok_sim):
 
 
 def test_start_after_a_pause_plays_the_run_to_its_end(page, vok_sim):
-    page.open("seed=4&speed=0&frame=300&run")
+    page.open("seed=4&speed=0&pauseAtFrame=300&start")
     page.wait_state("paused")
     page.click("start")
     page.wait_state("done")

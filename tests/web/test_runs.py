@@ -2,8 +2,6 @@
 a START leaves, STOP and START during a run, and what the script API says to bad arguments."""
 
 import shlex
-import time
-
 import pytest
 
 from page_driver import PageError, picture_match, url_query
@@ -104,7 +102,7 @@ def test_script_run_equals_vok_sim(page, vok_sim, seed, mixes, stop_at_frame):
     pytest.param(0, {"W": "60/20/13", "N": "0/0/0"}, 700, id="stopped-at-700"),
 ])
 def test_start_shows_the_figures_and_a_replay_that_plays_the_same_run(page, vok_sim, seed, mixes, stop):
-    params = {"speed": 0, "run": True} if stop is None else {"speed": 0, "stop": stop, "run": True}
+    params = {"speed": 0, "start": True} if stop is None else {"speed": 0, "stopAtFrame": stop, "start": True}
     page.open(url_query(seed, mixes, **params))
     page.wait_state("done")
     native = vok_sim.run_json(seed, mixes, stop)
@@ -117,11 +115,12 @@ def test_start_shows_the_figures_and_a_replay_that_plays_the_same_run(page, vok_
 
 
 def test_stop_during_a_run_ends_it_with_its_results(page, vok_sim):
-    page.open("seed=7&speed=20&run")  # 20 ms a frame: the whole run would take 40 s
+    page.open("seed=7&speed=20&start")  # 20 ms a frame: the whole run would take 40 s
     page.wait_state("running")
-    time.sleep(0.3)
+    page.wait_frame(10)
     page.click("stop")
     page.wait_state("done", timeout=5)
+    assert page.status()["frame"] < 2000, "STOP did not end the run early"
     # The counted figures of a run come from its set-up, whatever frame it stopped in.
     assert_table_shows(page.figures_table(), vok_sim.run_json(7))
     assert "--seed 7 " in page.text("replay")
@@ -132,14 +131,15 @@ def test_stop_during_a_run_ends_it_with_its_results(page, vok_sim):
 
 
 def test_start_during_a_run_does_nothing(page, vok_sim):
-    page.open("seed=9&speed=1&stop=800&run")
+    page.open("seed=9&speed=1&stopAtFrame=800&start")
     page.wait_state("running")
     for _ in range(3):
         page.click("start")
         assert page.state() == "running"
     page.wait_state("done", timeout=30)
-    time.sleep(0.3)  # a START that was queued instead of ignored would start its run now
-    assert page.state() == "done"
+    status = page.status()
+    # The address's START and three during the run, which the page says it let be.
+    assert (status["starts_handled"], status["starts_ignored"], status["runs_started"]) == (4, 3, 1), status
     assert "--seed 9 " in page.text("replay"), "another run (with a clock seed) replaced the first one"
     assert_table_shows(page.figures_table(), vok_sim.run_json(9))
 
@@ -147,7 +147,7 @@ def test_start_during_a_run_does_nothing(page, vok_sim):
 def test_script_calls_during_a_run_leave_it_alone(page, vok_sim):
     # The script API and the window share one module: a run or a study played meanwhile
     # must neither take the window's run over nor be disturbed by it.
-    page.open("seed=7&speed=5&stop=400&run")
+    page.open("seed=7&speed=5&stopAtFrame=400&start")
     page.wait_state("running")
     assert_same_run(page.run(1), vok_sim.run_json(1))
     assert page.batch(500, 3) == vok_sim.batch_json(500, 3)
@@ -158,28 +158,47 @@ def test_script_calls_during_a_run_leave_it_alone(page, vok_sim):
     assert share >= 0.97, f"the results are not those of the window's run: {share:.2%} identical"
 
 
-@pytest.mark.parametrize("call, argument, named", [
-    ("run", {"seed": -1}, "seed"),
-    ("run", {"seed": LAST_SEED + 1}, "seed"),
-    ("run", {"seed": 1.5}, "seed"),
-    ("run", {"seed": 1, "stopAtFrame": 2001}, "stopAtFrame"),
-    ("run", {"seed": 1, "mixes": {"W": "50/50/50"}}, "mixes.W"),
-    ("run", {"seed": 1, "mixes": {"Q": "40/30/20"}}, "mixes"),
+# Arguments the shared table (tests/data/bad_inputs.json, test_bad_inputs.py) has no room
+# for: what only a script can give, and names the page's script does not take.
+@pytest.mark.parametrize("call, options, named", [
+    ("run", "{seed: 12345, stop: 700}", "stop"),  # vok-sim's and the old link's name
+    ("run", "{seed: 1, stop_at_frame: 700}", "stop_at_frame"),  # Python's spelling
+    ("run", "{seed: 1, '': 2}", '""'),
+    ("run", "{seed: 2n ** 64n}", "seed"),
+    ("run", "{seed: NaN}", "seed"),
+    ("run", "{seed: Infinity}", "seed"),
+    ("run", "{seed: () => 1}", "seed"),
+    ("run", "{seed: 1e21}", "seed"),
+    ("run", "{seed: 1, mixes: {W: [40, 30, 20.5]}}", "mixes.W"),
+    ("run", "{seed: 1, mixes: {W: [40, 30, 20], w: [40, 30, 20]}}", "mixes"),
     # A C string ends at a NUL: the mixes after it must not be quietly lost.
-    ("run", {"seed": 1, "mixes": {"W": "40/30/20\u0000", "S": "100/0/0"}}, "mixes.W"),
-    ("run", None, "options"),
-    ("batch", 5, "options"),
-    ("batch", {"runs": 0, "seed": 0}, "runs"),
-    ("batch", {"runs": 1000001, "seed": 0}, "runs"),
-    ("batch", {"runs": 10, "seed": LAST_SEED - 8}, "seed"),  # the last seed would pass 32 bits
-    ("batch", {"runs": 10, "seed": 0, "mixes": {"S": "1/2"}}, "mixes.S"),
-    ("batch", {"runs": 10, "seed": 0, "mixes": {"N": "40/30/20\u0000junk"}}, "mixes.N"),
+    ("run", "{seed: 1, mixes: {W: '40/30/20\\u0000', S: '100/0/0'}}", "mixes.W"),
+    ("run", "null", "options"),
+    ("batch", "5", "options"),
+    ("batch", "{runs: 10, seed: 0, mixes: {N: '40/30/20\\u0000junk'}}", "mixes.N"),
+    ("batch", "{runs: 10, seed: 0, shard: '3/2'}", "shard"),
 ])
-def test_script_api_rejects_bad_arguments_and_goes_on(page, call, argument, named):
+def test_script_api_rejects_bad_arguments_and_goes_on(page, call, options, named):
     page.open()
-    with pytest.raises(PageError) as rejected:
-        page.call(f"return window.vokSim.{call}(arguments[0]);", argument)
-    assert str(rejected.value).startswith(named), f"the message does not name {named}: {rejected.value}"
+    rejected = page.rejection(call, options)
+    assert rejected is not None, f"vokSim.{call}({options}) resolved"
+    message, parameter = rejected
+    assert message.startswith(named + ":") and "\n" not in message, f"not one line naming {named}: {message!r}"
+    assert parameter == named, f"the error's parameter is {parameter!r}, not {named!r}"
     # The refusal leaves nothing half done: the next good call works.
     good = {"run": {"seed": 1}, "batch": {"runs": 10, "seed": 0}}[call]
     assert page.call(f"return window.vokSim.{call}(arguments[0]);", good)
+
+
+@pytest.mark.parametrize("seed", ["4294967296", "1e21", "2 ** 64", "-(2 ** 70)", "2n ** 70n"])
+def test_script_api_refuses_a_whole_number_out_of_range_as_such(page, seed):
+    # JavaScript writes a big whole number as it likes (1e+21): it is still whole, and too big.
+    page.open()
+    message, _ = page.rejection("run", f"{{seed: {seed}}}")
+    assert message.startswith("seed:") and f"from 0 to {LAST_SEED}" in message, message
+
+
+def test_script_api_takes_a_bigint_as_the_number_it_is(page, vok_sim):
+    page.open()
+    assert_same_run(page.call("return window.vokSim.run({seed: 4294967295n, stopAtFrame: 50n});"),
+                    vok_sim.run_json(LAST_SEED, stop_at_frame=50))

@@ -1,25 +1,28 @@
 // The study panel: many runs of the current mixes, from a first seed on, and what they give.
 //
-// The runs are played by the shared BatchPool (Web Workers); this file only reads the
-// panel's inputs, shows progress and draws the results: a table of mean, standard deviation,
-// extremes and 95% confidence interval per figure, and a small chart per counted figure.
+// The runs are played by the shared BatchPool (Web Workers); this file hands the panel's
+// fields to the module as the text they are, shows progress and draws the results: a table
+// of mean, standard deviation, extremes and 95% confidence interval per figure, and a small
+// chart per counted figure.
 
-import { checkStudy } from './batch_pool.js';
 import { formatNumber } from './results.js';
-import { histogramFigure } from './histograms.js';
+import { showHistograms } from './histograms.js';
 
 const $ = (id) => document.getElementById(id);
-const CHARTS_PER_TASK = 4;
-
-// Lets the browser paint and handle input before the next piece of work.
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 export class BatchPanel {
-  // `pool` is the page's BatchPool, `currentMixes()` the mixes string of the editors.
-  constructor(pool, currentMixes) {
+  // `pool` is the page's BatchPool, `currentMixes()` the editors' mixes ({W: "40/30/20"}),
+  // `vocabulary` the module's (what an empty first seed means).
+  constructor(pool, currentMixes, vocabulary) {
     this.pool = pool;
     this.currentMixes = currentMixes;
     this.cancel = null;
+    // An empty first seed is none: the module's default, its first clause as the placeholder.
+    const seed = vocabulary.requests.batch.find((parameter) => parameter.key === 'seed');
+    if (seed && seed.default) {
+      $('batch-seed').placeholder = seed.default.split(',')[0];
+      $('batch-seed').title = `Left empty: ${seed.default}`;
+    }
     $('batch-start').addEventListener('click', () => this.start());
     $('batch-cancel').addEventListener('click', () => {
       if (this.cancel) this.cancel();
@@ -31,15 +34,25 @@ export class BatchPanel {
     }
   }
 
+  // The fields as a form gives them: text, and an empty one not given at all.
+  options() {
+    const options = { mixes: this.currentMixes() };
+    for (const [key, id] of [['runs', 'batch-runs'], ['seed', 'batch-seed']]) {
+      const text = $(id).value;
+      if (text !== '') options[key] = text;
+    }
+    return options;
+  }
+
   start() {
     if (this.cancel) return;  // one study at a time: this one is still going
     $('batch-error').textContent = '';
     let study;
     const began = performance.now();
     try {
-      const { runs, firstSeed } = checkStudy($('batch-runs').value.trim(), $('batch-seed').value.trim());
       study = this.pool.start({
-        runs, firstSeed, mixes: this.currentMixes(),
+        options: this.options(),
+        syntax: 'text',
         onProgress: (done, total) => this.progress(done, total),
         keepHistograms: true,
       });
@@ -55,7 +68,7 @@ export class BatchPanel {
         const seconds = ((performance.now() - began) / 1000).toFixed(1);
         try {
           this.showSummary(summary);
-          await this.showHistograms(study.histograms());
+          await showHistograms($('batch-histograms'), study.histograms());
           // Said last, so that whoever waits for "done" finds every result in place.
           $('batch-status').textContent = `done: ${summary.runs} runs in ${seconds} s`;
         } catch (error) {
@@ -116,17 +129,5 @@ export class BatchPanel {
       for (const text of texts) row.insertCell().textContent = text;
     }
     $('batch-summary').replaceChildren(about, table);
-  }
-
-  // The charts come a few at a time, each group in a task of its own: with a million runs
-  // a mean has that many values, and drawing them all at once would freeze the page.
-  async showHistograms(text) {
-    await nextTask();
-    const entries = JSON.parse(text);
-    const box = $('batch-histograms');
-    for (let i = 0; i < entries.length; i += CHARTS_PER_TASK) {
-      await nextTask();
-      box.append(...entries.slice(i, i + CHARTS_PER_TASK).map(histogramFigure));
-    }
   }
 }

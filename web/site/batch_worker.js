@@ -1,10 +1,10 @@
 // A study worker: plays blocks of runs with its own copy of the simulator module.
 //
-// The page sends {block, firstSeed, count, mixes}; the worker answers
-// {type: 'rows', block, count, rows}, rows being count * vok_figure_count() figures, one
-// row per run in seed order. The rows are copied out of the module's memory (the module
-// reuses that memory at the next call) and the copy's buffer is transferred, not cloned.
-// A failure is reported as {type: 'error', message}.
+// The page sends {block, options: {runs, seed, mixes}}; the worker asks its module for the
+// rows of those runs ("rows" of vok_call) and answers {type: 'rows', block, runs, figures,
+// rows}: runs * figures numbers, one row per run in seed order, copied out of the module's
+// memory (which it then frees) into a buffer that is transferred, not cloned. A failure is
+// reported as {type: 'error', message}.
 'use strict';
 
 importScripts('vok_sim_web.js');
@@ -20,20 +20,30 @@ const ready = VokSimModule({
     console.warn('study worker:', text);
   },
 });
+ready.catch(report);
 
-ready.then(
-  (module) => self.postMessage({ type: 'ready', figureCount: module.ccall('vok_figure_count', 'number', [], []) }),
-  report,
-);
+// A request of vok_call and its reply; no run sleeps in a worker, so ccall is safe here.
+function call(module, request) {
+  const reply = module.ccall('vok_call', 'number', ['string'], [JSON.stringify(request)]);
+  try {
+    return JSON.parse(module.UTF8ToString(reply));
+  } finally {
+    module._free(reply);
+  }
+}
 
 self.onmessage = (event) => {
-  const { block, firstSeed, count, mixes } = event.data;
+  const { block, options } = event.data;
   ready.then((module) => {
-    const figureCount = module.ccall('vok_figure_count', 'number', [], []);
-    const ptr = module.ccall('vok_batch_rows', 'number', ['number', 'number', 'string'], [firstSeed, count, mixes]);
-    if (!ptr) throw new Error(`no rows for the runs from seed ${firstSeed}`);
-    const start = ptr / Float64Array.BYTES_PER_ELEMENT;
-    const rows = module.HEAPF64.slice(start, start + count * figureCount);
-    self.postMessage({ type: 'rows', block, count, rows }, [rows.buffer]);
+    const reply = call(module, { call: 'rows', options });
+    if (reply.error) throw new Error(reply.error.message);
+    const { address, runs, figures } = reply;
+    try {
+      const start = address / Float64Array.BYTES_PER_ELEMENT;
+      const rows = module.HEAPF64.slice(start, start + runs * figures);
+      self.postMessage({ type: 'rows', block, runs, figures, rows }, [rows.buffer]);
+    } finally {
+      module._free(address);
+    }
   }).catch(report);
 };

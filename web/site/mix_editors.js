@@ -4,16 +4,10 @@
 // each box, or the Up and Down keys while a box has the focus) change them, one step at a
 // time, and the module applies the window's rules. A step of "Strt" also sets "Right" and
 // "Exit" and may enable them, so after every step all editors are read back from the module.
-
-import { APPROACHES } from './mixes.js';
+// The approaches, their letters and captions are the module's; style.css places them.
 
 const FIELDS = ['straight', 'right', 'exit'];  // field 0, 1, 2 of vok_mix_step
 const CAPTIONS = { straight: 'Strt', right: 'Right', exit: 'Exit' };
-const START_UP = { straight: '40', right: '30', exit: '20', spaces: '10' };  // until the module says
-// The groups top to bottom, as in the window, with their legends.
-const GROUPS = [
-  ['E', 'From the right (E)'], ['N', 'From the top (N)'], ['S', 'From below (S)'], ['W', 'From the left (W)'],
-];
 
 function element(tag, attributes = {}, children = []) {
   const made = document.createElement(tag);
@@ -25,45 +19,44 @@ function element(tag, attributes = {}, children = []) {
   return made;
 }
 
-// One row: the caption, the box (readonly: only the arrows change it) and its two arrows.
-// At start-up only Straight is enabled; the module's state then decides.
+// One row: the caption, the box (readonly: only the arrows change it) and its two arrows,
+// disabled until the module says otherwise.
 function editorRow(letter, field) {
   const id = `mix-${letter}-${field}`;
-  const disabled = field !== 'straight';
   const colour = field === 'exit' ? 'exit' : `${letter.toLowerCase()}-${field}`;
   const arrow = (suffix) => element('button', {
     type: 'button', id: `${id}-${suffix}`, class: `arrow ${suffix}`, tabindex: '-1',
-    'aria-label': `${letter} ${CAPTIONS[field]} ${suffix}`, disabled,
+    'aria-label': `${letter} ${CAPTIONS[field]} ${suffix}`, disabled: true,
   });
   return element('div', { class: 'mix-row' }, [
     element('label', { for: id }, [CAPTIONS[field]]),
-    element('input', { type: 'number', id, class: `spin ${colour}`, readonly: true, disabled, value: START_UP[field] }),
+    element('input', { type: 'number', id, class: `spin ${colour}`, readonly: true, disabled: true }),
     element('span', { class: 'arrows' }, [arrow('up'), arrow('down')]),
   ]);
 }
 
-// Puts the four editors into `container`, with the ids the page and its tests use:
-// #mix-X-straight, -right, -exit (with -up and -down arrows) and #mix-X-spaces.
-export function buildMixEditors(container) {
-  for (const [letter, legend] of GROUPS) {
+// Puts an editor per approach ([{letter, caption}] from the module) into `container`, with
+// the ids the page and its tests use: #mix-X-straight, -right, -exit (with -up and -down
+// arrows) and #mix-X-spaces.
+export function buildMixEditors(container, approaches) {
+  for (const { letter, caption } of approaches) {
     container.append(element('fieldset', { class: 'mix', 'data-approach': letter }, [
-      element('legend', {}, [legend]),
+      element('legend', {}, [`${caption} (${letter})`]),
       ...FIELDS.map((field) => editorRow(letter, field)),
       element('div', { class: 'mix-row space-row' }, [element('input', {
         type: 'number', id: `mix-${letter}-spaces`, class: 'space', readonly: true, disabled: true,
-        value: START_UP.spaces, 'aria-label': `${letter} spaces`,
+        'aria-label': `${letter} spaces`,
       })]),
     ]));
   }
 }
 
 export class MixEditors {
-  // `calls` is the page's ModuleCalls; `onChange` runs after every step (e.g. to refresh a link).
-  constructor(calls, onChange = () => {}) {
+  // `calls` is the page's ModuleCalls; `approaches` the module's.
+  constructor(calls, approaches) {
     this.calls = calls;
-    this.onChange = onChange;
     this.state = [];
-    for (const letter of APPROACHES) {
+    for (const { letter } of approaches) {
       FIELDS.forEach((field, index) => this.bind(letter, field, index));
     }
   }
@@ -92,39 +85,25 @@ export class MixEditors {
   step(letter, index, delta) {
     this.calls.number('vok_mix_step', letter, index, delta);
     this.refresh();
-    this.onChange();
   }
 
   // Reads every editor from the module and shows it: values, which ones are enabled, spaces.
   refresh() {
-    this.state = JSON.parse(this.calls.string('vok_mix_state'));
+    this.state = this.calls.request('mixes');
     for (const mix of this.state) {
       const letter = mix.approach;
       FIELDS.forEach((field, index) => {
         const input = document.getElementById(`mix-${letter}-${field}`);
-        if (!input) return;
-        const enabled = Boolean(mix.enabled && mix.enabled[index]);
+        const enabled = mix.enabled[index];
         input.value = String(mix[field]);
         input.disabled = !enabled;
-        for (const suffix of ['up', 'down']) {
-          const button = document.getElementById(`mix-${letter}-${field}-${suffix}`);
-          if (button) button.disabled = !enabled;
-        }
+        for (const suffix of ['up', 'down']) document.getElementById(`mix-${letter}-${field}-${suffix}`).disabled = !enabled;
       });
-      const spaces = document.getElementById(`mix-${letter}-spaces`);
-      if (spaces) {
-        spaces.value = String(mix.space);
-        spaces.disabled = true;  // it shows the rest, it is never edited
-      }
+      document.getElementById(`mix-${letter}-spaces`).value = String(mix.space);
     }
   }
 
-  // The module's mixes string of what the editors show: "W=40/30/20 S=... E=... N=...".
-  mixesText() {
-    return this.state.map((m) => `${m.approach}=${m.straight}/${m.right}/${m.exit}`).join(' ');
-  }
-
-  // {W: "40/30/20", ...} of what the editors show.
+  // {W: "40/30/20", ...} of what the editors show, as a form gives mixes.
   mixesObject() {
     const result = {};
     for (const m of this.state) result[m.approach] = `${m.straight}/${m.right}/${m.exit}`;

@@ -1,70 +1,97 @@
-// Calls into the simulator module from the page.
+// Calls into the simulator module from the page and its workers.
 //
-// Why not Module.ccall for everything: START is an asynchronous call (the run sleeps between
-// frames with Asyncify). While such a run sleeps, ccall of ANY other function (STOP, a mix
-// step, a state query) sees the sleeping run's Asyncify data, mistakes the new call for an
-// asynchronous one and returns a Promise instead of the result; it also takes over the
-// handlers of the run's own promise, so that promise never settles. Calling the exported
-// function itself (Module._vok_stop and so on) does not go through that check, so this file
-// does that and converts strings itself: UTF-8 in _malloc'ed memory for arguments, and the
-// NUL-terminated text at the returned pointer for results. Only when the module lacks what
-// that needs does it fall back to ccall.
+// Everything but the window's controls goes through one export, vok_call: a request object
+// in, a reply object out, both JSON (web/README.md). An error reply becomes a thrown
+// RequestError whose message is the module's one line and whose `parameter` names the option.
+//
+// Why not Module.ccall: START is an asynchronous call (the run sleeps between frames with
+// Asyncify). While such a run sleeps, ccall of ANY other function sees the sleeping run's
+// Asyncify data, mistakes the new call for an asynchronous one and returns a Promise instead
+// of the result; it also takes over the handlers of the run's own promise, so that promise
+// never settles. Calling the exported function itself (Module._vok_call and so on) does not
+// go through that check, so this file does that and converts the texts itself.
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// Where JSON has no value for what a script gave (a BigInt, NaN, a function), the value goes
+// as {"\u0000js": {type, text}}, for the module to read or refuse by its own name.
+const UNSENT = '\u0000js';
+
+function replaceUnsent(key, value) {
+  const type = typeof value;
+  if (type === 'bigint' || type === 'function' || type === 'symbol' ||
+      (type === 'number' && !Number.isFinite(value))) {
+    return { [UNSENT]: { type, text: type === 'function' ? 'a function' : String(value) } };
+  }
+  return value;
+}
+
+export class RequestError extends Error {
+  constructor(message, parameter) {
+    super(message);
+    this.name = 'RequestError';
+    this.parameter = parameter;
+  }
+}
+
 export class ModuleCalls {
   constructor(module) {
     this.module = module;
-    this.direct = typeof module._malloc === 'function' && typeof module._free === 'function' &&
-        module.HEAPU8 instanceof Uint8Array;
   }
 
-  // Calls `name` with numbers and strings; returns its number (or undefined for void).
-  number(name, ...args) {
-    return this.call(name, 'number', args);
-  }
-
-  // Calls `name` and reads its result as a string.
-  string(name, ...args) {
-    return this.call(name, 'string', args);
-  }
-
-  call(name, returnType, args) {
-    const m = this.module;
-    const fn = m['_' + name];
-    if (!this.direct || typeof fn !== 'function') {
-      const types = args.map((a) => (typeof a === 'string' ? 'string' : 'number'));
-      return m.ccall(name, returnType, types, args);
+  // vok_call: the reply to {call, ...fields}; throws RequestError for an error reply.
+  request(call, fields = {}) {
+    const reply = JSON.parse(this.text('vok_call', JSON.stringify({ call, ...fields }, replaceUnsent)));
+    if (reply && typeof reply === 'object' && reply.error) {
+      throw new RequestError(reply.error.message, reply.error.parameter);
     }
+    return reply;
+  }
+
+  // An export of the window's with numbers and texts; returns its number (or undefined).
+  number(name, ...args) {
+    return this.withTexts(args, (cArgs) => this.module['_' + name](...cArgs));
+  }
+
+  // An export that answers a text the caller frees: that text.
+  text(name, ...args) {
+    return this.withTexts(args, (cArgs) => {
+      const pointer = this.module['_' + name](...cArgs);
+      try {
+        return this.textAt(pointer);
+      } finally {
+        this.module._free(pointer);
+      }
+    });
+  }
+
+  // Calls `call` with every text of `args` as UTF-8 in _malloc'ed memory, freed after.
+  withTexts(args, call) {
+    const m = this.module;
     const allocated = [];
     try {
-      const cArgs = args.map((a) => {
-        if (typeof a !== 'string') return a;
-        // A C string ends at its first NUL: never let the module read a shortened text.
-        if (a.includes('\0')) throw new Error(`${name}: a text with a NUL character cannot be passed`);
-        const bytes = encoder.encode(a);
-        const ptr = m._malloc(bytes.length + 1);
-        if (!ptr) throw new Error(name + ': out of memory for an argument');
-        allocated.push(ptr);
+      return call(args.map((arg) => {
+        if (typeof arg !== 'string') return arg;
+        const bytes = encoder.encode(arg);
+        const pointer = m._malloc(bytes.length + 1);
+        if (!pointer) throw new Error('the page has no memory left for a call of the simulator');
+        allocated.push(pointer);
         const heap = m.HEAPU8;  // read after _malloc: a memory growth replaces the view
-        heap.set(bytes, ptr);
-        heap[ptr + bytes.length] = 0;
-        return ptr;
-      });
-      const result = fn(...cArgs);
-      return returnType === 'string' ? this.text(result) : result;
+        heap.set(bytes, pointer);
+        heap[pointer + bytes.length] = 0;
+        return pointer;
+      }));
     } finally {
-      for (const ptr of allocated) m._free(ptr);
+      for (const pointer of allocated) m._free(pointer);
     }
   }
 
-  // The NUL-terminated UTF-8 text at `ptr` ("" for a null pointer).
-  text(ptr) {
-    if (!ptr) return '';
+  // The NUL-terminated UTF-8 text at `pointer`.
+  textAt(pointer) {
     const heap = this.module.HEAPU8;
-    let end = heap.indexOf(0, ptr);
+    let end = heap.indexOf(0, pointer);
     if (end < 0) end = heap.length;
-    return decoder.decode(heap.subarray(ptr, end));
+    return decoder.decode(heap.subarray(pointer, end));
   }
 }

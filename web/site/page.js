@@ -3,16 +3,16 @@
 // The module paints the picture and runs the animation itself; the page passes its clicks
 // and keys on, shows the state the module reports (as <body data-state>, which tests wait
 // on), the results of a finished run, and offers three extras of the browser: a run's
-// address (Link), a study panel, and a script API, window.vokSim.
+// address (Link), a study panel, and a script API, window.vokSim. It checks no value itself:
+// the module reads the address, the options and the panel's fields, and says what is wrong.
 
-import { ModuleCalls } from './module_calls.js';
+import { ModuleCalls, RequestError } from './module_calls.js';
 import { MixEditors, buildMixEditors } from './mix_editors.js';
-import { APPROACHES, mixesText } from './mixes.js';
-import { readRunQuery, runLink } from './url_run.js';
+import { addressPairs, linkOf } from './link.js';
 import { showFigures, clearFigures } from './results.js';
 import { copyText } from './clipboard.js';
 import { unlockAudio, beep } from './beep.js';
-import { BatchPool, MAX_SEED, wholeArgument } from './batch_pool.js';
+import { BatchPool } from './batch_pool.js';
 import { BatchPanel } from './batch_panel.js';
 
 const $ = (id) => document.getElementById(id);
@@ -26,12 +26,11 @@ const STATUS_TEXT = {
 
 let module = null;     // the module once it is ready
 let calls = null;      // its ModuleCalls
-let editors = null;    // the MixEditors
+let vocabulary = null; // its limits, parameters, figures, approaches and link names
 let pool = null;       // the BatchPool shared by the panel and vokSim.batch
 let runInFlight = false;   // a START whose promise has not settled yet
-let nextRun = {};      // seed, stop and frame from the address, for the first START only
-let addressSeed;       // the address's seed, for Link until a run has its own
-let lastSeed;          // the seed of the last run, for Link
+let startsHandled = 0;     // STARTs pressed once the page was ready
+let startsIgnored = 0;     // of those, the ones pressed during a run, which do nothing
 
 // Reports an error the page caught itself, the same way as an uncaught one.
 function report(error) {
@@ -66,43 +65,39 @@ function onFocus(name) {
 
 // ---- The window's controls ----
 
-function currentState() {
-  return calls ? calls.string('vok_state') : 'idle';
-}
-
 // START's click (a mouse click, or Space or Return on the focused button).
 function clickStart() {
   unlockAudio();  // inside the click: browsers allow sound only after a gesture
   pressStart();
 }
 
-// START, from the button or from the address's `run`.
+// START, from the button or from the address's `start`.
 function pressStart() {
   if (!calls) return;
   try {
-    if (currentState() === 'paused') {
+    if (calls.request('status').state === 'paused') {
       calls.number('vok_resume');
-      return;
+    } else if (runInFlight) {
+      // As in the window, START during a run does nothing. A second asynchronous call would
+      // also confuse the module's Asyncify bookkeeping, so it is not even made.
+      startsIgnored += 1;
+    } else {
+      startRun();
     }
-    // As in the window, START during a run does nothing. A second asynchronous call would
-    // also confuse the module's Asyncify bookkeeping, so it is not even made.
-    if (runInFlight) return;
-    const { seed, stop, frame } = nextRun;
-    nextRun = {};
-    runInFlight = true;
-    const hasSeed = seed === undefined ? 0 : 1;
-    Promise.resolve(module.ccall('vok_start', null, ['number', 'number', 'number', 'number'],
-        [seed ?? 0, hasSeed, stop ?? 0, frame ?? 0], { async: true }))
-        .then(() => {
-          runInFlight = false;  // the results are up: the module said 'done' at the run's end
-        }, (error) => {
-          runInFlight = false;
-          report(error);
-        });
   } catch (error) {
-    runInFlight = false;
     report(error);
   }
+  startsHandled += 1;
+}
+
+function startRun() {
+  runInFlight = true;
+  Promise.resolve(module.ccall('vok_start', null, [], [], { async: true })).then(() => {
+    runInFlight = false;  // the results are up: the module said 'done' at the run's end
+  }, (error) => {
+    runInFlight = false;
+    report(error);
+  });
 }
 
 function pressStop() {
@@ -119,6 +114,17 @@ function setSpeed(value) {
   if (calls) calls.number('vok_set_speed', Number($('speed').value));
 }
 
+// The speed bar and the canvas as the module's limits have them.
+function applyLimits({ speed, picture }) {
+  const bar = $('speed');
+  bar.min = String(speed.max);  // the least time a frame takes: "Max", at the top
+  bar.max = String(speed.min);
+  bar.value = String(speed.start);
+  bar.setAttribute('aria-label', `Speed: least time of a frame, ${speed.max} ms at Max to ${speed.min} ms at Min`);
+  $('picture').width = picture.width;
+  $('picture').height = picture.height;
+}
+
 // ---- Results ----
 
 function showReplay(text) {
@@ -128,11 +134,9 @@ function showReplay(text) {
 }
 
 function showResults() {
-  const figures = calls.string('vok_last_figures_json');
-  showFigures($('figures'), figures ? JSON.parse(figures) : []);
-  showReplay(calls.string('vok_replay'));
-  const seed = calls.number('vok_last_seed');
-  if (seed >= 0) lastSeed = seed;
+  const last = calls.request('last_run');
+  showFigures($('figures'), last.figures || []);
+  showReplay(last.replay || '');
 }
 
 async function copyReplay() {
@@ -141,38 +145,33 @@ async function copyReplay() {
 
 // Link: the address of the current run, in the clipboard and on the page.
 async function shareLink() {
-  if (!editors) return;
-  const pageAddress = location.href.split(/[?#]/)[0];
-  const link = runLink(pageAddress, {
-    seed: lastSeed ?? addressSeed,
-    mixes: editors.mixesObject(),
-    speed: $('speed').value,
-  });
+  if (!calls) return;
+  const link = linkOf(location.href.split(/[?#]/)[0], calls.request('link').pairs);
   $('link-text').textContent = link;
   $('copy-status').textContent = await copyText(link, $('link-text'));
 }
 
-// ---- The address: ?seed=..&W=..&run ----
+// ---- The address: ?seed=..&W=..&start ----
 
-// Applies a checked query, or shows its one error line; then nothing is set or run.
+// Sets the window up as the address asks, or shows the module's one line on what is wrong
+// with it; then nothing is set and nothing runs.
 function applyAddress() {
-  const { settings, error } = readRunQuery(location.search, readMix);
-  if (error) {
-    $('error').textContent = error;
+  let asked;
+  try {
+    asked = calls.request('link_read', { pairs: addressPairs(location.search) });
+  } catch (error) {
+    if (!(error instanceof RequestError)) throw error;
+    $('error').textContent = error.message;
     return;
   }
-  for (const letter of APPROACHES) {
-    const shares = settings.mixes[letter];
-    if (shares) calls.number('vok_mix_set', letter, shares[0], shares[1], shares[2]);
-  }
   editors.refresh();
-  if (settings.speed !== undefined) setSpeed(settings.speed);
-  addressSeed = settings.seed;
-  nextRun = { seed: settings.seed, stop: settings.stop, frame: settings.frame };
-  if (settings.run) pressStart();
+  $('speed').value = String(asked.speed);
+  if (asked.start) pressStart();
 }
 
 // ---- Start-up ----
+
+let editors = null;  // the MixEditors
 
 async function boot() {
   // Wired at once, so that an early click finds a handler (it does nothing until ready).
@@ -195,76 +194,63 @@ async function boot() {
     printErr: (text) => console.warn(text),
   });
   calls = new ModuleCalls(module);
+  vocabulary = calls.request('vocabulary');
+  applyLimits(vocabulary.limits);
   calls.number('vok_init');
-  editors = new MixEditors(calls);
+  buildMixEditors($('mix-editors'), vocabulary.approaches);
+  editors = new MixEditors(calls, vocabulary.approaches);
   editors.refresh();
   setSpeed($('speed').value);
   pool = new BatchPool(calls);
-  new BatchPanel(pool, () => editors.mixesText());
+  new BatchPanel(pool, () => editors.mixesObject(), vocabulary);
   if (!document.body.dataset.state) document.body.dataset.state = 'idle';
-  $('status').textContent = STATUS_TEXT[currentState()] || '';
+  $('status').textContent = STATUS_TEXT[calls.request('status').state] || '';
   applyAddress();
 }
 
-buildMixEditors($('mix-editors'));
 const ready = boot();
 ready.catch((error) => {
   $('status').textContent = 'The simulator is not available.';
   report(error);
 });
 
-// "" for a good mix ("W=40/30/20"), else the line that says what is wrong. The module reads
-// C strings, which end at a NUL: one inside the text would hide what comes after it.
-function readMix(text) {
-  if (text.includes('\0')) return `"${text.replaceAll('\0', '\\0')}" holds a NUL character`;
-  return calls.string('vok_read_mix', text);
-}
+// ---- The script API: options by the names of web/README.md, checked by the module ----
 
-// The options of vokSim.run and vokSim.batch: an object, or nothing for the defaults.
-function optionsObject(options, example) {
-  if (options === undefined) return {};
-  if (options === null || typeof options !== 'object' || Array.isArray(options)) {
-    throw new Error(`options: expected an object such as ${example}, got ${String(options)}`);
-  }
-  return options;
-}
-
-// ---- The script API ----
-
-function randomSeed() {
-  const word = new Uint32Array(1);
-  crypto.getRandomValues(word);
-  return word[0];
-}
+// Options left out are no options; anything else goes to the module as it is.
+const given = (options) => (options === undefined ? {} : options);
 
 // One run without the animation: resolves to its figures, as `vok-sim run --json` prints them.
 async function run(options) {
   await ready;
-  const { seed, mixes, stopAtFrame } = optionsObject(options, '{seed: 1, mixes: {W: "60/20/13"}, stopAtFrame: 700}');
-  const runSeed = seed === undefined || seed === null ? randomSeed() : wholeArgument('seed', seed, 0, MAX_SEED);
-  const stop = stopAtFrame === undefined || stopAtFrame === null || stopAtFrame === 0
-      ? 0 : wholeArgument('stopAtFrame', stopAtFrame, 1, 2000);
-  const text = mixesText(mixes, readMix);
-  const result = JSON.parse(calls.string('vok_run_json', runSeed, text, stop));
-  if (result && typeof result === 'object' && 'error' in result) throw new Error(String(result.error));
-  return result;
+  return calls.request('run', { options: given(options) });
 }
 
 // A study through the same workers as the panel: resolves to `vok-sim batch --json`'s object.
 async function batch(options) {
   await ready;
-  const { runs = 1000, seed = 0, mixes } = optionsObject(options, '{runs: 10000, seed: 1, mixes: {W: "60/20/13"}}');
-  const text = mixesText(mixes, readMix);
-  return pool.start({ runs, firstSeed: seed, mixes: text }).promise;
+  return pool.start({ options: given(options) }).promise;
+}
+
+// The window now: {state, frame, runs_started, starts_handled, starts_ignored}.
+async function status() {
+  await ready;
+  return { ...calls.request('status'), starts_handled: startsHandled, starts_ignored: startsIgnored };
+}
+
+// The limits, the requests' parameters (by the library's keys), the figures, the approaches
+// and the link's names, as the module has them.
+async function vocabularyOf() {
+  await ready;
+  return vocabulary;
 }
 
 // Where the picture being drawn has text, [[x, y, width, height], ...]: the browser letters
 // it in its own font, so pictures are compared with the desktop's outside these boxes.
 function textBoxes() {
-  return JSON.parse(calls.string('vok_text_boxes'));
+  return calls.request('text_boxes');
 }
 
 // `ready` resolves once the page is set up (and a run the address asks for has started).
 const publicReady = ready.then(() => undefined);
 publicReady.catch(() => {});  // its failure is reported above, once
-window.vokSim = { ready: publicReady, run, batch, textBoxes };
+window.vokSim = { ready: publicReady, run, batch, status, vocabulary: vocabularyOf, textBoxes };

@@ -10,7 +10,7 @@ export function formatNumber(value) {
   return String(Number(value.toPrecision(6)));
 }
 
-// Fills table#figures from [{name, value, unit}].
+// Fills table#figures from the module's [{name, value, unit}].
 export function showFigures(table, figures) {
   const body = table.tBodies[0] || table.appendChild(document.createElement('tbody'));
   const rows = figures.map((figure) => {

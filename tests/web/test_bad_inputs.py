@@ -1,0 +1,99 @@
+"""The shared table of hostile values (tests/data/bad_inputs.json) against the page: every case
+the page's script takes must reject naming the option as the script spells it; every case a
+link takes must show one error line naming the link's name and run nothing."""
+
+import json
+import pathlib
+import re
+import urllib.parse
+
+import pytest
+
+TABLE = json.loads((pathlib.Path(__file__).resolve().parents[1] / "data" / "bad_inputs.json").read_text())
+
+# The link's names of a window's parameters: the new one, then the one older links give it.
+LINK_NAMES = {"seed": ["seed"], "stop_at_frame": ["stopAtFrame", "stop"],
+              "pause_at_frame": ["pauseAtFrame", "frame"], "speed": ["speed"]}
+
+# The table's texts as the page's script would give them: a text that is the JSON of a value
+# (as JSON.stringify writes it) is that value, any other text is a string.
+AS_GIVEN = ("const asGiven = (text) => { try { const value = JSON.parse(text);"
+            " return JSON.stringify(value) === text ? value : text; } catch (_) { return text; } };")
+
+
+def camel(key):
+    head, *rest = key.split("_")
+    return head + "".join(part.capitalize() for part in rest)
+
+
+def cases(front_end):
+    for case in TABLE["cases"]:
+        if front_end in case["in"]:
+            context = case.get("context", TABLE["context"][case["request"]])
+            yield case["request"], case["parameter"], context, case["values"]
+
+
+def with_value(context, parameter, value):
+    """The arguments of a case as texts by key, a mix "W=40/30" as {"mixes": {"W": "40/30"}}."""
+    arguments = {key: text for key, text in context.items() if key != parameter}
+    if parameter == "mixes":
+        letter, _, mix = value.partition("=")
+        arguments["mixes"] = {letter: mix}
+    else:
+        arguments[parameter] = value
+    return arguments
+
+
+SCRIPT_CASES = [(request, parameter, context, values) for request, parameter, context, values in cases("page")]
+
+
+@pytest.mark.parametrize("request_name, parameter, context, values", SCRIPT_CASES,
+                         ids=[f"{r}-{p}" for r, p, _, _ in SCRIPT_CASES])
+def test_script_rejects_naming_the_option(page, request_name, parameter, context, values):
+    assert request_name in ("run", "batch"), f"the page's script offers no {request_name}"
+    page.open()
+    named = camel(parameter)
+    wrong = []
+    for value in values:
+        arguments = {camel(key): text for key, text in with_value(context, parameter, value).items()}
+        rejected = page.rejection(
+            request_name,
+            f"(() => {{ {AS_GIVEN} const given = args[0]; const options = {{}};"
+            "  for (const [key, text] of Object.entries(given))"
+            "    options[key] = typeof text === 'string' ? asGiven(text)"
+            "        : Object.fromEntries(Object.entries(text).map(([k, t]) => [k, asGiven(t)]));"
+            "  return options; })()", arguments)
+        if rejected is None:
+            wrong.append(f"{value!r}: resolved")
+            continue
+        message, spelled = rejected
+        if not re.match(rf"{re.escape(named)}[.:]", message) or "\n" in message or not spelled.startswith(named):
+            wrong.append(f"{value!r}: {message!r} (parameter {spelled!r}) does not name {named}")
+    assert not wrong, f"vokSim.{request_name} with a bad {named}:\n  " + "\n  ".join(wrong)
+    good = {"run": {"seed": 1}, "batch": {"runs": 10, "seed": 0}}[request_name]
+    assert page.call(f"return window.vokSim.{request_name}(arguments[0]);", good), "a good call failed after them"
+
+
+def link_cases():
+    for _, parameter, context, values in cases("link"):
+        for value in values:
+            if parameter == "mixes":
+                letter, _, mix = value.partition("=")
+                yield letter, mix
+            else:
+                for name in LINK_NAMES[parameter]:
+                    yield name, value
+
+
+LINK_CASES = list(link_cases())
+
+
+@pytest.mark.parametrize("name, value", LINK_CASES, ids=[f"{n}={v}" for n, v in LINK_CASES])
+def test_link_shows_one_line_naming_it_and_runs_nothing(page, name, value):
+    page.open(f"S=100/0/0&{urllib.parse.quote(name)}={urllib.parse.quote(value, safe='/')}&start")
+    line = page.text("error")
+    assert line and "\n" not in line, f"not one line: {line!r}"
+    assert re.match(rf"{re.escape(name)}:", line), f"{line!r} does not name {name}"
+    status = page.status()
+    assert status["state"] == "idle" and status["runs_started"] == 0 and status["starts_handled"] == 0, status
+    assert page.mix_editors()["S"]["straight"] == 40, "a setting of the bad address was applied"
