@@ -56,12 +56,8 @@ class BatchCommand final : public Command {
       return 0;
     });
     if (plot) WriteMade(*plot, media->BatchHistograms(totals, histograms, plan.firstSeed, plan.mixes));
-    outputs.Commit();
-    if (json_) {
-      fmt::print(context.out, "{}\n", BatchSummaryJson(totals, plan.firstSeed, plan.mixes).dump());
-    } else {
-      fmt::print(context.out, "{}", BatchSummaryText(totals, plan.firstSeed, plan.mixes));
-    }
+    outputs.Commit(json_ ? BatchSummaryJson(totals, plan.firstSeed, plan.mixes).dump() + "\n"
+                         : BatchSummaryText(totals, plan.firstSeed, plan.mixes));
     return 0;
   }
 

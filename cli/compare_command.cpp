@@ -54,12 +54,8 @@ class CompareCommand final : public Command {
     });
     const std::string heading = ComparisonHeading(plan.runs, plan.firstSeed, request.a, request.b);
     if (plot) WriteMade(*plot, media->Comparison(totals, request.confidence, heading));
-    outputs.Commit();
-    if (json_) {
-      fmt::print(context.out, "{}\n", CompareJson(totals, plan.firstSeed, request.confidence).dump());
-    } else {
-      fmt::print(context.out, "{}", CompareText(totals, request.confidence, heading));
-    }
+    outputs.Commit(json_ ? CompareJson(totals, plan.firstSeed, request.confidence).dump() + "\n"
+                         : CompareText(totals, request.confidence, heading));
     return 0;
   }
 

@@ -13,6 +13,7 @@
 
 #include "cli/argument_error.h"
 #include "cli/interruption.h"
+#include "cli/standard_output.h"
 
 namespace {
 
@@ -144,6 +145,9 @@ void OutputFile::Flush() {
 void OutputFile::Send(std::string_view bytes) {
   if (kind_ == Kind::StandardOutput) {
     standardOutput_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // A standard output that failed (a broken pipe, a full disk) stops the work here, before
+    // any file is put in place.
+    if (standardOutput_->bad()) FailedWrite(ErrorOf(*standardOutput_));
     return;
   }
   if (fd_ < 0) {  // a direct file is opened when there is something to write
@@ -189,6 +193,8 @@ void OutputFile::Fail(const std::string& reason) const {
 }
 
 void OutputFile::FailedWrite(int error) const {
+  if (kind_ == Kind::StandardOutput)
+    throw WriteError(fmt::format("{}: cannot write to standard output: {}", option_, std::strerror(error)));
   throw WriteError(fmt::format("{}: cannot write '{}': {}", option_, path_, std::strerror(error)));
 }
 
@@ -218,8 +224,13 @@ void OutputFiles::Open() {
   for (const auto& file : files_) file->CreateTemporary(umask);
 }
 
-void OutputFiles::Commit() {
+void OutputFiles::Commit(std::string_view report) {
   for (const auto& file : files_) file->Finish();
+  standardOutput_.write(report.data(), static_cast<std::streamsize>(report.size()));
+  standardOutput_.flush();
+  if (!standardOutput_)
+    throw WriteError(
+        fmt::format("cannot write to standard output: {}", std::strerror(ErrorOf(standardOutput_))));
   const InterruptionsHeld held;  // all files in place, or none
   for (const auto& file : files_) file->PutInPlace();
 }

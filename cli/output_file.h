@@ -93,8 +93,10 @@ class OutputFiles {
   // Checks every path, then creates the temporary files; throws ArgumentError.
   void Open();
 
-  // Flushes and closes every file, then puts them all in place at once; throws WriteError.
-  void Commit();
+  // Flushes and closes every file, prints `report` (what the command says of its work), then
+  // puts the files all in place at once; throws WriteError. A standard output that fails,
+  // now or earlier, puts none in place: a command that ends with status 1 changes no file.
+  void Commit(std::string_view report = {});
 
  private:
   std::ostream& standardOutput_;

@@ -61,15 +61,10 @@ class RunCommand final : public Command {
           [&](const auto& progress) { return media->DrawRun(drawn, context.clock, progress); }, "frames");
       if (videoFile) WriteMade(*videoFile, files.video);
       if (png) WriteMade(*png, files.png);
-      outputs.Commit();
     }
     const std::unique_ptr<RunState> state =
         PlaySeededRun(request.mixes, request.seed, context.clock, request.stopAtFrame);
-    if (json_) {
-      fmt::print(context.out, "{}\n", RunReportJson(*state, request.seed));
-    } else {
-      fmt::print(context.out, "{}", RunReportText(*state, request.seed));
-    }
+    outputs.Commit(json_ ? RunReportJson(*state, request.seed) + "\n" : RunReportText(*state, request.seed));
     return 0;
   }
 

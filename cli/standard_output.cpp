@@ -29,9 +29,10 @@ StandardOutput::int_type StandardOutput::overflow(int_type c) {
 }
 
 std::streamsize StandardOutput::xsputn(const char* bytes, std::streamsize count) {
+  if (error_ != 0) return 0;  // the stream goes bad: its writer learns of the failure at once
   buffer_.append(bytes, static_cast<std::size_t>(count));
   if (buffer_.size() >= kBufferBytes) sync();
-  return count;  // a failure is kept in error_ and reported by Finish()
+  return error_ == 0 ? count : 0;  // the failure is also kept in error_ for Finish()
 }
 
 int StandardOutput::sync() {
@@ -43,4 +44,9 @@ int StandardOutput::sync() {
 bool StandardOutput::Finish() {
   sync();
   return error_ == 0;
+}
+
+int ErrorOf(const std::ostream& stream) {
+  const auto* output = dynamic_cast<const StandardOutput*>(stream.rdbuf());
+  return output != nullptr && output->Error() != 0 ? output->Error() : EIO;
 }

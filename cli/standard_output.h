@@ -13,7 +13,8 @@ class StandardOutput final : public std::streambuf {
 
   std::ostream& Stream() { return stream_; }
 
-  // Flushes; true when every byte was written. Otherwise Error() is the first errno.
+  // Flushes; true when every byte was written. Otherwise Error() is the first errno. Once a
+  // write has failed the stream goes bad, so that a writer can stop at once.
   bool Finish();
   int Error() const { return error_; }
 
@@ -30,3 +31,6 @@ class StandardOutput final : public std::streambuf {
   std::string buffer_;
   std::ostream stream_;
 };
+
+// The first errno of a stream over a StandardOutput, or EIO for any other stream gone bad.
+int ErrorOf(const std::ostream& stream);

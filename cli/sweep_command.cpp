@@ -41,12 +41,7 @@ class SweepCommand final : public Command {
         WithProgressBar(context, totalRuns, [&](const auto& progress) { return PlaySweep(plan, progress); });
     if (plot) WriteMade(*plot, media->Sweep(plan.approach, plan.shares.Shares(), points));
     if (csv) csv->Write(SweepCsv(plan, points));
-    outputs.Commit();
-    if (json_) {
-      fmt::print(context.out, "{}\n", SweepJson(plan, points).dump());
-    } else {
-      fmt::print(context.out, "{}", SweepText(plan, points));
-    }
+    outputs.Commit(json_ ? SweepJson(plan, points).dump() + "\n" : SweepText(plan, points));
     return 0;
   }
 

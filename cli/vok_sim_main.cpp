@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
   const SystemClock clock;
   StandardOutput out(STDOUT_FILENO);
   const int status = VokSimMain(argc, argv, out.Stream(), std::cerr, clock, isatty(STDERR_FILENO) == 1);
-  if (!out.Finish()) {
+  // A failure the command met and reported already is not reported twice.
+  if (!out.Finish() && status == 0) {
     fmt::print(stderr, "vok-sim: cannot write to standard output: {}\n", std::strerror(out.Error()));
-    return status == 0 ? kWriteFailedExitCode : status;
+    return kWriteFailedExitCode;
   }
   return status;
 }

@@ -67,7 +67,8 @@ py::tuple PythonPlan(const py::dict& arguments, const py::handle& progress) {
 
 py::object PythonSummarize(const py::dict& arguments) {
   const std::vector<std::string> files = ReadSummaryRequest(ArgumentsOf(arguments));
-  const MergedBatch batch = Released([&] { return MergeBatchCsvFiles(files); });
+  const auto heard = EngineProgress(py::none(), std::nullopt);  // Ctrl-C, every few thousand rows
+  const MergedBatch batch = Released([&] { return MergeBatchCsvFiles(files, [&heard] { heard(0); }); });
   return PythonOfJson(BatchSummaryJson(batch.totals, batch.firstSeed, batch.mixes));
 }
 

@@ -42,6 +42,12 @@ struct ResultFigures {
   int AccessSpacesGoing(OutgoingDirection d) const { return AccessSpaces[static_cast<int>(d)]; }
 };
 
+// The run window's spaces: what its counted vehicles leave of its 100 slots. The vehicles are
+// counted over the first 99 slots, so slot 100 is a space here whatever it holds.
+constexpr int SpacesOf(int straight, int right, int exit) {
+  return kRunWindowSlots - straight - right - exit;
+}
+
 // The figures of a run, from the run-window counts as the set-up computed them.
 ResultFigures ComputeResultFigures(const RunState& state);
 

@@ -26,7 +26,7 @@ RunFigures FiguresOf(const RunWindow& window) {
   RunFigures figures;
   PerApproach<int> spaces;
   for (Approach a : kApproaches)
-    spaces[a] = kRunWindowSlots - window.StraightCount[a] - window.RightCount[a] - window.ExitCount[a];
+    spaces[a] = SpacesOf(window.StraightCount[a], window.RightCount[a], window.ExitCount[a]);
   figures.Result = ResultFiguresOf(window.StraightCount, window.RightCount, window.ExitCount, spaces);
   for (Approach a : kApproaches) {
     figures.Merge[a] =

@@ -12,6 +12,7 @@
 // a table matters.
 inline constexpr int kSlotsPerStream = 1000;    // slots drawn per approach at every START
 inline constexpr int kRunWindowSlots = 100;     // slots a full run brings into the picture
+inline constexpr int kCountedSlots = 99;        // the run window's first slots, whose vehicles are counted
 inline constexpr int kMovedVehicles = 100;      // leading entries of each list that move and show
 inline constexpr int kPositionCapacity = 1200;  // the catch-up search reads up to entry 1101
 inline constexpr int kRailSkipLast = 1000;      // RailSkip runs 0..1000; 0..100 are used

@@ -103,7 +103,7 @@ RunWindow SetUpRunWindow(const MixSet& mixes, std::uint32_t seed) {
         LazyStream(starts[0], mixes[Approach::W]), LazyStream(starts[1], mixes[Approach::S]),
         LazyStream(starts[2], mixes[Approach::E]), LazyStream(starts[3], mixes[Approach::N])};
   }();
-  for (LazyStream& stream : streams) stream.DrawThrough(kRunWindowSlots - 1);
+  for (LazyStream& stream : streams) stream.DrawThrough(kCountedSlots);
 
   RunWindow window;
   for (Approach a : kApproaches) {

@@ -1,7 +1,9 @@
 #include "study/batch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
@@ -57,6 +59,8 @@ class BlockPipeline {
       rows.resize(static_cast<std::size_t>(count) * scenarios_.size());
       auto row = rows.begin();
       for (int i = 0; i < count; ++i) {
+        // A stopped batch is left at once: with many threads on few cores a block takes long.
+        if (stopped_.load(std::memory_order_relaxed)) return;
         const std::uint32_t seed = plan_.firstSeed + static_cast<std::uint32_t>(first + i);
         for (const MixSet& mixes : scenarios_) *row++ = FiguresOfRun(mixes, seed);
       }
@@ -68,10 +72,18 @@ class BlockPipeline {
     }
   }
 
-  // The caller's side: waits for `block` and lends its rows until Release(block).
-  std::span<const FigureRow> Await(int block) {
+  // The caller's side: waits for `block` and lends its rows until Release(block). While it
+  // waits, `waiting` is called every kHeartbeat, so that the caller can be interrupted even
+  // when a block takes long (many threads on few cores).
+  std::span<const FigureRow> Await(int block, const std::function<void()>& waiting) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return readyBlock_[SlotIndex(block)] == block; });
+    const auto ready = [&] { return readyBlock_[SlotIndex(block)] == block; };
+    while (!changed_.wait_for(lock, kHeartbeat, ready)) {
+      if (!waiting) continue;
+      lock.unlock();
+      waiting();
+      lock.lock();
+    }
     return Slot(block);
   }
 
@@ -91,14 +103,16 @@ class BlockPipeline {
     changed_.notify_all();
   }
 
+  static constexpr std::chrono::milliseconds kHeartbeat{50};
+
   int RunsIn(int block) const { return std::min(kBlockRuns, plan_.runs - block * kBlockRuns); }
 
  private:
   int TakeBlock() {
     std::unique_lock lock(mutex_);
     const int slots = static_cast<int>(rows_.size());
-    changed_.wait(lock, [&] { return stopped_ || next_ >= blocks_ || next_ < released_ + slots; });
-    if (stopped_ || next_ >= blocks_) return -1;
+    changed_.wait(lock, [&] { return stopped_.load() || next_ >= blocks_ || next_ < released_ + slots; });
+    if (stopped_.load() || next_ >= blocks_) return -1;
     return next_++;
   }
 
@@ -113,7 +127,7 @@ class BlockPipeline {
   std::mutex mutex_;
   std::condition_variable changed_;
   int next_ = 0, released_ = 0;
-  bool stopped_ = false;
+  std::atomic<bool> stopped_ = false;
 };
 
 }  // namespace
@@ -138,7 +152,11 @@ void PlayScenarios(const BatchPlan& plan, std::span<const MixSet> scenarios, con
   try {
     int done = 0;
     for (int block = 0; block < blocks; ++block) {
-      consume(plan.firstSeed + static_cast<std::uint32_t>(block * kBlockRuns), pipeline.Await(block));
+      const auto waiting = [&] {
+        if (progress) progress(done);
+      };
+      consume(plan.firstSeed + static_cast<std::uint32_t>(block * kBlockRuns),
+              pipeline.Await(block, waiting));
       pipeline.Release();
       done += pipeline.RunsIn(block);
       if (progress) progress(done);

@@ -31,8 +31,9 @@ using BatchConsumer = std::function<void(std::uint32_t firstSeed, std::span<cons
 // Plays the plan's runs on its threads and hands their figures to `consume` on the calling
 // thread, block by block in seed order, while the threads play on; so nothing depends on the
 // number of threads, and memory stays small however many runs there are. `progress`, if
-// given, hears how many runs have been handed over. An exception from `consume` stops the
-// threads and is passed on.
+// given, hears how many runs have been handed over, after each block and, while a block is
+// awaited, every 50 ms (the same number again). An exception from `consume` or `progress`
+// stops the threads within a run each and is passed on.
 void PlayBatch(const BatchPlan& plan, const BatchConsumer& consume,
                const std::function<void(int done)>& progress = {});
 

@@ -72,9 +72,8 @@ void AppendCsvFields(std::string& csv, const FigureRow& row) {
 }
 
 BatchCsvReader::BatchCsvReader(std::string path) : path_(std::move(path)) {
-  // "-" is the standard input, as for most Unix programs.
-  const std::string opened = path_ == "-" ? "/dev/stdin" : path_;
-  if (path_ == "-") path_ = "the standard input";
+  const std::string opened = path_ == kStandardInputName ? "/dev/stdin" : path_;
+  if (path_ == kStandardInputName) path_ = "the standard input";
   struct stat file {};
   if (::stat(opened.c_str(), &file) != 0) throw InputError::OfFile(path_, std::strerror(errno));
   if (S_ISDIR(file.st_mode)) throw InputError::OfFile(path_, "is a folder, not a batch's CSV");
@@ -112,6 +111,8 @@ bool BatchCsvReader::ReadLine(std::string& line) {
 
 bool BatchCsvReader::Next(CsvRun& run) {
   if (!ReadLine(line_)) return false;
+  if (line_.ends_with('\r'))
+    throw Bad("ends in CR LF (Windows line ends); a batch's CSV ends its lines with LF");
   const std::vector<std::string_view> fields = Fields(line_);
   if (fields.size() != kBatchColumnCount)
     throw Bad(fmt::format("expected {} fields, got {}", kBatchColumnCount, fields.size()));

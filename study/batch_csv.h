@@ -32,6 +32,9 @@ struct CsvRun {
 // header, a field that is no value a run gives (an infinite or negative count, a catch-up
 // mean of 100), a row with fields too few or too many, a line too long to be a row, and files
 // that are no CSV at all (a folder, an empty file, CR LF line ends, a byte-order mark).
+// The name that reads the standard input, as for most Unix programs.
+inline constexpr const char* kStandardInputName = "-";
+
 class BatchCsvReader {
  public:
   // The longest line a batch's CSV has is a few hundred characters.

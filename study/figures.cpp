@@ -16,7 +16,6 @@ constexpr int kCountDecimals = 2, kCapacityDecimals = 1;
 // Counts are taken over the run window's first 99 slots, spaces over all 100; a capacity is 36
 // vehicles per hour for every slot of the 100 that is not a space; an outgoing lane's access
 // spaces are its 100 slots less its straight vehicles and the right-turners merging into it.
-constexpr int kCountedSlots = kRunWindowSlots - 1;
 constexpr double kCapacityStep = 3600.0 / kRunWindowSlots;
 // A catch-up is below the limit of a gap within reach, and no vehicle falls back further than
 // its stream is long.

@@ -227,7 +227,7 @@ TEST_F(MalformedBatchCsv, RefusesEveryFileNoBatchWroteSayingWhereAndWhy) {
        "line 2: column W_straight_share: '101' is no value a run gives; expected a share from 0 to 100"},
       {"shares adding up to more than 100", header_ + With("S_exit_share", "31") + "\n",
        "line 2: the shares of S add up to more than 100"},
-      {"a CR ending a row alone", header_ + Row() + "\r\n", R"(line 2: column N_exit_share: '20\r')"},
+      {"a CR ending a row alone", header_ + Row() + "\r\n", "line 2: ends in CR LF (Windows line ends)"},
       {"a NUL in a field, shown and not cut at", header_ + With("N_catch_up_mean", "1\0"s + "5") + "\n",
        R"(line 2: column N_catch_up_mean: '1\05' is no value a run gives)"},
       {"a long field quoted no further than 40 characters",

@@ -4,11 +4,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "study/batch_csv.h"
@@ -151,6 +153,46 @@ TEST_F(BatchMerge, RefusesSeedsThatWrapPastTheLast) {
   } catch (const InputError& e) {
     EXPECT_THAT(e.what(),
                 HasSubstr(PathOf("wrap.csv") + ": line 3: seed 0 follows the last seed, 4294967295"));
+  }
+}
+
+// Shards are read one after another, not held open together: more of them than the process
+// may open at once still give the whole batch.
+TEST_F(BatchMerge, ReadsMoreShardsThanFilesMayBeOpen) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  constexpr rlim_t kFewFiles = 64;
+  std::vector<std::string> paths;
+  for (int row = 0; row < 300; ++row) paths.push_back(Shard(std::to_string(row) + ".csv", {{row, 1}}));
+  rlimit lowered = limit;
+  lowered.rlim_cur = kFewFiles;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::string problem;
+  MergedBatch merged;
+  try {
+    merged = MergeBatchCsvFiles(paths);
+  } catch (const std::exception& e) {
+    problem = e.what();
+  }
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  ASSERT_EQ(problem, "");
+  EXPECT_EQ(merged.totals.runs, 300);
+  EXPECT_EQ(merged.firstSeed, kFirstSeed);
+}
+
+TEST_F(BatchMerge, RefusesARowNoRunGivesNamingTheFileTheLineAndTheRelation) {
+  std::vector<FigureRow> rows(rows_.begin(), rows_.begin() + 3);
+  rows[1][static_cast<std::size_t>(*FigureIndex("W_spaces"))] += 1;
+  std::string csv = CsvHeader();
+  AppendCsvRows(csv, kFirstSeed, rows, DefaultMixSet());
+  std::ofstream(PathOf("broken.csv"), std::ios::binary) << csv;
+  try {
+    MergeBatchCsvFiles({PathOf("broken.csv")});
+    ADD_FAILURE() << "merged";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.Parameter(), "paths");
+    EXPECT_THAT(e.what(),
+                HasSubstr(PathOf("broken.csv") + ": line 3: no run gives these figures: W_spaces is"));
   }
 }
 

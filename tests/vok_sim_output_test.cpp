@@ -118,22 +118,32 @@ TEST_F(VokSimOutput, PathsAreCheckedBeforeAnythingIsTouched) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"hard.out", "link.out", "plot.png", "same.png"}));
 }
 
-TEST_F(VokSimOutput, StandardOutputThatCannotBeWrittenGivesStatus1) {
-  const Args commands[] = {{"run", "--seed", "0"},
-                           {"run", "--seed", "0", "--json"},
-                           {"batch", "--runs", "20", "--seed", "0"},
-                           SweepTo(PathOf("plot.png"))};
+// A standard output that fails gives status 1 and changes no file: the command says what it
+// did only once its files are whole, and puts them in place only once that has been said.
+TEST_F(VokSimOutput, StandardOutputThatCannotBeWrittenGivesStatus1AndChangesNoFile) {
+  const Args commands[] = {
+      {"run", "--seed", "0", "--png", PathOf("plot.png")},
+      {"run", "--seed", "0", "--json"},
+      {"batch", "--runs", "20", "--seed", "0", "--csv", PathOf("plot.png")},
+      SweepTo(PathOf("plot.png")),
+      {"compare", "--runs", "20", "--seed", "0", "--a", "W=10/10/10", "--plot", PathOf("plot.png")},
+      // The rows go to the standard output as they are played: the first
+      // block that cannot be written stops the million runs.
+      {"batch", "--runs", "1000000", "--seed", "1", "--csv", "-", "--plot", PathOf("plot.png")}};
   for (const Args& args : commands) {
-    for (const std::string& out : {std::string("/dev/full")}) {
-      const Program program(args, Program::Output::File, out, PathOf("stderr"));
-      EXPECT_EQ(program.Wait(), 1) << args[0] << " > " << out;
-      EXPECT_THAT(ReadFile(PathOf("stderr")), HasSubstr("cannot write to standard output: No space left"));
-    }
-    EXPECT_EQ(RunProgram(args, Program::Output::Closed), 1) << args[0] << " >&-";
+    std::string command = "vok-sim";
+    for (const std::string& arg : args) command += " " + arg;
+    WriteText("plot.png", "earlier plot");
+    const Program full(args, Program::Output::File, "/dev/full", PathOf("stderr"));
+    EXPECT_EQ(full.Wait(), 1) << command << " > /dev/full";
+    EXPECT_THAT(ReadFile(PathOf("stderr")), HasSubstr("cannot write to standard output: No space left"));
+    EXPECT_EQ(RunProgram(args, Program::Output::Closed), 1) << command << " >&-";
     EXPECT_THAT(err_, HasSubstr("cannot write to standard output: Bad file descriptor"));
-    EXPECT_EQ(RunProgram(args, Program::Output::BrokenPipe), 1) << args[0] << " | (gone)";
+    EXPECT_EQ(RunProgram(args, Program::Output::BrokenPipe), 1) << command << " | (gone)";
     EXPECT_THAT(err_, HasSubstr("cannot write to standard output: Broken pipe"));
+    EXPECT_EQ(ReadFile(PathOf("plot.png")), "earlier plot") << command;
   }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"plot.png"}));
 }
 
 // A long batch or sweep, interrupted: it stops at once, removes its temporary files and leaves

@@ -1,6 +1,7 @@
 """Bad arguments: TypeError for a wrong type, ValueError naming the parameter and what it allows;
 where the command line has the same argument, vok-sim refuses it too (status 2)."""
 
+import re
 import subprocess
 
 import numpy as np
@@ -130,6 +131,39 @@ def test_bad_arguments_raise_with_the_parameters_name(vok_sim_program, call, err
     if args is not None:
         done = subprocess.run([vok_sim_program, *map(str, args)], capture_output=True, text=True)
         assert done.returncode == 2, done.stderr
+
+
+# What numpy calls a bool is no whole number, as bool is none: each whole-number parameter.
+@pytest.mark.parametrize("call, parameter", [
+    (lambda v: vok_sim.run(v), "seed"),
+    (lambda v: vok_sim.run(1, stop_at_frame=v), "stop_at_frame"),
+    (lambda v: vok_sim.frame(1, v), "frame"),
+    (lambda v: vok_sim.frames(1, [v]), "frames"),
+    (lambda v: vok_sim.batch(v, 1), "runs"),
+    (lambda v: vok_sim.batch(10, 1, threads=v), "threads"),
+    (lambda v: vok_sim.run(1, mixes={"W": (v, 0, 0)}), "mixes['W']"),
+    (lambda v: vok_sim.plan(half_width=1, pilot=v), "pilot"),
+    (lambda v: vok_sim.plan(half_width=1, max_runs=v), "max_runs"),
+])
+def test_a_numpy_bool_is_no_whole_number(call, parameter):
+    with pytest.raises(TypeError, match=rf"^{re.escape(parameter)}: must be a whole number, got numpy.bool_$"):
+        call(np.bool_(True))
+
+
+# Text that is no UTF-8 (a lone surrogate, as os.fsdecode gives for odd bytes) names its parameter.
+@pytest.mark.parametrize("call, parameter", [
+    (lambda: vok_sim.run(1, mixes={"\udcff": (1, 1, 1)}), "mixes"),
+    (lambda: vok_sim.batch(2, 1, mixes={"\udcff": (1, 1, 1)}), "mixes"),
+    (lambda: vok_sim.compare(b={"\udcff": (1, 1, 1)}, runs=2), "b"),
+    (lambda: vok_sim.run(1, mixes={"W": "40/\udcff/20"}), "mixes['W']"),
+    (lambda: vok_sim.sweep("\udcff"), "approach"),
+    (lambda: vok_sim.plan(figures="\udcff", half_width=1), "figures"),
+])
+def test_text_that_is_no_utf8_is_refused_by_name(call, parameter):
+    with pytest.raises((TypeError, ValueError)) as refused:
+        call()
+    assert str(refused.value).startswith(parameter + ":"), str(refused.value)
+    assert "cast" not in str(refused.value)
 
 
 def test_numpy_integers_serve_as_ints():

@@ -1,5 +1,8 @@
 """Long calls behave like Python: Ctrl-C stops them at once, and they can show progress."""
 
+import contextlib
+import os
+import pathlib
 import signal
 import subprocess
 import sys
@@ -15,6 +18,7 @@ from conftest import same_numbers
 # bar, on the standard error, says when the runs are under way.
 LONG_CALLS = {
     "batch": "vok_sim.batch(1_000_000, seed=1, progress=True)",
+    "batch on 256 threads": "vok_sim.batch(1_000_000, seed=1, threads=256, progress=True)",
     "sweep": "vok_sim.sweep('W', range(0, 101), runs=9900, seed=1, progress=True)",
     "compare": "vok_sim.compare(b={\"W\": (60, 20, 13)}, runs=1_000_000, seed=1, progress=True)",
     "plan": "vok_sim.plan(half_width=1e-9, seed=1, progress=True)",
@@ -34,13 +38,14 @@ except KeyboardInterrupt:
 """
 
 
-@pytest.mark.parametrize("name", LONG_CALLS)
-def test_ctrl_c_raises_keyboard_interrupt_at_once(name):
-    child = subprocess.Popen([sys.executable, "-c", CHILD.format(call=LONG_CALLS[name])], stdout=subprocess.PIPE,
+def interrupted(call, under_way):
+    """Seconds from SIGINT to KeyboardInterrupt in a child making `call`, sent once
+    `under_way(child)` returns (it waits for a sign that the work has begun)."""
+    child = subprocess.Popen([sys.executable, "-c", CHILD.format(call=call)], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, text=True)
     try:
         assert child.stdout.readline() == "ready\n"
-        assert child.stderr.read(1), "the progress bar shows once the first runs are played"
+        under_way(child)
         sent = time.monotonic()  # the same clock in both processes
         child.send_signal(signal.SIGINT)
         caught = child.stdout.readline()
@@ -48,7 +53,45 @@ def test_ctrl_c_raises_keyboard_interrupt_at_once(name):
     finally:
         child.kill()
     assert caught != "finished\n", "the call ended before the signal"
-    assert float(caught) - sent < 1.0
+    return float(caught) - sent
+
+
+def progress_shown(child):
+    assert child.stderr.read(1), "the progress bar shows once the first runs are played"
+
+
+def waited_for(sign):
+    """Waits, polling, until `sign()` holds: what a child's /proc says about its work."""
+    deadline = time.monotonic() + 60
+    while not sign():
+        assert time.monotonic() < deadline, "the work never began"
+        time.sleep(0.005)
+
+
+@pytest.mark.parametrize("name", LONG_CALLS)
+def test_ctrl_c_raises_keyboard_interrupt_at_once(name):
+    assert interrupted(LONG_CALLS[name], progress_shown) < 1.0
+
+
+def test_ctrl_c_stops_frames_between_two_pictures():
+    # The picture module is loaded for the first picture; 2,000 of them take a minute or more.
+    def drawing(child):
+        waited_for(lambda: "vok-sim-media" in pathlib.Path(f"/proc/{child.pid}/maps").read_text())
+    assert interrupted("vok_sim.frames(1, range(1, 2001))", drawing) < 1.0
+
+
+def test_ctrl_c_stops_summarize_within_its_rows(vok_sim_program, tmp_path):
+    rows = tmp_path / "runs.csv"
+    subprocess.run([vok_sim_program, "batch", "--runs", "1000000", "--seed", "1", "--csv", rows], check=True,
+                   stdout=subprocess.DEVNULL)
+
+    def reading(child):
+        def opened():
+            with contextlib.suppress(OSError):
+                return any(os.readlink(fd) == str(rows) for fd in pathlib.Path(f"/proc/{child.pid}/fd").iterdir())
+            return False
+        waited_for(opened)
+    assert interrupted(f"vok_sim.summarize({str(rows)!r})", reading) < 1.0
 
 
 @pytest.mark.parametrize(

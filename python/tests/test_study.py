@@ -1,7 +1,9 @@
 """The study functions against vok-sim's --json: the same arguments give the same numbers."""
 
 import math
+import os
 import pickle
+import shutil
 import subprocess
 
 import numpy as np
@@ -74,6 +76,15 @@ def test_a_plan_cut_short_raises_with_what_its_runs_give(cli_json):
                                                    status=1))
 
 
+def test_a_plan_whose_figure_has_no_values_raises_plan_not_met_as_the_command_exits_1(vok_sim_program):
+    # All of W turns right: W's straight vehicles never exist, so their catch-up has no spread.
+    with pytest.raises(vok_sim.PlanNotMet, match="^W_catch_up_mean has 0 values in"):
+        vok_sim.plan(figures="W_catch_up_mean", relative=5, seed=1, mixes={"W": (0, 100, 0)})
+    done = subprocess.run([vok_sim_program, "plan", "--figure", "W_catch_up_mean", "--relative", "5", "--seed", "1",
+                           "--mix", "W=0/100/0"], capture_output=True, text=True)
+    assert done.returncode == 1, done.stderr
+
+
 def test_shards_summarized_are_the_batch(cli, cli_json, tmp_path):
     batch = ["batch", "--runs", 3001, "--seed", 12, "--mix", "E=0/100/0"]
     paths = [tmp_path / f"shard-{k}.csv" for k in (1, 2, 3)]
@@ -83,6 +94,19 @@ def test_shards_summarized_are_the_batch(cli, cli_json, tmp_path):
     assert same_numbers(summary, cli_json("summarize", *paths))
     assert same_numbers(summary, cli_json(*batch))
     assert same_numbers(vok_sim.summarize(str(paths[0])), cli_json("summarize", paths[0]))
+
+
+def test_summarize_takes_paths_as_open_does(cli, cli_json, tmp_path):
+    # str, bytes and os.PathLike, and a name that is no UTF-8 (as a file system may hold).
+    path = tmp_path / "runs.csv"
+    cli("batch", "--runs", 20, "--seed", 1, "--csv", path)
+    odd = os.fsencode(tmp_path) + b"/\xff.csv"
+    shutil.copyfile(path, odd)
+    summary = cli_json("summarize", path)
+    for given in (str(path), os.fsencode(path), path, odd, os.fsdecode(odd), [odd]):
+        assert same_numbers(vok_sim.summarize(given), summary), repr(given)
+    with pytest.raises(ValueError, match=r"^paths: must be a file's name, without a NUL, got '.*\\x00junk'$"):
+        vok_sim.summarize(str(path) + "\0junk")
 
 
 def test_summarize_refuses_what_the_command_refuses(vok_sim_program, cli, tmp_path):
