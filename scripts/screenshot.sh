@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: the real window on a virtual X display at the end of a run with
-# the default mixes, played at full speed. Usage: bash scripts/screenshot.sh [OUTPUT.png]
+# Makes a screenshot of the real window on a virtual X display at the end of a run with the
+# default mixes, played at full speed: build/docs/screenshot.png, or OUTPUT.png
+# (docs/screenshot.png refreshes the guide's). Usage: bash scripts/screenshot.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-output=${1:-docs/screenshot.png}
+output=${1:-build/docs/screenshot.png}
+mkdir -p "$(dirname "$output")"
 
 bash scripts/install-deps.sh
 tools=(xdotool x11-apps imagemagick)

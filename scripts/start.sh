@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
-bash scripts/install-python-module.sh  # import vok_sim, for /usr/bin/python3
+# Only what the window needs, and vok-sim with the Python module: the tests and benchmarks
+# are built by scripts/test.sh.
+cmake --build --preset release --target vok_sim_2001 vok-sim vok_sim_media vok_sim_core vok_sim_media_in_package
+bash scripts/install-built.sh  # vok-sim on the PATH, import vok_sim for /usr/bin/python3
 
 program=./build/release/app/vok_sim_2001
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then

@@ -9,15 +9,28 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-house.sh
 
+# Qt wants a private runtime folder; without one it warns in every test that draws.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)  # mode 0700, as Qt asks
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+
+heading() { printf '\n== %s\n' "$1"; }
+
+heading "Release build"
 cmake --preset release >/dev/null
 cmake --build --preset release
-bash scripts/install-python-module.sh
-ctest --preset release  # pytest of the Python module included
+bash scripts/install-built.sh
+heading "Release tests: the library, vok-sim, the window and the Python module's pytest (ctest)"
+ctest --preset release
 
-# The page, built with emscripten and checked in headless Chromium against vok-sim above.
+heading "The page: built with emscripten, checked in headless Chromium against vok-sim (pytest tests/web)"
 bash scripts/build-web.sh build/web
 /usr/bin/python3 -m pytest -q tests/web
 
+heading "Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
+heading "Sanitized tests (ctest)"
 ctest --preset sanitize

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes docs/web_page.png: the page in headless Chromium at the end of a run with the default
-# mixes, played at full speed. Usage: bash scripts/web-screenshot.sh [OUTPUT.png]
+# Makes a screenshot of the page in headless Chromium at the end of a run with the default
+# mixes, played at full speed: build/docs/web_page.png, or OUTPUT.png (docs/web_page.png
+# refreshes the guide's). Usage: bash scripts/web-screenshot.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-output=${1:-docs/web_page.png}
+output=${1:-build/docs/web_page.png}
+mkdir -p "$(dirname "$output")"
 
 bash scripts/install-deps.sh
 bash scripts/build-web.sh build/web >/dev/null

@@ -48,7 +48,10 @@ Json CompareJson(const ComparisonTotals& totals, std::uint32_t firstSeed, double
         {"difference", JsonNumber(c.difference)},
         {"ci", {JsonNumber(c.low), JsonNumber(c.high)}},
         {"t", JsonNumber(c.t)},
-        {"p", JsonNumber(c.p && *c.p > 0 ? c.p : std::nullopt)}};
+        {"p", JsonNumber(c.p && *c.p > 0 ? c.p : std::nullopt)},
+        // A p below the least double is no number JSON can hold, but a test was made.
+        {"p_underflow", c.p && *c.p == 0},
+        {"significant", c.significant}};
   }
   return {{"runs", totals.runs}, {"first_seed", firstSeed}, {"confidence", confidence}, {"figures", figures}};
 }

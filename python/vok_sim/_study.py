@@ -249,8 +249,10 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
 
     Run i of both scenarios has seed seed + i (common random numbers), so they differ by the
     mixes alone. For every figure: the means of A and B, the mean paired difference B - A with
-    its confidence interval, and the paired t statistic with its two-sided p-value (None when
-    the differences have no spread).
+    its confidence interval, the paired t statistic with its two-sided p-value (None when the
+    differences have no spread), and the verdict: significant when p is below 1 - confidence,
+    or when B differs from A by the same amount in every run. A p below the least double
+    (about 5e-324, printed "<1e-300" by the command) is None with ``p_underflow`` True.
 
     Parameters
     ----------
@@ -267,8 +269,10 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
         1 to 256 (default: the machine's cores).
     as_frame : bool
         Return a pandas DataFrame instead: one row per figure, with columns figure, mean_a,
-        mean_b, difference, ci_low, ci_high, t, p (NaN where there is no value); the rest of
-        the dict in its ``attrs``.
+        mean_b, difference, ci_low, ci_high, t, p (NaN where there is no value; 0.0 where it
+        underflows, so that ``p < alpha`` holds there), p_underflow and significant (the
+        library's verdict, as the command marks it with *); the rest of the dict in its
+        ``attrs``.
     progress : bool
         Show a progress bar (tqdm).
 
@@ -276,8 +280,8 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     -------
     dict
         ``{"runs", "first_seed", "confidence", "figures": {NAME: {"mean_a", "mean_b",
-        "difference", "ci": [low, high], "t", "p"}}}``, None where there is no value; or a
-        DataFrame.
+        "difference", "ci": [low, high], "t", "p", "p_underflow", "significant"}}}``, None
+        where there is no value; or a DataFrame.
 
     Raises
     ------
@@ -292,10 +296,12 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
         return result
     pd = _pandas()
 
-    rows = [(name, c["mean_a"], c["mean_b"], c["difference"], c["ci"][0], c["ci"][1], c["t"], c["p"])
+    # A p that underflows is 0.0 here, so that `frame.p < alpha` holds wherever the test says so.
+    rows = [(name, c["mean_a"], c["mean_b"], c["difference"], c["ci"][0], c["ci"][1], c["t"],
+             0.0 if c["p_underflow"] else c["p"], c["p_underflow"], c["significant"])
             for name, c in result["figures"].items()]
     numbers = ["mean_a", "mean_b", "difference", "ci_low", "ci_high", "t", "p"]
-    frame = pd.DataFrame.from_records(rows, columns=["figure", *numbers])
+    frame = pd.DataFrame.from_records(rows, columns=["figure", *numbers, "p_underflow", "significant"])
     frame.attrs = {key: value for key, value in result.items() if key != "figures"}
     return _numbers(frame, numbers)
 
