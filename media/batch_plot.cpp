@@ -28,15 +28,15 @@ void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figur
     PlotPanel(p, panel.area, {0, 1}, {0, 1}).DrawAxes(title + QStringLiteral(": no run has it"), 1, 0, 1, 0);
     return;
   }
-  const HistogramBins row{
-      panel.xLow, panel.binWidth,
-      static_cast<std::size_t>(std::llround((panel.xHigh - panel.xLow) / panel.binWidth))};
+  const HistogramBins& row = panel.bins;
   const std::vector<std::int64_t> counts = CountsInBins(row, values);
-  const double tallest = static_cast<double>(*std::max_element(counts.begin(), counts.end()));
+  const double tallest = static_cast<double>(std::max<std::int64_t>(panel.tallest, 1));
   const double yStep = NiceStep(tallest, 4);
   const double yTop = std::ceil(tallest / yStep) * yStep;
-  PlotPanel plot(p, panel.area, {panel.xLow, panel.xHigh}, {0, yTop});
-  const double xStep = NiceStep(panel.xHigh - panel.xLow, 4);
+  // Half a bin of room either side, so that the first and last bars stand clear of the frame.
+  const double xLow = row.start - row.width / 2, xHigh = row.End() + row.width / 2;
+  PlotPanel plot(p, panel.area, {xLow, xHigh}, {0, yTop});
+  const double xStep = NiceStep(xHigh - xLow, 4);
   plot.DrawAxes(title, xStep, figure.whole || xStep >= 1 ? 0 : 1, yStep, 0);
   plot.DrawXLabel(Text(figure.unit));
 
@@ -65,6 +65,17 @@ void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figur
   p.drawText(QPointF(panel.area.left(), panel.area.bottom() + 56), Text(label));
 }
 
+// "Each panel on a scale of its own ...: the rows of W_fall_back and W_catch_up_mean.", or "".
+std::string OwnScalesLine(const std::vector<int>& ownScaleRows) {
+  if (ownScaleRows.empty()) return "";
+  std::vector<std::string> rows;
+  for (int figure : ownScaleRows) rows.push_back(Figures()[static_cast<std::size_t>(figure)].name);
+  const std::string last = rows.back();
+  rows.pop_back();
+  return fmt::format("Each panel on a scale of its own, as one would squash some: the row{} of {}{}{}.",
+                     rows.empty() ? "" : "s", fmt::join(rows, ", "), rows.empty() ? "" : " and ", last);
+}
+
 // "W_no_gap 0, S_no_gap 0, ...": the figures that fill no panel.
 std::string ConstantsLine(const std::vector<int>& constant, const HistogramCounts& counts) {
   std::vector<std::string> named;
@@ -85,11 +96,19 @@ BatchPlotLayout LayOutBatchPlot(const BatchTotals&, const HistogramCounts& count
   layout.constant = bins.constant;
   int row = 0;
   for (const HistogramRow& histograms : bins.rows) {
-    for (int column = 0; column < kHistogramColumns; ++column) {
-      const QRect area(kLeft + column * (kPanelWidth + kColumnGap), kTop + row * (kPanelHeight + kRowGap),
-                       kPanelWidth, kPanelHeight);
-      layout.panels.push_back({histograms.figures[static_cast<std::size_t>(column)], area,
-                               histograms.bins.start, histograms.bins.End(), histograms.bins.width});
+    std::vector<std::int64_t> tallest;
+    for (std::size_t column = 0; column < histograms.figures.size(); ++column) {
+      const std::vector<std::int64_t> bars =
+          CountsInBins(histograms.BinsOf(column), counts.Of(histograms.figures[column]));
+      tallest.push_back(*std::max_element(bars.begin(), bars.end()));
+    }
+    const std::int64_t rowTallest = *std::max_element(tallest.begin(), tallest.end());
+    if (!histograms.shared) layout.ownScaleRows.push_back(histograms.figures.front());
+    for (std::size_t column = 0; column < histograms.figures.size(); ++column) {
+      const QRect area(kLeft + static_cast<int>(column) * (kPanelWidth + kColumnGap),
+                       kTop + row * (kPanelHeight + kRowGap), kPanelWidth, kPanelHeight);
+      layout.panels.push_back({histograms.figures[column], area, histograms.BinsOf(column),
+                               histograms.shared ? rowTallest : tallest[column]});
     }
     ++row;
   }
@@ -111,12 +130,18 @@ std::string PlotBatchHistograms(const BatchTotals& totals, const HistogramCounts
   p.drawText(QPointF(kLeft, 30),
              Text("How the figures of a batch's runs are spread: " + BatchHeading(totals, firstSeed, mixes)));
   p.restore();
-  p.drawText(QPointF(kLeft, 52), QStringLiteral("Bars: runs per value of each figure, the panels of a row on "
-                                                "one scale; red: the mean and its 95% confidence interval"));
-  if (!layout.constant.empty()) {
+  const bool ownScales = !layout.ownScaleRows.empty();
+  p.drawText(QPointF(kLeft, 52),
+             Text(fmt::format("Bars: runs per value of each figure, the panels of a row on one scale{}; red: "
+                              "the mean and its 95% confidence interval",
+                              ownScales ? " unless said below" : "")));
+  std::vector<std::string> notes;
+  if (ownScales) notes.push_back(OwnScalesLine(layout.ownScaleRows));
+  if (!layout.constant.empty()) notes.push_back(ConstantsLine(layout.constant, counts));
+  if (!notes.empty()) {
     p.setPen(kNote);
     p.drawText(QRectF(kLeft, 60, layout.width - kLeft - 20, 36), Qt::TextWordWrap,
-               Text(ConstantsLine(layout.constant, counts)));
+               Text(fmt::format("{}", fmt::join(notes, " "))));
     p.setPen(Qt::black);
   }
   for (const BatchPlotLayout::Panel& panel : layout.panels) {

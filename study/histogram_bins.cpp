@@ -43,6 +43,37 @@ HistogramBins BinsOver(const std::vector<const Values*>& row, bool whole) {
   return bins;
 }
 
+// Fewer bars than this for a panel's values, where bins of its own would give it more, make
+// the panel unreadable.
+constexpr std::size_t kFewestReadableBars = kFewestBins;
+
+// How many bins of `bins` the values span, from the least one's to the greatest one's.
+std::size_t BinsSpanned(const HistogramBins& bins, const Values& values) {
+  const auto at = [&bins](double value) { return std::floor((value - bins.start) / bins.width); };
+  return static_cast<std::size_t>(at(values.rbegin()->first) - at(values.begin()->first)) + 1;
+}
+
+// Whether each panel's values spread over the row's bins about as far as over bins of their own.
+bool EveryPanelReadable(const HistogramBins& shared, const std::vector<const Values*>& row, bool whole) {
+  return std::all_of(row.begin(), row.end(), [&](const Values* values) {
+    const std::size_t own = BinsSpanned(BinsOver({values}, whole), *values);
+    return BinsSpanned(shared, *values) >= std::min(own, kFewestReadableBars);
+  });
+}
+
+// The row's bins, shared by its panels where that keeps every panel readable.
+HistogramRow RowOf(const std::vector<int>& figures, const std::vector<const Values*>& values) {
+  const bool whole = Figures()[static_cast<std::size_t>(figures[0])].whole;
+  std::vector<const Values*> withValues;
+  std::copy_if(values.begin(), values.end(), std::back_inserter(withValues),
+               [](const Values* v) { return !v->empty(); });
+  HistogramRow row{figures, BinsOver(withValues, whole), true, {}};
+  row.shared = EveryPanelReadable(row.bins, withValues, whole);
+  for (const Values* own : values)
+    row.panelBins.push_back(row.shared || own->empty() ? row.bins : BinsOver({own}, whole));
+  return row;
+}
+
 // One value in every run that has the figure, or no run with it at all.
 bool IsConstant(const Values& values) { return values.size() <= 1; }
 
@@ -60,10 +91,7 @@ HistogramLayout LayOutHistograms(const HistogramCounts& counts) {
       layout.constant.insert(layout.constant.end(), group.begin(), group.end());
       continue;
     }
-    std::vector<const Values*> withValues;
-    std::copy_if(values.begin(), values.end(), std::back_inserter(withValues),
-                 [](const Values* v) { return !v->empty(); });
-    layout.rows.push_back({group, BinsOver(withValues, Figures()[static_cast<std::size_t>(group[0])].whole)});
+    layout.rows.push_back(RowOf(group, values));
   }
   return layout;
 }

@@ -6,18 +6,20 @@ nlohmann::ordered_json HistogramsJson(const HistogramCounts& counts) {
   using Json = nlohmann::ordered_json;
   const HistogramLayout layout = LayOutHistograms(counts);
   Json rows = Json::array();
+  const auto binsJson = [](const HistogramBins& bins) {
+    return Json{{"start", bins.start}, {"width", bins.width}, {"count", bins.count}};
+  };
   for (const HistogramRow& row : layout.rows) {
     Json figures = Json::array();
-    for (int index : row.figures) {
-      const Figure& figure = Figures()[static_cast<std::size_t>(index)];
+    for (std::size_t panel = 0; panel < row.figures.size(); ++panel) {
+      const Figure& figure = Figures()[static_cast<std::size_t>(row.figures[panel])];
       figures.push_back({{"name", figure.name},
                          {"unit", figure.unit},
                          {"whole", figure.whole},
-                         {"runs", CountsInBins(row.bins, counts.Of(index))}});
+                         {"bins", binsJson(row.BinsOf(panel))},
+                         {"runs", CountsInBins(row.BinsOf(panel), counts.Of(row.figures[panel]))}});
     }
-    rows.push_back(
-        {{"bins", {{"start", row.bins.start}, {"width", row.bins.width}, {"count", row.bins.count}}},
-         {"figures", figures}});
+    rows.push_back({{"shared", row.shared}, {"figures", figures}});
   }
   Json constant = Json::array();
   for (int index : layout.constant) {

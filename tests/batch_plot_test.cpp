@@ -1,5 +1,6 @@
 // The batch's histograms, read back from the picture: a bar per value as tall as its count,
-// the largest value in a bar of its own, and the mean's line where the mean is.
+// the largest value in a bar of its own, the mean's line where the mean is, and rows that
+// share their scales only where that squashes no panel.
 #include "media/batch_plot.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -133,12 +135,61 @@ TEST(BatchPlot, ConstantFiguresAreNamedAndTheFourPanelsOfARowShareTheirRange) {
               layout.constant.end());
   EXPECT_EQ(layout.constant.size(), 12u);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(layout.panels[i].xLow, layout.panels[0].xLow) << i;
-    EXPECT_EQ(layout.panels[i].xHigh, layout.panels[0].xHigh) << i;
-    EXPECT_EQ(layout.panels[i].binWidth, layout.panels[0].binWidth) << i;
+    EXPECT_EQ(layout.panels[i].bins.start, layout.panels[0].bins.start) << i;
+    EXPECT_EQ(layout.panels[i].bins.End(), layout.panels[0].bins.End()) << i;
+    EXPECT_EQ(layout.panels[i].bins.width, layout.panels[0].bins.width) << i;
+    EXPECT_EQ(layout.panels[i].tallest, layout.panels[0].tallest) << i;
   }
-  EXPECT_LE(layout.panels[0].xLow, 2500);   // N's least capacity is within the row's range
-  EXPECT_GE(layout.panels[0].xHigh, 3072);  // W's greatest
+  EXPECT_LE(layout.panels[0].bins.start, 2500);  // N's least capacity is within the row's range
+  EXPECT_GE(layout.panels[0].bins.End(), 3072);  // W's greatest
+  EXPECT_TRUE(layout.ownScaleRows.empty());
+}
+
+// W nearly all straight beside S nearly all turning: W's catch-ups reach -2000 while the
+// others stay near 60. One range would squash those three into a bar at its edge; each gets
+// its own, as the subtitle says. The capacities keep one range and one height scale.
+TEST(BatchPlot, AnExtremeMixGivesASquashedRowScalesOfItsOwn) {
+  MixSet mixes = DefaultMixSet();
+  mixes[Approach::W] = {80, 10, 7};
+  mixes[Approach::S] = {20, 60, 10};
+  const std::vector<FigureRow> rows = PlayBatchRows({mixes, 1, 2000, 2});
+  BatchTotals totals;
+  totals.Add(rows);
+  HistogramCounts histograms;
+  histograms.Add(rows);
+  const QImage image = Decoded(PlotBatchHistograms(totals, histograms, 1, mixes));
+  const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+  EXPECT_NE(
+      std::find(layout.ownScaleRows.begin(), layout.ownScaleRows.end(), *FigureIndex("W_catch_up_mean")),
+      layout.ownScaleRows.end());
+  EXPECT_EQ(std::find(layout.ownScaleRows.begin(), layout.ownScaleRows.end(), *FigureIndex("W_capacity")),
+            layout.ownScaleRows.end());
+
+  std::vector<double> capacityPixelsPerRun;
+  for (const BatchPlotLayout::Panel& panel : layout.panels) {
+    const std::string& name = Figures()[static_cast<std::size_t>(panel.figure)].name;
+    const std::vector<Bar> bars = BarsIn(image, panel.area);
+    ASSERT_FALSE(bars.empty()) << name;
+    // No bar touches the frame, so none looks cut.
+    EXPECT_GT(bars.front().left, panel.area.left() + 1) << name;
+    EXPECT_LT(bars.back().right, panel.area.right() - 1) << name;
+    if (name.ends_with("catch_up_mean")) {  // spread over the panel, not squashed into one bar
+      int covered = 0;
+      for (const Bar& bar : bars) covered += bar.right - bar.left + 1;
+      EXPECT_GT(covered, panel.area.width() / 4) << name;
+    }
+    if (name.ends_with("capacity")) {  // one height scale: pixels per run alike across the row
+      const int highest = std::min_element(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) {
+                            return a.top < b.top;
+                          })->top;
+      const std::vector<std::int64_t> counts = CountsInBins(panel.bins, histograms.Of(panel.figure));
+      capacityPixelsPerRun.push_back((panel.area.bottom() - highest) /
+                                     static_cast<double>(*std::max_element(counts.begin(), counts.end())));
+    }
+  }
+  ASSERT_EQ(capacityPixelsPerRun.size(), 4u);
+  for (double pixelsPerRun : capacityPixelsPerRun)
+    EXPECT_NEAR(pixelsPerRun, capacityPixelsPerRun[0], capacityPixelsPerRun[0] * 0.05);
 }
 
 }  // namespace

@@ -94,6 +94,23 @@ def test_study_panel_shows_the_summary_of_its_runs(page, vok_sim):
     assert page.js("return document.getElementById('batch-histograms').children.length;") > 0
 
 
+def test_study_panel_gives_a_squashed_row_scales_of_its_own(page):
+    # W nearly all straight beside S nearly all turning: one range for the catch-up means
+    # would squash S's, E's and N's into a bar; the capacities still share theirs.
+    page.open("W=80/10/7&S=20/60/10")
+    for field, value in (("batch-runs", "2000"), ("batch-seed", "1")):
+        box = page.browser.find_element(By.ID, field)
+        box.clear()
+        box.send_keys(value)
+    page.click("batch-start")
+    assert study_status(page).startswith("done")
+    captions = page.js("return Array.from(document.querySelectorAll('#batch-histograms figcaption'),"
+                       " (caption) => caption.textContent);")
+    own = [caption.split(" ")[0] for caption in captions if caption.endswith("on its own scale")]
+    assert {"W_catch_up_mean", "S_catch_up_mean", "E_catch_up_mean", "N_catch_up_mean"} <= set(own), captions
+    assert not [name for name in own if name.endswith("capacity")], captions
+
+
 @pytest.mark.parametrize("runs, seed, named", [
     ("ten", "1", "runs"),
     ("10", "4294967290", "seed"),

@@ -1,8 +1,9 @@
 // Small bar charts of how often the values of each counted figure came up in a study.
 //
 // The module bins the values as the desktop's plot does (study/histogram_json.h): rows of
-// figures that share one range and one bin width, so that equal distributions look equal;
-// figures with one value in every run are only named. This file draws what it is given, as
+// figures that share one range, one bin width and one height scale, so that equal
+// distributions look equal, unless that would squash one (then each has its own, and says
+// so); figures with one value in every run are only named. This file draws what it is given, as
 // SVG, so the charts stay sharp and their texts stay text.
 
 import { formatNumber } from './results.js';
@@ -35,13 +36,16 @@ function axisEnds(bins, whole) {
   return [bins.start + inset, bins.start + bins.count * bins.width - inset].map(formatNumber);
 }
 
-// One <figure> with the chart of a figure's runs per bin; `most` is the row's highest bar.
-function histogramFigure(figure, bins, most) {
+// One <figure> with the chart of a figure's runs per bin; `most` is the highest bar of its
+// height scale, the row's where the row shares its scales.
+function histogramFigure(figure, most, shared) {
+  const { bins } = figure;
   const total = figure.runs.reduce((sum, runs) => sum + runs, 0);
   const shown = document.createElement('figure');
   shown.className = 'histogram';
   const caption = document.createElement('figcaption');
-  caption.textContent = figure.unit ? `${figure.name} (${figure.unit})` : figure.name;
+  caption.textContent = (figure.unit ? `${figure.name} (${figure.unit})` : figure.name) +
+      (shared ? '' : ', on its own scale');
   shown.appendChild(caption);
 
   const svg = svgElement('svg', { viewBox: `0 0 ${WIDTH} ${HEIGHT}`, width: WIDTH, height: HEIGHT, role: 'img' });
@@ -82,10 +86,12 @@ function constantLine(constant) {
 export async function showHistograms(box, histograms) {
   for (const row of histograms.rows) {
     await nextTask();
-    const most = Math.max(1, ...row.figures.flatMap((figure) => figure.runs));
+    // A row that shares its bins shares its height scale too; otherwise each chart has its own.
+    const rowMost = Math.max(1, ...row.figures.flatMap((figure) => figure.runs));
     const shown = document.createElement('div');
     shown.className = 'histogram-row';
-    shown.append(...row.figures.map((figure) => histogramFigure(figure, row.bins, most)));
+    shown.append(...row.figures.map((figure) => histogramFigure(
+        figure, row.shared ? rowMost : Math.max(1, ...figure.runs), row.shared)));
     box.append(shown);
   }
   if (histograms.constant.length) box.append(constantLine(histograms.constant));
