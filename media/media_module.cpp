@@ -1,5 +1,6 @@
 #include "media/media_module.h"
 
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 
@@ -15,9 +16,16 @@ namespace {
 
 // The one application drawing needs, made by the first picture and kept for the process:
 // front ends may ask for pictures from several threads at once.
+OffscreenApplication* theApplication = nullptr;
+
 void KeepApplication() {
   static std::once_flag made;
-  std::call_once(made, [] { new OffscreenApplication(); });  // never destroyed: the process may end any time
+  std::call_once(made, [] {
+    theApplication = new OffscreenApplication();
+    // Ended when the process ends, and before the Qt state made with it: what is registered
+    // later runs earlier. Its threads gone, nothing of it is left running at the exit.
+    std::atexit([] { delete theApplication; });
+  });
 }
 
 // The file `make` gives, or what stopped it: an encoder's error, a picture that could not be
