@@ -106,7 +106,7 @@ def test_study_panel_gives_a_squashed_row_scales_of_its_own(page):
     assert study_status(page).startswith("done")
     captions = page.js("return Array.from(document.querySelectorAll('#batch-histograms figcaption'),"
                        " (caption) => caption.textContent);")
-    own = [caption.split(" ")[0] for caption in captions if caption.endswith("on its own scale")]
+    own = [caption.split(" ")[0] for caption in captions if caption.endswith("; own scale)")]
     assert {"W_catch_up_mean", "S_catch_up_mean", "E_catch_up_mean", "N_catch_up_mean"} <= set(own), captions
     assert not [name for name in own if name.endswith("capacity")], captions
 

@@ -44,8 +44,8 @@ function histogramFigure(figure, most, shared) {
   const shown = document.createElement('figure');
   shown.className = 'histogram';
   const caption = document.createElement('figcaption');
-  caption.textContent = (figure.unit ? `${figure.name} (${figure.unit})` : figure.name) +
-      (shared ? '' : ', on its own scale');
+  const about = [figure.unit, shared ? '' : 'own scale'].filter(Boolean).join('; ');
+  caption.textContent = about ? `${figure.name} (${about})` : figure.name;
   shown.appendChild(caption);
 
   const svg = svgElement('svg', { viewBox: `0 0 ${WIDTH} ${HEIGHT}`, width: WIDTH, height: HEIGHT, role: 'img' });
