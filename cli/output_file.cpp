@@ -194,7 +194,7 @@ void OutputFile::Fail(const std::string& reason) const {
 
 void OutputFile::FailedWrite(int error) const {
   if (kind_ == Kind::StandardOutput)
-    throw WriteError(fmt::format("{}: cannot write to standard output: {}", option_, std::strerror(error)));
+    throw WriteError(fmt::format("{}: {}", option_, CannotWriteStandardOutput(error)));
   throw WriteError(fmt::format("{}: cannot write '{}': {}", option_, path_, std::strerror(error)));
 }
 
@@ -228,9 +228,7 @@ void OutputFiles::Commit(std::string_view report) {
   for (const auto& file : files_) file->Finish();
   standardOutput_.write(report.data(), static_cast<std::streamsize>(report.size()));
   standardOutput_.flush();
-  if (!standardOutput_)
-    throw WriteError(
-        fmt::format("cannot write to standard output: {}", std::strerror(ErrorOf(standardOutput_))));
+  if (!standardOutput_) throw WriteError(CannotWriteStandardOutput(ErrorOf(standardOutput_)));
   const InterruptionsHeld held;  // all files in place, or none
   for (const auto& file : files_) file->PutInPlace();
 }

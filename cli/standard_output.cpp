@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 constexpr std::size_t kBufferBytes = 1 << 16;
@@ -49,4 +50,8 @@ bool StandardOutput::Finish() {
 int ErrorOf(const std::ostream& stream) {
   const auto* output = dynamic_cast<const StandardOutput*>(stream.rdbuf());
   return output != nullptr && output->Error() != 0 ? output->Error() : EIO;
+}
+
+std::string CannotWriteStandardOutput(int error) {
+  return std::string("cannot write to standard output: ") + std::strerror(error);
 }

@@ -34,3 +34,6 @@ class StandardOutput final : public std::streambuf {
 
 // The first errno of a stream over a StandardOutput, or EIO for any other stream gone bad.
 int ErrorOf(const std::ostream& stream);
+
+// "cannot write to standard output: Broken pipe", the one line for any such failure.
+std::string CannotWriteStandardOutput(int error);

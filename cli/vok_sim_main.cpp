@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <iostream>
 
 #include "cli/interruption.h"
@@ -17,7 +16,7 @@ int main(int argc, char** argv) {
   const int status = VokSimMain(argc, argv, out.Stream(), std::cerr, clock, isatty(STDERR_FILENO) == 1);
   // A failure the command met and reported already is not reported twice.
   if (!out.Finish() && status == 0) {
-    fmt::print(stderr, "vok-sim: cannot write to standard output: {}\n", std::strerror(out.Error()));
+    fmt::print(stderr, "vok-sim: {}\n", CannotWriteStandardOutput(out.Error()));
     return kWriteFailedExitCode;
   }
   return status;

@@ -53,24 +53,24 @@ std::size_t BinsSpanned(const HistogramBins& bins, const Values& values) {
   return static_cast<std::size_t>(at(values.rbegin()->first) - at(values.begin()->first)) + 1;
 }
 
-// Whether each panel's values spread over the row's bins about as far as over bins of their own.
-bool EveryPanelReadable(const HistogramBins& shared, const std::vector<const Values*>& row, bool whole) {
-  return std::all_of(row.begin(), row.end(), [&](const Values* values) {
-    const std::size_t own = BinsSpanned(BinsOver({values}, whole), *values);
-    return BinsSpanned(shared, *values) >= std::min(own, kFewestReadableBars);
-  });
-}
-
-// The row's bins, shared by its panels where that keeps every panel readable.
+// The row's bins, shared by its panels where that keeps every panel readable: where each
+// panel's values spread over them about as far as over bins of the panel's own.
 HistogramRow RowOf(const std::vector<int>& figures, const std::vector<const Values*>& values) {
   const bool whole = Figures()[static_cast<std::size_t>(figures[0])].whole;
   std::vector<const Values*> withValues;
   std::copy_if(values.begin(), values.end(), std::back_inserter(withValues),
                [](const Values* v) { return !v->empty(); });
   HistogramRow row{figures, BinsOver(withValues, whole), true, {}};
-  row.shared = EveryPanelReadable(row.bins, withValues, whole);
-  for (const Values* own : values)
-    row.panelBins.push_back(row.shared || own->empty() ? row.bins : BinsOver({own}, whole));
+  for (const Values* own : values) {
+    if (own->empty()) {
+      row.panelBins.push_back(row.bins);
+      continue;
+    }
+    row.panelBins.push_back(BinsOver({own}, whole));
+    const std::size_t ownBars = BinsSpanned(row.panelBins.back(), *own);
+    if (BinsSpanned(row.bins, *own) < std::min(ownBars, kFewestReadableBars)) row.shared = false;
+  }
+  if (row.shared) std::fill(row.panelBins.begin(), row.panelBins.end(), row.bins);
   return row;
 }
 
