@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # Builds the page: the core in WebAssembly (CMake preset "web", Debian's emscripten) and the
 # page around it, into one static folder that any file server can serve as it is.
-# Usage: bash scripts/build-web.sh [OUT_DIR]   (default build/web)
+# Usage: bash scripts/build-web.sh [--site-only] [OUT_DIR]   (default build/web)
+#   --site-only  copies the page's own files again around the module built last, without
+#                building the module (for work on the page's scripts and styles)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+site_only=false
+if [[ "${1:-}" == "--site-only" ]]; then
+  site_only=true
+  shift
+fi
 out="${1:-build/web}"
+
+# The plotting library the page draws its study plots with, at the lockfile's versions;
+# bundled into the site below so that the site needs nothing from elsewhere.
+if [[ ! -e web/node_modules/.package-lock.json || web/package-lock.json -nt web/node_modules/.package-lock.json ]]; then
+  npm ci --prefix web --no-audit --no-fund --loglevel=error
+fi
 
 # Debian's emscripten finds its own JavaScript modules only through NODE_PATH when the node
 # on PATH is not Debian's.
@@ -13,8 +26,10 @@ if ! command -v emcc >/dev/null; then
   echo "build-web.sh: emcc is missing: run scripts/install-deps.sh (it installs emscripten)" >&2
   exit 1
 fi
-cmake --preset web >/dev/null
-cmake --build --preset web
+if ! $site_only; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+fi
 
 # Into a fresh folder beside the target, then moved into place: never half a site.
 mkdir -p "$(dirname "$out")"
@@ -22,6 +37,10 @@ staging="$(mktemp -d "$(dirname "$out")/.web-staging.XXXXXX")"
 trap 'rm -rf "$staging"' EXIT
 cp -r web/site/. "$staging/"
 cp build/web-cmake/web/vok_sim_web.js build/web-cmake/web/vok_sim_web.wasm "$staging/"
+mkdir "$staging/vendor"
+cp web/node_modules/d3/dist/d3.min.js web/node_modules/@observablehq/plot/dist/plot.umd.min.js "$staging/vendor/"
+cp web/node_modules/d3/LICENSE "$staging/vendor/d3.LICENSE"
+cp web/node_modules/@observablehq/plot/LICENSE "$staging/vendor/plot.LICENSE"
 chmod 755 "$staging"
 rm -rf "$out"
 mv "$staging" "$out"
