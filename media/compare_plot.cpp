@@ -1,12 +1,9 @@
 #include "media/compare_plot.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
 #include <cmath>
 
 #include "media/plot_canvas.h"
-#include "study/batch_report.h"
+#include "study/comparison_groups.h"
 
 namespace {
 
@@ -15,7 +12,6 @@ constexpr int kNameRight = 170, kTextLeft = 660;
 constexpr double kZeroX = (kComparisonScaleLeft + kComparisonScaleRight) / 2.0;
 const QColor kSignificant(200, 30, 30), kNotSignificant(120, 120, 120), kZero(60, 60, 60),
     kStripe(245, 245, 245), kNote(90, 90, 90);
-constexpr const char* kUnits[] = {"vehicles", "spaces", "vehicles per hour", "pixels"};
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -38,12 +34,8 @@ void DrawRow(QPainter& p, const ComparisonLayout::Row& row, double reach, const 
   p.setBrush(c.significant ? QBrush(colour) : QBrush(Qt::white));
   p.drawEllipse(QPointF(XOf(*c.difference, reach), middle), 4, 4);
   p.setBrush(Qt::NoBrush);
-  const int decimals = figure.decimals;
-  const std::string text = c.low ? fmt::format("{} ({} to {})", Fixed(c.difference, decimals),
-                                               Fixed(c.low, decimals), Fixed(c.high, decimals))
-                                 : Fixed(c.difference, decimals);
   p.setPen(colour);
-  p.drawText(QPointF(kTextLeft, baseline), Text(text));
+  p.drawText(QPointF(kTextLeft, baseline), Text(DifferenceText(c, figure.decimals)));
 }
 
 // The group's x axis: ticks about zero and what is measured, in the group's unit.
@@ -60,63 +52,31 @@ void DrawAxis(QPainter& p, const ComparisonLayout::Group& group) {
     const QString label = QString::number(std::abs(v) < 1e-12 ? 0.0 : v, 'f', decimals);
     p.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2.0, y + 6 + metrics.ascent()), label);
   }
-  const QString unit = Text(fmt::format("difference B - A, {}", group.unit));
+  const QString unit = Text(DifferenceAxisLabel(group.unit));
   p.drawText(QPointF(kZeroX - metrics.horizontalAdvance(unit) / 2.0, y + 10 + 2 * metrics.ascent()), unit);
-}
-
-std::string NamesOf(const std::vector<int>& figures) {
-  std::vector<std::string> names;
-  for (int f : figures) names.push_back(Figures()[static_cast<std::size_t>(f)].name);
-  return fmt::format("{}", fmt::join(names, ", "));
-}
-
-// The figures not drawn, named.
-std::string NotDrawn(const ComparisonLayout& layout) {
-  std::string text;
-  if (!layout.unchanged.empty()) text += "Exactly the same in A and B: " + NamesOf(layout.unchanged) + ". ";
-  if (!layout.missing.empty()) text += "No run has in both: " + NamesOf(layout.missing) + ".";
-  return text;
 }
 
 // The lines the note takes, at about 100 characters of the plot's font to a line.
 constexpr int kNoteLineHeight = 17, kNoteLineCharacters = 100;
-int NoteLines(const ComparisonLayout& layout) {
-  return static_cast<int>((NotDrawn(layout).size() + kNoteLineCharacters - 1) / kNoteLineCharacters);
+int NoteLines(const std::string& note) {
+  return static_cast<int>((note.size() + kNoteLineCharacters - 1) / kNoteLineCharacters);
 }
 
 }  // namespace
 
 ComparisonLayout LayOutComparison(const ComparisonTotals& totals, double confidence) {
-  ComparisonLayout layout;
-  std::vector<FigureComparison> comparisons;
-  for (int i = 0; i < kFigureCount; ++i) comparisons.push_back(CompareFigure(totals, i, confidence));
-  for (int i = 0; i < kFigureCount; ++i) {
-    const FigureComparison& c = comparisons[static_cast<std::size_t>(i)];
-    if (!c.difference) {
-      layout.missing.push_back(i);
-    } else if (*c.difference == 0 && !c.t) {
-      layout.unchanged.push_back(i);
-    }
-  }
-  int y = kTop + kNoteLineHeight * NoteLines(layout);
-  for (const char* unit : kUnits) {
-    ComparisonLayout::Group group{unit, 0, {}, {}};
-    for (int i = 0; i < kFigureCount; ++i) {
-      if (std::string(Figures()[static_cast<std::size_t>(i)].unit) != unit) continue;
-      const FigureComparison& c = comparisons[static_cast<std::size_t>(i)];
-      if (!c.difference || (*c.difference == 0 && !c.t)) continue;  // named in the note
-      group.reach = std::max(
-          {group.reach, std::abs(*c.difference), std::abs(c.low.value_or(0)), std::abs(c.high.value_or(0))});
-      group.rows.push_back({i, QRect(10, y, kWidth - 20, kRowHeight)});
+  const ComparisonGroups shown = GroupComparison(totals, confidence);
+  ComparisonLayout layout{{}, shown.unchanged, shown.missing, NotDrawnText(shown), 0};
+  int y = kTop + kNoteLineHeight * NoteLines(layout.notDrawn);
+  for (const ComparisonGroup& group : shown.groups) {
+    ComparisonLayout::Group& laid =
+        layout.groups.emplace_back(ComparisonLayout::Group{group.unit, group.reach, {}, {}});
+    for (int figure : group.figures) {
+      laid.rows.push_back({figure, QRect(10, y, kWidth - 20, kRowHeight)});
       y += kRowHeight;
     }
-    if (group.rows.empty()) continue;
-    if (group.reach == 0) group.reach = 1;
-    const double step = NiceStep(group.reach, 2);
-    group.reach = step * std::ceil(group.reach / step);
-    group.axis = QRect(10, y + 2, kWidth - 20, kAxisHeight);
+    laid.axis = QRect(10, y + 2, kWidth - 20, kAxisHeight);
     y += kAxisHeight + kGroupGap;
-    layout.groups.push_back(group);
   }
   layout.height = y + kBottom;
   return layout;
@@ -131,18 +91,14 @@ std::string PlotComparison(const ComparisonTotals& totals, double confidence, co
   bold.setBold(true);
   p.setFont(bold);
   p.drawText(QRectF(20, 12, kWidth - 40, 60), Qt::AlignLeft | Qt::AlignTop,
-             Text("How B differs from A, run by run on the same seeds: " + heading));
+             Text(ComparisonPlotTitle(heading)));
   p.restore();
-  p.drawText(QPointF(20, 90),
-             Text(fmt::format("Mean difference B - A per run (dot) and its {}% confidence "
-                              "interval (bar); the rows of a unit share one scale about zero.",
-                              PercentText(confidence))));
-  p.drawText(QPointF(20, 108),
-             Text(fmt::format("Red: significant at the {:g}% level (paired t test); grey: not.",
-                              100 - confidence * 100)));
+  const std::vector<std::string> key = ComparisonPlotKey(confidence);
+  p.drawText(QPointF(20, 90), Text(key[0]));
+  p.drawText(QPointF(20, 108), Text(key[1]));
   p.setPen(kNote);
-  p.drawText(QRectF(20, 116, kWidth - 40, kNoteLineHeight * (NoteLines(layout) + 1)), Qt::TextWordWrap,
-             Text(NotDrawn(layout)));
+  p.drawText(QRectF(20, 116, kWidth - 40, kNoteLineHeight * (NoteLines(layout.notDrawn) + 1)),
+             Qt::TextWordWrap, Text(layout.notDrawn));
   for (const ComparisonLayout::Group& group : layout.groups) {
     for (std::size_t r = 0; r < group.rows.size(); ++r) {
       const ComparisonLayout::Row& row = group.rows[r];

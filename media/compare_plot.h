@@ -25,6 +25,7 @@ struct ComparisonLayout {
   std::vector<Group> groups;
   std::vector<int> unchanged;  // the same in A and B in every run
   std::vector<int> missing;    // no run has them in both
+  std::string notDrawn;        // the note that names them
   int height = 0;
 };
 ComparisonLayout LayOutComparison(const ComparisonTotals& totals, double confidence);

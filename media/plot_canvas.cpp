@@ -23,15 +23,6 @@ std::string PlotCanvas::Png() {
   return EncodePng(image_);
 }
 
-double NiceStep(double span, int ticks) {
-  const double rough = span / ticks;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (double factor : {1.0, 2.0, 5.0}) {
-    if (factor * power >= rough) return factor * power;
-  }
-  return 10 * power;
-}
-
 PlotPanel::PlotPanel(QPainter& painter, QRect area, AxisRange x, AxisRange y)
     : p_(painter), area_(area), x_(x), y_(y) {}
 

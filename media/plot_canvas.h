@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/qt/offscreen_application.h"
+#include "study/nice_step.h"
 
 // A white picture to plot on, with an antialiased painter in DejaVu Sans (which the project
 // installs, so every machine draws the same); Png() ends the painting and gives the file.
@@ -27,9 +28,6 @@ class PlotCanvas {
 struct AxisRange {
   double low, high;
 };
-
-// A tick step of 1, 2 or 5 times a power of ten that gives about `ticks` ticks over `span`.
-double NiceStep(double span, int ticks);
 
 // One panel of a plot: `area` on the picture shows x over `x` and y over `y`.
 class PlotPanel {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -38,39 +40,58 @@ int RunsAskedFor(const Summary& s, double target, double confidence, int runs) {
   return static_cast<int>(std::min<double>(asked, kMostRuns));
 }
 
+ReplicationPlanner::ReplicationPlanner(ReplicationRequest request) : request_(std::move(request)) {}
+
+std::optional<int> ReplicationPlanner::NextRuns() {
+  if (decided_ || withoutValues_) return std::nullopt;
+  if (played_ == 0) return std::min(request_.pilot, request_.mostRuns);
+  const int lastToFindValues = std::min(request_.pilot + kRunsToFindValues, request_.mostRuns);
+  ReplicationPlan plan = Assess(request_, totals_, played_);
+  const PlannedFigure* withoutValues = nullptr;
+  int asked = played_ + 1;
+  for (const PlannedFigure& f : plan.figures) {
+    if (f.summary.count < 2) {
+      withoutValues = &f;
+      asked = std::max(asked, std::min(2 * played_, lastToFindValues));  // twice the runs, for two values
+    } else {
+      asked = std::max(asked, RunsAskedFor(f.summary, f.target, request_.confidence, played_));
+    }
+  }
+  if (withoutValues && played_ >= lastToFindValues) {
+    withoutValues_ = WithoutValues(*withoutValues, played_);
+    return std::nullopt;
+  }
+  if (!withoutValues && (plan.met || played_ >= request_.mostRuns)) {
+    decided_ = std::move(plan);
+    return std::nullopt;
+  }
+  return std::min(asked, request_.mostRuns);
+}
+
+void ReplicationPlanner::Add(std::span<const FigureRow> rows) {
+  totals_.Add(rows);
+  played_ += static_cast<int>(rows.size());
+}
+
+ReplicationPlan ReplicationPlanner::Result() const {
+  if (withoutValues_) throw FigureWithoutValues(*withoutValues_);
+  if (!decided_) throw std::logic_error("the replication plan was asked for before its runs were played");
+  return *decided_;
+}
+
 ReplicationPlan PlanReplications(const ReplicationRequest& request,
                                  const std::function<void(int)>& progress) {
-  BatchTotals totals;
-  int played = 0;
-  const auto playUpTo = [&](int runs) {
+  ReplicationPlanner planner(request);
+  while (const std::optional<int> runs = planner.NextRuns()) {
     BatchPlan more = request.batch;
+    const int played = planner.Played();
     more.firstSeed += static_cast<std::uint32_t>(played);
-    more.runs = runs - played;
+    more.runs = *runs - played;
     PlayBatch(
-        more, [&totals](std::uint32_t, std::span<const FigureRow> rows) { totals.Add(rows); },
+        more, [&planner](std::uint32_t, std::span<const FigureRow> rows) { planner.Add(rows); },
         [&](int done) {
           if (progress) progress(played + done);
         });
-    played = runs;
-  };
-
-  playUpTo(std::min(request.pilot, request.mostRuns));
-  const int lastToFindValues = std::min(request.pilot + kRunsToFindValues, request.mostRuns);
-  for (;;) {
-    const ReplicationPlan plan = Assess(request, totals, played);
-    const PlannedFigure* withoutValues = nullptr;
-    int asked = played + 1;
-    for (const PlannedFigure& f : plan.figures) {
-      if (f.summary.count < 2) {
-        withoutValues = &f;
-        asked = std::max(asked, std::min(2 * played, lastToFindValues));  // twice the runs, for two values
-      } else {
-        asked = std::max(asked, RunsAskedFor(f.summary, f.target, request.confidence, played));
-      }
-    }
-    if (withoutValues && played >= lastToFindValues)
-      throw FigureWithoutValues(WithoutValues(*withoutValues, played));
-    if (!withoutValues && (plan.met || played >= request.mostRuns)) return plan;
-    playUpTo(std::min(asked, request.mostRuns));
   }
+  return planner.Result();
 }

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "study/batch.h"
@@ -43,6 +45,29 @@ inline constexpr int kRunsToFindValues = 10'000;
 class FigureWithoutValues : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The rule one round at a time, for a caller that plays the runs itself (the page hands them to
+// its workers): ask NextRuns() how many runs there should be in all, play the seeds after those
+// played so far up to that many and Add() their rows in seed order, until NextRuns() says none;
+// then Result() is the plan, or throws FigureWithoutValues.
+class ReplicationPlanner {
+ public:
+  explicit ReplicationPlanner(ReplicationRequest request);
+
+  std::optional<int> NextRuns();
+  void Add(std::span<const FigureRow> rows);
+  int Played() const { return played_; }
+  // Why the plan stopped without a result: FigureWithoutValues's message, or none.
+  const std::optional<std::string>& Failure() const { return withoutValues_; }
+  ReplicationPlan Result() const;
+
+ private:
+  ReplicationRequest request_;
+  BatchTotals totals_;
+  int played_ = 0;
+  std::optional<ReplicationPlan> decided_;
+  std::optional<std::string> withoutValues_;
 };
 
 // Plays the pilot runs, then more with the seeds that follow, as the rule asks. `progress`, if

@@ -39,12 +39,6 @@ double StudentTDistribution(double t, double degreesOfFreedom) {
   return boost::math::cdf(boost::math::students_t(degreesOfFreedom), t);
 }
 
-double TwoSidedP(double t, double degreesOfFreedom) {
-  assert(degreesOfFreedom >= 1 && "a t distribution");
-  return 2 *
-         boost::math::cdf(boost::math::complement(boost::math::students_t(degreesOfFreedom), std::abs(t)));
-}
-
 namespace {
 
 // 10^n for 0 <= n <= 22, exact: every product on the way is a whole number below 2^53 * 2^22.
@@ -76,7 +70,25 @@ double ToSignificantDigits(double x, int digits) {
 // than an interval needs.
 constexpr int kAgreedDigits = 10;
 
+// The same for a test's p-value, which can be as small as a double gets: its significand
+// rounded to 40 bits (about 12 digits; the two differ from the 46th on), halves to even.
+// frexp, ldexp and nearbyint are exact, so this is the same on every machine.
+constexpr int kAgreedBits = 40;
+double ToSignificantBits(double x, int bits) {
+  if (!std::isfinite(x) || x == 0) return x;
+  int exponent = 0;
+  const double significand = std::frexp(x, &exponent);
+  return std::ldexp(std::nearbyint(std::ldexp(significand, bits)), exponent - bits);
+}
+
 }  // namespace
+
+double TwoSidedP(double t, double degreesOfFreedom) {
+  assert(degreesOfFreedom >= 1 && "a t distribution");
+  return ToSignificantBits(
+      2 * boost::math::cdf(boost::math::complement(boost::math::students_t(degreesOfFreedom), std::abs(t))),
+      kAgreedBits);
+}
 
 double TwoSidedT(double confidence, double degreesOfFreedom) {
   return ToSignificantDigits(StudentTQuantile((1 + confidence) / 2, degreesOfFreedom), kAgreedDigits);

@@ -25,12 +25,17 @@ SweptFigures SweptFiguresOf(Approach a) {
           index("no_gap"),   index("fall_back"),        index("catch_up_mean")};
 }
 
+MixSet SweepPointMixes(const SweepPlan& plan, int share) {
+  MixSet mixes = plan.otherMixes;
+  mixes[plan.approach] = MixFollowingStraight(share);
+  return mixes;
+}
+
 std::vector<SweepPoint> PlaySweep(const SweepPlan& plan, const std::function<void(int runsDone)>& progress) {
   std::vector<SweepPoint> points;
   int runsDone = 0;
   for (int share : plan.shares.Shares()) {
-    BatchPlan batch{plan.otherMixes, plan.firstSeed, plan.runsPerPoint, plan.threads};
-    batch.mixes[plan.approach] = MixFollowingStraight(share);
+    const BatchPlan batch{SweepPointMixes(plan, share), plan.firstSeed, plan.runsPerPoint, plan.threads};
     SweepPoint& point = points.emplace_back(SweepPoint{batch.mixes[plan.approach], {}});
     std::function<void(int)> pointProgress;
     if (progress) pointProgress = [&](int done) { progress(runsDone + done); };

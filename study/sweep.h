@@ -37,6 +37,10 @@ struct SweepPoint {
 // Every point uses the same seeds, so the points differ by the share alone. At each point
 // Right and Exit follow Straight as the window's editor makes them follow when its arrows
 // take Straight from the start-up mix to the share.
+// The mixes of the point at `share`: the plan's other mixes, and the swept approach's Straight
+// at the share with Right and Exit following it.
+MixSet SweepPointMixes(const SweepPlan& plan, int share);
+
 std::vector<SweepPoint> PlaySweep(const SweepPlan& plan,
                                   const std::function<void(int runsDone)>& progress = {});
 

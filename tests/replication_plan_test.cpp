@@ -37,6 +37,37 @@ TEST(ReplicationPlan, AsksForTheRunsTheRuleGives) {
   }
 }
 
+// The page plays each round itself, in blocks of any size, and asks the planner for the next.
+TEST(ReplicationPlan, PlannedRoundByRoundInBlocksItIsThePlanPlayedWhole) {
+  const ReplicationRequest request{{DefaultMixSet(), 5, 0, 2},
+                                   {kCapacityW, *FigureIndex("W_catch_up_mean")},
+                                   std::nullopt,
+                                   2.0,
+                                   0.95,
+                                   10,
+                                   kMostRuns};
+  const ReplicationPlan whole = PlanReplications(request);
+  ReplicationPlanner planner(request);
+  int rounds = 0;
+  while (const std::optional<int> runs = planner.NextRuns()) {
+    ++rounds;
+    const std::vector<FigureRow> rows = PlayBatchRows(
+        {DefaultMixSet(), 5 + static_cast<std::uint32_t>(planner.Played()), *runs - planner.Played(), 1});
+    for (std::size_t at = 0; at < rows.size(); at += 7)
+      planner.Add(std::span(rows).subspan(at, std::min<std::size_t>(7, rows.size() - at)));
+  }
+  EXPECT_GT(rounds, 1);
+  EXPECT_FALSE(planner.Failure());
+  const ReplicationPlan stepped = planner.Result();
+  EXPECT_EQ(stepped.runs, whole.runs);
+  EXPECT_EQ(stepped.met, whole.met);
+  ASSERT_EQ(stepped.figures.size(), whole.figures.size());
+  for (std::size_t i = 0; i < whole.figures.size(); ++i) {
+    EXPECT_EQ(stepped.figures[i].summary.mean, whole.figures[i].summary.mean);
+    EXPECT_EQ(stepped.figures[i].summary.halfWidth, whole.figures[i].summary.halfWidth);
+  }
+}
+
 TEST(ReplicationPlan, AFigureWithoutSpreadNeedsNoMoreThanThePilot) {
   MixSet mixes = DefaultMixSet();
   mixes[Approach::W] = {100, 0, 0};  // every slot below 100 a vehicle: the capacity is always 3564
