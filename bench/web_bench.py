@@ -4,9 +4,11 @@
 
 Prints (a) the share of identical drawn pixels between the canvas and `vok-sim --png` for a few
 pictures, and for the frames beside them (a picture one frame off must match much less);
-(b) a whole run at Max speed, START click to state done, median of 3; (c) a 200,000-run study
-by vokSim.batch against the whole `vok-sim batch --threads 2` process, medians of 3; (d) the
-size of the site. Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
+(b) a whole run at Max speed, START click to state done, median of 3; (c) every study in the
+page (vokSim.batch, .sweep, .compare, .plan) against the whole `vok-sim <study> --threads 2`
+process, medians of 3, and the speed of each as a share of the native; (d) the size of the
+site. Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
+Pass --engine firefox (or webkit) for another browser.
 """
 
 import gzip
@@ -22,6 +24,16 @@ import page_driver  # noqa: E402
 
 BATCH_RUNS = 200_000
 REPEATS = 3
+
+# Each study with about as many runs in all: (name, the script's options, vok-sim's arguments).
+STUDIES = [
+    ("batch", {"runs": BATCH_RUNS, "seed": 1}, ["batch", "--runs", str(BATCH_RUNS), "--seed", "1"]),
+    ("sweep", {"approach": "W", "straight": "0:100:5", "runs": 10_000, "seed": 1},
+     ["sweep", "--approach", "W", "--straight", "0:100:5", "--runs", "10000", "--seed", "1"]),
+    ("compare", {"b": {"W": "60/20/13"}, "runs": 100_000, "seed": 1},
+     ["compare", "--b", "W=60/20/13", "--runs", "100000", "--seed", "1"]),
+    ("plan", {"relative": 0.2, "seed": 1}, ["plan", "--relative", "0.2", "--seed", "1"]),
+]
 
 # (what, page query, vok-sim picture arguments, state the page stops in); each is compared
 # with the desktop picture of its own frame and of the frames beside it.
@@ -75,22 +87,38 @@ def whole_run_ms(page):
     return statistics.median(times)
 
 
-def batch_ms(page, tool):
+def study_rows(page, tool):
+    """(study, runs, page ms, native ms, speed share, longest main-thread pause ms) for every
+    study: medians of REPEATS, and the longest pause of all."""
     page.open()
-    in_page = []
-    for _ in range(REPEATS):
-        in_page.append(page.call(
-            "const began = performance.now();"
-            "await window.vokSim.batch({runs: arguments[0], seed: 1});"
-            "return performance.now() - began;", BATCH_RUNS))
-    command = tool.batch_command(BATCH_RUNS, 1, threads=2)
-    native = []
-    for _ in range(REPEATS):
-        began = time.perf_counter()
-        subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
-        native.append((time.perf_counter() - began) * 1000)
-    workers = page.js("return navigator.hardwareConcurrency;")
-    return statistics.median(in_page), statistics.median(native), workers
+    rows = []
+    for name, options, arguments in STUDIES:
+        in_page, pauses = [], []
+        for _ in range(REPEATS):
+            # The longest the page's main thread was busy at a stretch: the greatest gap
+            # between the beats of a 10 ms timer, less the 10 ms.
+            took, pause = page.call(
+                "let last = performance.now(), worst = 0;"
+                "const beat = setInterval(() => {"
+                "  const now = performance.now(); worst = Math.max(worst, now - last); last = now; }, 10);"
+                "const began = performance.now();"
+                f"try {{ window.lastStudy = await window.vokSim.{name}(arguments[0]); }}"
+                "finally { clearInterval(beat); }"
+                "return [performance.now() - began, Math.max(0, worst - 10)];", options)
+            in_page.append(took)
+            pauses.append(pause)
+        native = []
+        for _ in range(REPEATS):
+            began = time.perf_counter()
+            subprocess.run([tool.path, *arguments, "--threads", "2"], stdout=subprocess.DEVNULL, check=True)
+            native.append((time.perf_counter() - began) * 1000)
+        runs = page.js("const r = window.lastStudy;"
+                       "return r.shares ? r.runs_per_share * r.shares.length : (r.runs * (r.a ? 2 : 1));")
+        page_ms, native_ms = statistics.median(in_page), statistics.median(native)
+        rows.append((name, f"{runs:,}", f"{page_ms:.0f}", f"{native_ms:.0f}", f"{native_ms / page_ms:.2f}",
+                     f"{max(pauses):.0f}"))
+    cores = page.call("return (await window.vokSim.status()).study_cores;")
+    return rows, cores
 
 
 def site_sizes(site):
@@ -123,18 +151,18 @@ def main():
     if problems:
         sys.exit("web_bench: " + "; ".join(problems))
     tool = page_driver.VokSim()
-    with page_driver.served_page() as page:
+    engine = sys.argv[sys.argv.index("--engine") + 1] if "--engine" in sys.argv else "chromium"
+    with page_driver.served_page(engine) as page:
         pictures = picture_rows(page, tool)
         run = whole_run_ms(page)
-        in_page, native, workers = batch_ms(page, tool)
+        studies, cores = study_rows(page, tool)
     table("(a) identical drawn pixels, canvas vs vok-sim --png (text boxes left out)",
           ("picture", "frame K-1", "frame K", "frame K+1"), pictures)
     table("(b) a whole run at Max speed (seed 1), START click to state done", ("", "ms"),
           [("median of 3", f"{run:.0f}")])
-    table(f"(c) a {BATCH_RUNS:,}-run study, medians of {REPEATS}", ("", "ms"),
-          [(f"vokSim.batch in the page ({workers} workers)", f"{in_page:.0f}"),
-           ("vok-sim batch --threads 2 (whole process)", f"{native:.0f}"),
-           ("ratio page / vok-sim", f"{in_page / native:.2f}")])
+    table(f"(c) studies in {engine} ({cores['usable']} workers; the browser says {cores['said']} cores) "
+          f"against vok-sim --threads 2 (whole process), medians of {REPEATS}",
+          ("study", "runs", "page ms", "vok-sim ms", "speed share", "longest pause ms"), studies)
     table(f"(d) the site, {page_driver.site_dir()}", ("files", "count", "bytes", "gzip -9 bytes"),
           site_sizes(page_driver.site_dir()))
 

@@ -52,12 +52,13 @@ EMSCRIPTEN_KEEPALIVE void vok_start() {
   const MixSet mixes = MixesOfEditors();
   ++page.runsStarted;
   page.window.SetState(PageState::Running);
-  PlayRun(page.simulation, mixes, page.window, page.clock, armed.seed,
-          [&page, &mixes, &armed](std::uint32_t drawn) {
-            page.lastSeed = drawn;
-            page.lastMixes = mixes;
-            page.lastStopAtFrame = armed.stopAtFrame;
-          });
+  PlayRun(page.simulation, mixes, page.window, page.clock, armed.seed, [&page, &mixes](std::uint32_t drawn) {
+    page.lastSeed = drawn;
+    page.lastMixes = mixes;
+  });
+  // STOP's frame, whether the address asked for it or a click: the run ended in it.
+  const RunState& ended = page.simulation.State;
+  page.lastStopAtFrame = ended.StopRequested ? std::optional<int>(ended.FrameNumber) : std::nullopt;
   page.window.SetState(PageState::Done);
 }
 

@@ -1,42 +1,42 @@
 #include "web/study_calls.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 
 #include "request/batch_request.h"
 #include "request/run_request.h"
 #include "sim/headless_run.h"
-#include "study/batch_report.h"
-#include "study/histogram_counts.h"
-#include "study/histogram_json.h"
+#include "study/input_error.h"
 #include "study/run_report.h"
 #include "web/block_rows.h"
 #include "web/browser_clock.h"
 #include "web/given_json.h"
 #include "web/module_call.h"
+#include "web/page_study.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The batch the page is folding.
-struct FoldedBatch {
-  BatchPlan plan;
-  bool withHistograms = false;
-  BatchTotals totals;
-  HistogramCounts histograms;
+// The study the page is folding, and the seeds it has folded.
+struct FoldedStudy {
+  std::unique_ptr<PageStudy> study;
+  std::int64_t seedsFolded = 0;
+  std::size_t scenarios = 1;
 };
 
-FoldedBatch& TheBatch() {
-  static FoldedBatch batch;
-  return batch;
+FoldedStudy& TheStudy() {
+  static FoldedStudy study;
+  return study;
 }
 
-BatchPlan ReadPlan(const GivenValue& request, KeySpelling& spelling) {
-  spelling = ScriptNames(BatchParameters());
-  return ReadBatchRequest(ArgumentsOfOptions(request, spelling)).Plan();
+PageStudy& StudyBegun() {
+  if (!TheStudy().study) throw InputError("call", "needs a study begun with study_begin");
+  return *TheStudy().study;
 }
 
 // {"W": [40, 30, 20], ...}: the mixes as a block's options give them back.
@@ -56,18 +56,26 @@ std::string RunCall(const GivenValue& request, KeySpelling& spelling) {
   return RunReportJson(*PlaySeededRun(run.mixes, run.seed, clock, run.stopAtFrame), run.seed);
 }
 
-std::string BatchBeginCall(const GivenValue& request, KeySpelling& spelling) {
-  const BatchPlan plan = ReadPlan(request, spelling);
-  TheBatch() = FoldedBatch{plan, FieldOf(request, "histograms").flag, {}, {}};
-  return Json{{"runs", plan.runs},
-              {"first_seed", plan.firstSeed},
-              {"threads", plan.threads},
-              {"mixes", MixesJson(plan.mixes)}}
-      .dump();
+std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
+  const std::string name = FieldOf(request, "study").Given() ? FieldOf(request, "study").text : "batch";
+  spelling = ScriptNames(StudyParameters(name));
+  std::unique_ptr<PageStudy> study =
+      MakePageStudy(name, ArgumentsOfOptions(request, spelling), FieldOf(request, "keep").flag);
+  Json scenarios = Json::array();
+  for (const MixSet& mixes : study->Scenarios()) scenarios.push_back(MixesJson(mixes));
+  const std::optional<std::int64_t> total = study->TotalRuns();
+  Json reply{{"study", study->Name()},
+             {"first_seed", study->FirstSeed()},
+             {"threads", study->Threads()},
+             {"scenarios", std::move(scenarios)},
+             {"total_runs", total ? Json(*total) : Json()}};
+  TheStudy() = FoldedStudy{std::move(study), 0, reply["scenarios"].size()};
+  return reply.dump();
 }
 
 std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
-  const BatchPlan plan = ReadPlan(request, spelling);
+  spelling = ScriptNames(BatchParameters());
+  const BatchPlan plan = ReadBatchRequest(ArgumentsOfOptions(request, spelling)).Plan();
   const double* rows = BlockRows(plan);
   if (rows == nullptr) throw std::bad_alloc();
   return Json{
@@ -76,18 +84,40 @@ std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
 }
 
 std::string FoldCall(const GivenValue& request, KeySpelling&) {
+  FoldedStudy& folded = TheStudy();
+  PageStudy& study = StudyBegun();
+  const auto seeds = static_cast<std::size_t>(FieldOf(request, "runs").whole);
   const auto* rows =
       reinterpret_cast<const FigureRow*>(static_cast<std::uintptr_t>(FieldOf(request, "address").whole));
-  const std::span<const FigureRow> block(rows, static_cast<std::size_t>(FieldOf(request, "runs").whole));
-  FoldedBatch& batch = TheBatch();
-  batch.totals.Add(block);
-  if (batch.withHistograms) batch.histograms.Add(block);
-  return Json{{"folded", batch.totals.runs}}.dump();
+  study.Add(std::span<const FigureRow>(rows, seeds * folded.scenarios));
+  folded.seedsFolded += static_cast<std::int64_t>(seeds);
+  return Json{{"folded", folded.seedsFolded}}.dump();
 }
 
-std::string BatchEndCall(const GivenValue&, KeySpelling&) {
-  const FoldedBatch& batch = TheBatch();
-  return Json{{"summary", BatchSummaryJson(batch.totals, batch.plan.firstSeed, batch.plan.mixes)},
-              {"histograms", batch.withHistograms ? HistogramsJson(batch.histograms) : Json()}}
+std::string StudyNextCall(const GivenValue&, KeySpelling&) {
+  FoldedStudy& folded = TheStudy();
+  const std::optional<int> seeds = StudyBegun().NextSeeds();
+  if (!seeds) return Json::object().dump();
+  return Json{{"first_seed", folded.study->FirstSeed() + static_cast<std::uint32_t>(folded.seedsFolded)},
+              {"runs", *seeds - folded.seedsFolded}}
       .dump();
+}
+
+std::string StudyEndCall(const GivenValue&, KeySpelling&) {
+  const PageStudy& study = StudyBegun();
+  const Json result = study.Report();
+  return Json{{"study", study.Name()},
+              {"result", result},
+              {"result_json", result.dump() + "\n"},
+              {"text", study.ReportText()},
+              {"has_csv", study.Csv().has_value()},
+              {"plot", study.Plot()},
+              {"histograms", study.Histograms()}}
+      .dump();
+}
+
+std::string StudyCsvCall(const GivenValue&, KeySpelling&) {
+  const std::optional<std::string> csv = StudyBegun().Csv();
+  if (!csv) throw InputError("call", "has no CSV for this study");
+  return Json{{"csv", *csv}}.dump();
 }

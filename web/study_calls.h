@@ -6,12 +6,16 @@
 #include "web/key_spelling.h"
 
 // The studies of vok_call. A run: {"call": "run", "options": {seed, mixes, stopAtFrame}} to
-// `vok-sim run --json`'s object. A batch is played by the page's workers and folded here:
-// batch_begin reads its options and answers the runs to play; each worker plays a block of
-// them with "rows"; the page folds the blocks in seed order with "fold"; batch_end answers the
-// summary (`vok-sim batch --json`'s object) and the histograms (study/histogram_json.h).
+// `vok-sim run --json`'s object. A study (batch, sweep, compare or plan) is played by the
+// page's workers and folded here (web/page_study.h): study_begin reads its options and answers
+// its scenarios; study_next answers the next round of seeds to play, or {} when the study has
+// what it needs; each worker plays a block of a round's seeds with "rows", once per scenario;
+// the page folds the blocks in seed order with "fold"; study_end answers what the study says,
+// study_csv the CSV vok-sim writes of it.
 std::string RunCall(const GivenValue& request, KeySpelling& spelling);
-std::string BatchBeginCall(const GivenValue& request, KeySpelling& spelling);
+std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling);
 std::string RowsCall(const GivenValue& request, KeySpelling& spelling);
 std::string FoldCall(const GivenValue& request, KeySpelling& spelling);
-std::string BatchEndCall(const GivenValue& request, KeySpelling& spelling);
+std::string StudyNextCall(const GivenValue& request, KeySpelling& spelling);
+std::string StudyEndCall(const GivenValue& request, KeySpelling& spelling);
+std::string StudyCsvCall(const GivenValue& request, KeySpelling& spelling);

@@ -123,7 +123,7 @@ std::string LastRunCall(const GivenValue&, KeySpelling&) {
   if (!page.lastSeed) return "{}";
   return Dumped({{"seed", *page.lastSeed},
                  {"figures", LastFiguresJson(page)},
-                 {"replay", ReplayCommand(*page.lastSeed, page.lastMixes)}});
+                 {"replay", ReplayCommand(*page.lastSeed, page.lastMixes, page.lastStopAtFrame)}});
 }
 
 std::string TextBoxesCall(const GivenValue&, KeySpelling&) {

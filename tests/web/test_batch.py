@@ -1,9 +1,22 @@
 """Studies in the page (many runs played by Web Workers) against `vok-sim batch --json`."""
 
+import os
+
 import pytest
-from selenium.webdriver.common.by import By
 
 LAST_SEED = 4294967295
+
+# Counts the study's workers the page makes (not the short-lived ones that measure the cores).
+COUNT_STUDY_WORKERS = """
+window.workersMade = 0;
+const Made = window.Worker;
+window.Worker = class extends Made {
+  constructor(url, ...rest) {
+    super(url, ...rest);
+    if (String(url).includes('study_worker')) window.workersMade += 1;
+  }
+};
+"""
 
 
 @pytest.mark.parametrize("runs, seed, mixes", [
@@ -31,81 +44,56 @@ def test_script_batch_without_a_seed_draws_one_and_names_it(page, vok_sim):
 
 def test_script_batch_plays_on_no_more_workers_than_its_threads(page, vok_sim):
     page.open()
-    page.js("window.workersMade = 0; const Made = window.Worker;"
-            "window.Worker = class extends Made { constructor(...rest) { super(...rest); window.workersMade += 1; } };")
+    page.js(COUNT_STUDY_WORKERS)
     assert page.batch(300, 11, {"E": [10, 80, 5]}, threads=1) == vok_sim.batch_json(300, 11, {"E": "10/80/5"})
     assert page.js("return window.workersMade;") == 1
 
 
 def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
-    # The library's default is the machine's cores, which the module must count as the browser does.
+    # The library's default is the machine's cores, which the module must count as the browser does ...
     page.open()
-    page.js("window.workersMade = 0; const Made = window.Worker;"
-            "window.Worker = class extends Made { constructor(...rest) { super(...rest); window.workersMade += 1; } };")
+    page.js(COUNT_STUDY_WORKERS)
     assert page.batch(300, 11) == vok_sim.batch_json(300, 11)
-    assert page.js("return window.workersMade;") == page.js("return navigator.hardwareConcurrency;")
-
-
-def shown(value):
-    """A summary value as the panel prints it, for comparing: "-" for none, else 6 digits."""
-    return "-" if value is None else float(f"{value:.6g}")
-
-
-def read_cell(text):
-    return "-" if text == "-" else float(text)
+    # ... but no more than the browser really runs at once, which the page measures and names.
+    cores = page.call("return (await window.vokSim.status()).study_cores;")
+    assert 1 <= cores["usable"] <= cores["said"] == page.js("return navigator.hardwareConcurrency;")
+    assert cores["usable"] <= os.cpu_count(), f"more workers than this machine has cores: {cores}"
+    assert page.js("return window.workersMade;") == cores["usable"]
 
 
 def study_status(page):
     """The panel's status once its study is over: "done: ...", "failed" or "cancelled"."""
     return page.call(
         "const end = performance.now() + 60000;"
-        "const status = () => document.getElementById('batch-status').textContent;"
+        "const status = () => document.getElementById('study-status').textContent;"
         "while (!/^(done|failed|cancelled)/.test(status()) && performance.now() < end)"
         "  await new Promise((resolve) => setTimeout(resolve, 20));"
         "return status();")
 
 
 def test_study_panel_shows_the_summary_of_its_runs(page, vok_sim):
-    mixes = {"W": "60/20/13", "N": "0/0/0"}
     page.open("W=60/20/13&N=0/0/0")  # the panel studies the editors' mixes
-    for field, value in (("batch-runs", "300"), ("batch-seed", "42")):
-        box = page.browser.find_element(By.ID, field)
-        box.clear()
-        box.send_keys(value)
-    page.click("batch-start")
+    for field, value in (("study-runs", "300"), ("study-seed", "42")):
+        page.fill(field, value)
+    page.click("study-start")
     status = study_status(page)
-    assert status.startswith("done"), f"the study ended {status!r}: {page.text('batch-error')}"
-
-    native = vok_sim.batch_json(300, 42, mixes)
-    about = page.js("return document.querySelector('#batch-summary p').textContent;")
-    assert about.startswith("300 runs, seeds 42 to 341") and "W=60/20/13" in about and "N=0/0/0" in about
-    rows = page.js("return Array.from(document.querySelectorAll('#batch-summary tbody tr'),"
-                   " (row) => Array.from(row.cells, (cell) => cell.textContent));")
-    table = {row[0]: row[1:] for row in rows}
-    assert sorted(table) == sorted(native["figures"])
-    for name, figure in native["figures"].items():
-        *values, ci = table[name]
-        low, high = figure["ci95"]
-        page_values = [read_cell(text) for text in values] + \
-            (["-"] if ci == "-" else [read_cell(part) for part in ci.split(" to ")])
-        expected = [shown(figure[key]) for key in ("mean", "sd", "min", "max")] + \
-            (["-"] if low is None and high is None else [shown(low), shown(high)])
-        assert page_values == expected, f"{name}: the panel shows {table[name]}, vok-sim has {figure}"
-    assert page.js("return document.getElementById('batch-histograms').children.length;") > 0
+    assert status.startswith("done"), f"the study ended {status!r}: {page.text('study-error')}"
+    # The command line's table, in the command line's formats.
+    expected = vok_sim._output(["batch", "--runs", "300", "--seed", "42", "--mix", "W=60/20/13", "--mix", "N=0/0/0"])
+    assert page.text("study-text") == expected.decode()
+    assert page.js("return document.querySelectorAll('#study-plot svg svg').length;") > 0
 
 
 def test_study_panel_gives_a_squashed_row_scales_of_its_own(page):
     # W nearly all straight beside S nearly all turning: one range for the catch-up means
     # would squash S's, E's and N's into a bar; the capacities still share theirs.
     page.open("W=80/10/7&S=20/60/10")
-    for field, value in (("batch-runs", "2000"), ("batch-seed", "1")):
-        box = page.browser.find_element(By.ID, field)
-        box.clear()
-        box.send_keys(value)
-    page.click("batch-start")
+    for field, value in (("study-runs", "2000"), ("study-seed", "1")):
+        page.fill(field, value)
+    page.click("study-start")
     assert study_status(page).startswith("done")
-    captions = page.js("return Array.from(document.querySelectorAll('#batch-histograms figcaption'),"
-                       " (caption) => caption.textContent);")
+    captions = page.js("return Array.from(document.querySelectorAll('#study-plot svg text'),"
+                       " (caption) => caption.textContent).filter((text) => text.endsWith(')'));")
     own = [caption.split(" ")[0] for caption in captions if caption.endswith("; own scale)")]
     assert {"W_catch_up_mean", "S_catch_up_mean", "E_catch_up_mean", "N_catch_up_mean"} <= set(own), captions
     assert not [name for name in own if name.endswith("capacity")], captions
@@ -118,19 +106,19 @@ def test_study_panel_gives_a_squashed_row_scales_of_its_own(page):
 ])
 def test_study_panel_names_a_bad_field_in_one_line(page, runs, seed, named):
     page.open()
-    page.js("document.getElementById('batch-runs').value = arguments[0];"
-            "document.getElementById('batch-seed').value = arguments[1];", runs, seed)
-    page.click("batch-start")
-    line = page.text("batch-error")
+    page.js("document.getElementById('study-runs').value = arguments[0];"
+            "document.getElementById('study-seed').value = arguments[1];", runs, seed)
+    page.click("study-start")
+    line = page.text("study-error")
     assert line.startswith(named + ":") and "\n" not in line, f"not one line naming {named}: {line!r}"
-    assert page.js("return document.getElementById('batch-start').disabled;") is False
+    assert page.js("return document.getElementById('study-start').disabled;") is False
 
 
 def test_study_panel_without_a_first_seed_plays_one_drawn_at_random(page, vok_sim):
     page.open()
-    page.js("document.getElementById('batch-runs').value = '25'; document.getElementById('batch-seed').value = '';")
-    page.click("batch-start")
+    page.js("document.getElementById('study-runs').value = '25'; document.getElementById('study-seed').value = '';")
+    page.click("study-start")
     assert study_status(page).startswith("done")
-    about = page.js("return document.querySelector('#batch-summary p').textContent;")
+    about = page.text("study-text").split("\n")[0]
     first = int(about.split("seeds ")[1].split(" ")[0])
     assert about.startswith(f"25 runs, seeds {first} to {first + 24}"), about

@@ -114,20 +114,29 @@ def test_start_shows_the_figures_and_a_replay_that_plays_the_same_run(page, vok_
     assert page.text("error") == ""
 
 
-def test_stop_during_a_run_ends_it_with_its_results(page, vok_sim):
+def test_stop_during_a_run_ends_it_with_its_results_and_a_replay_of_them(page, vok_sim):
     page.open("seed=7&speed=20&start")  # 20 ms a frame: the whole run would take 40 s
     page.wait_state("running")
     page.wait_frame(10)
     page.click("stop")
     page.wait_state("done", timeout=5)
-    assert page.status()["frame"] < 2000, "STOP did not end the run early"
+    frame = page.status()["frame"]
+    assert frame < 2000, "STOP did not end the run early"
     # The counted figures of a run come from its set-up, whatever frame it stopped in.
     assert_table_shows(page.figures_table(), vok_sim.run_json(7))
-    assert "--seed 7 " in page.text("replay")
-    # The results picture of a run stopped early differs from the whole run's only where
-    # vehicles' positions are drawn (over 99% identical); an animation frame matches < 20%.
-    share, _ = picture_match(page.canvas(at_state="done"), vok_sim.picture(7), page.text_boxes())
-    assert share >= 0.9, f"the picture is not the run's results: {share:.2%} identical to them"
+    # The replay line and the link carry STOP's frame: played again, they give this picture,
+    # and a frame either side gives another.
+    replay = page.text("replay")
+    assert replay.endswith(f" --stop-at-frame {frame}") and "--seed 7 " in replay, replay
+    shown, boxes = page.canvas(at_state="done"), page.text_boxes()
+    shares = {k: picture_match(shown, vok_sim.picture(7, stop_at_frame=k), boxes)[0] for k in (frame - 1, frame, frame + 1)}
+    assert shares[frame] >= 0.97 and shares[frame] > max(shares[frame - 1], shares[frame + 1]), shares
+    page.click("link")
+    link = page.call("const end = performance.now() + 10000;"
+                     "while (!document.getElementById('link-text').textContent && performance.now() < end)"
+                     "  await new Promise((resolve) => setTimeout(resolve, 20));"
+                     "return document.getElementById('link-text').textContent;")
+    assert f"stopAtFrame={frame}" in link.split("?", 1)[1].split("&"), link
 
 
 def test_start_during_a_run_does_nothing(page, vok_sim):

@@ -12,8 +12,10 @@ import { addressPairs, linkOf } from './link.js';
 import { showFigures, clearFigures } from './results.js';
 import { copyText } from './clipboard.js';
 import { unlockAudio, beep } from './beep.js';
-import { BatchPool } from './batch_pool.js';
-import { BatchPanel } from './batch_panel.js';
+import { StudyPool } from './study_pool.js';
+import { save } from './downloads.js';
+import { StudyPanel } from './study_panel.js';
+import { SpeedBar } from './speed_bar.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -27,10 +29,12 @@ const STATUS_TEXT = {
 let module = null;     // the module once it is ready
 let calls = null;      // its ModuleCalls
 let vocabulary = null; // its limits, parameters, figures, approaches and link names
-let pool = null;       // the BatchPool shared by the panel and vokSim.batch
+let pool = null;       // the StudyPool shared by the panel and the script API's studies
+let panel = null;      // the StudyPanel
 let runInFlight = false;   // a START whose promise has not settled yet
 let startsHandled = 0;     // STARTs pressed once the page was ready
 let startsIgnored = 0;     // of those, the ones pressed during a run, which do nothing
+let speedBar = null;       // the SpeedBar
 
 // Reports an error the page caught itself, the same way as an uncaught one.
 function report(error) {
@@ -110,8 +114,21 @@ function pressStop() {
 }
 
 function setSpeed(value) {
-  $('speed').value = String(value);
+  speedBar.show(value);
   if (calls) calls.number('vok_set_speed', Number($('speed').value));
+}
+
+// Marks the picture .downscaled while the screen shows it with fewer pixels than it has
+// (a phone, a tablet): style.css smooths it then, and keeps it sharp when enlarged.
+function watchPictureScale() {
+  const canvas = $('picture');
+  const check = () => {
+    const shown = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
+    canvas.classList.toggle('downscaled', shown + 0.5 < canvas.width);
+  };
+  if (typeof ResizeObserver === 'function') new ResizeObserver(check).observe(canvas);
+  window.addEventListener('resize', check);
+  check();
 }
 
 // The speed bar and the canvas as the module's limits have them.
@@ -119,7 +136,7 @@ function applyLimits({ speed, picture }) {
   const bar = $('speed');
   bar.min = String(speed.max);  // the least time a frame takes: "Max", at the top
   bar.max = String(speed.min);
-  bar.value = String(speed.start);
+  speedBar.show(speed.start);
   bar.setAttribute('aria-label', `Speed: least time of a frame, ${speed.max} ms at Max to ${speed.min} ms at Min`);
   $('picture').width = picture.width;
   $('picture').height = picture.height;
@@ -151,25 +168,69 @@ async function shareLink() {
   $('copy-status').textContent = await copyText(link, $('link-text'));
 }
 
+// The picture as it is now, pixel for pixel, as a PNG file.
+function savePicture() {
+  const seed = calls ? calls.request('last_run').seed : undefined;
+  $('picture').toBlob((blob) => {
+    if (blob) save(`vok-sim-picture${seed === undefined ? '' : `-seed-${seed}`}.png`, blob);
+  }, 'image/png');
+}
+
 // ---- The address: ?seed=..&W=..&start ----
 
 // Sets the window up as the address asks, or shows the module's one line on what is wrong
 // with it; then nothing is set and nothing runs.
 function applyAddress() {
+  const pairs = addressPairs(location.search);
+  if (pairs.some(([name]) => name === 'study')) {
+    applyStudyAddress(pairs);
+    return;
+  }
   let asked;
   try {
-    asked = calls.request('link_read', { pairs: addressPairs(location.search) });
+    asked = calls.request('link_read', { pairs });
   } catch (error) {
     if (!(error instanceof RequestError)) throw error;
     $('error').textContent = error.message;
     return;
   }
   editors.refresh();
-  $('speed').value = String(asked.speed);
+  speedBar.show(asked.speed);
   if (asked.start) pressStart();
 }
 
+// ?study=compare&b=W=60/20/13&runs=1000&seed=1: the study panel's fields, and the study started.
+// A name given more than once is a list, as the command line's repeated options are.
+function applyStudyAddress(pairs) {
+  const values = {};
+  let study = '';
+  for (const [name, value] of pairs) {
+    if (name === 'study') {
+      study = value;
+    } else {
+      values[name] = name in values ? [].concat(values[name], value) : value;
+    }
+  }
+  const refused = panel.applyLink(study, values);
+  if (refused) $('error').textContent = refused;
+}
+
 // ---- Start-up ----
+
+// The footer names the module's version, where the module has one.
+function showVersion(version) {
+  if (typeof version === 'string' && version !== '') $('version').textContent = `VOK_SIM_2001 ${version}`;
+}
+
+// Keeps a copy of the site for visits without the network (sw.js). Registered once the page
+// has loaded, so that filling the copy does not slow the first visit down; where the browser
+// refuses (a private window, a page not served over https or from this machine), the page
+// simply needs the network, as before.
+function keepOfflineCopy() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('No offline copy:', error));
+}
+window.addEventListener('load', keepOfflineCopy);
 
 let editors = null;  // the MixEditors
 
@@ -177,9 +238,10 @@ async function boot() {
   // Wired at once, so that an early click finds a handler (it does nothing until ready).
   $('start').addEventListener('click', clickStart);
   $('stop').addEventListener('click', pressStop);
-  $('speed').addEventListener('input', () => setSpeed($('speed').value));
+  speedBar = new SpeedBar($('speed'), $('speed-track'), setSpeed);
   $('copy-replay').addEventListener('click', () => copyReplay().catch(report));
   $('link').addEventListener('click', () => shareLink().catch(report));
+  $('save-picture').addEventListener('click', savePicture);
   showReplay('');
 
   if (typeof window.VokSimModule !== 'function') {
@@ -195,14 +257,16 @@ async function boot() {
   });
   calls = new ModuleCalls(module);
   vocabulary = calls.request('vocabulary');
+  showVersion(vocabulary.version);
   applyLimits(vocabulary.limits);
+  watchPictureScale();
   calls.number('vok_init');
   buildMixEditors($('mix-editors'), vocabulary.approaches);
   editors = new MixEditors(calls, vocabulary.approaches);
   editors.refresh();
   setSpeed($('speed').value);
-  pool = new BatchPool(calls);
-  new BatchPanel(pool, () => editors.mixesObject(), vocabulary);
+  pool = new StudyPool(calls);
+  panel = new StudyPanel(pool, () => editors.mixesObject(), vocabulary);
   if (!document.body.dataset.state) document.body.dataset.state = 'idle';
   $('status').textContent = STATUS_TEXT[calls.request('status').state] || '';
   applyAddress();
@@ -225,16 +289,23 @@ async function run(options) {
   return calls.request('run', { options: given(options) });
 }
 
-// A study through the same workers as the panel: resolves to `vok-sim batch --json`'s object.
-async function batch(options) {
+// A study through the same workers as the panel: resolves to `vok-sim <study> --json`'s object.
+async function study(name, options) {
   await ready;
-  return pool.start({ options: given(options) }).promise;
+  return (await pool.start({ study: name, options: given(options) }).promise).result;
 }
+const batch = (options) => study('batch', options);
+const sweep = (options) => study('sweep', options);
+const compare = (options) => study('compare', options);
+const plan = (options) => study('plan', options);
 
-// The window now: {state, frame, runs_started, starts_handled, starts_ignored}.
+// The window now: {state, frame, runs_started, starts_handled, starts_ignored, study_cores}.
 async function status() {
   await ready;
-  return { ...calls.request('status'), starts_handled: startsHandled, starts_ignored: startsIgnored };
+  return {
+    ...calls.request('status'), starts_handled: startsHandled, starts_ignored: startsIgnored,
+    study_cores: pool ? pool.cores : null,  // {said, usable} once a study has measured them
+  };
 }
 
 // The limits, the requests' parameters (by the library's keys), the figures, the approaches
@@ -253,4 +324,4 @@ function textBoxes() {
 // `ready` resolves once the page is set up (and a run the address asks for has started).
 const publicReady = ready.then(() => undefined);
 publicReady.catch(() => {});  // its failure is reported above, once
-window.vokSim = { ready: publicReady, run, batch, status, vocabulary: vocabularyOf, textBoxes };
+window.vokSim = { ready: publicReady, run, batch, sweep, compare, plan, status, vocabulary: vocabularyOf, textBoxes };

@@ -1,0 +1,205 @@
+#include "web/page_study.h"
+
+#include <fmt/format.h>
+
+#include "request/batch_request.h"
+#include "request/compare_request.h"
+#include "request/plan_request.h"
+#include "request/sweep_request.h"
+#include "study/batch_csv.h"
+#include "study/batch_report.h"
+#include "study/compare_report.h"
+#include "study/comparison.h"
+#include "study/histogram_counts.h"
+#include "study/histogram_json.h"
+#include "study/input_error.h"
+#include "study/plan_report.h"
+#include "study/replication_plan.h"
+#include "study/sweep.h"
+#include "study/sweep_report.h"
+#include "web/study_plot_json.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A study of one round of a known number of seeds.
+class OneRoundStudy : public PageStudy {
+ public:
+  std::optional<int> NextSeeds() override {
+    if (asked_) return std::nullopt;
+    asked_ = true;
+    return Seeds();
+  }
+
+ protected:
+  virtual int Seeds() const = 0;
+
+ private:
+  bool asked_ = false;
+};
+
+class BatchStudy : public OneRoundStudy {
+ public:
+  BatchStudy(const BatchPlan& plan, bool keepRows) : plan_(plan), keepRows_(keepRows) {
+    if (keepRows_) csv_ = CsvHeader();
+  }
+
+  const char* Name() const override { return "batch"; }
+  std::vector<MixSet> Scenarios() const override { return {plan_.mixes}; }
+  std::uint32_t FirstSeed() const override { return plan_.firstSeed; }
+  int Threads() const override { return plan_.threads; }
+  std::optional<std::int64_t> TotalRuns() const override { return plan_.runs; }
+
+  void Add(std::span<const FigureRow> rows) override {
+    if (keepRows_) {
+      AppendCsvRows(csv_, plan_.firstSeed + static_cast<std::uint32_t>(totals_.runs), rows, plan_.mixes);
+      histograms_.Add(rows);
+    }
+    totals_.Add(rows);
+  }
+
+  Json Report() const override { return BatchSummaryJson(totals_, plan_.firstSeed, plan_.mixes); }
+  std::string ReportText() const override { return BatchSummaryText(totals_, plan_.firstSeed, plan_.mixes); }
+  std::optional<std::string> Csv() const override {
+    return keepRows_ ? std::optional<std::string>(csv_) : std::nullopt;
+  }
+  Json Histograms() const override { return keepRows_ ? HistogramsJson(histograms_) : Json(); }
+
+ protected:
+  int Seeds() const override { return plan_.runs; }
+
+ private:
+  BatchPlan plan_;
+  bool keepRows_;
+  BatchTotals totals_;
+  HistogramCounts histograms_;
+  std::string csv_;
+};
+
+class SweepStudy : public OneRoundStudy {
+ public:
+  explicit SweepStudy(const SweepPlan& plan) : plan_(plan) {
+    for (const MixSet& mixes : Scenarios()) points_.push_back({mixes[plan_.approach], {}});
+  }
+
+  const char* Name() const override { return "sweep"; }
+  std::vector<MixSet> Scenarios() const override {
+    std::vector<MixSet> scenarios;
+    for (int share : plan_.shares.Shares()) scenarios.push_back(SweepPointMixes(plan_, share));
+    return scenarios;
+  }
+  std::uint32_t FirstSeed() const override { return plan_.firstSeed; }
+  int Threads() const override { return plan_.threads; }
+  std::optional<std::int64_t> TotalRuns() const override {
+    return static_cast<std::int64_t>(plan_.runsPerPoint) * static_cast<std::int64_t>(points_.size());
+  }
+
+  void Add(std::span<const FigureRow> scenarioRows) override {
+    const std::size_t seeds = scenarioRows.size() / points_.size();
+    for (std::size_t point = 0; point < points_.size(); ++point)
+      points_[point].totals.Add(scenarioRows.subspan(point * seeds, seeds));
+  }
+
+  Json Report() const override { return SweepJson(plan_, points_); }
+  std::string ReportText() const override { return SweepText(plan_, points_); }
+  std::optional<std::string> Csv() const override { return SweepCsv(plan_, points_); }
+  Json Plot() const override { return SweepPlotJson(plan_, points_); }
+
+ protected:
+  int Seeds() const override { return plan_.runsPerPoint; }
+
+ private:
+  SweepPlan plan_;
+  std::vector<SweepPoint> points_;
+};
+
+class CompareStudy : public OneRoundStudy {
+ public:
+  explicit CompareStudy(const CompareRequest& request) : request_(request), csv_(PairedCsvHeader()) {}
+
+  const char* Name() const override { return "compare"; }
+  std::vector<MixSet> Scenarios() const override { return {request_.a, request_.b}; }
+  std::uint32_t FirstSeed() const override { return request_.firstSeed; }
+  int Threads() const override { return request_.threads; }
+  std::optional<std::int64_t> TotalRuns() const override {
+    return 2 * static_cast<std::int64_t>(request_.runs);
+  }
+
+  // The rows come A's then B's; the totals and the CSV take them paired: A, B, A, B, ...
+  void Add(std::span<const FigureRow> scenarioRows) override {
+    const std::size_t seeds = scenarioRows.size() / 2;
+    std::vector<FigureRow> paired;
+    paired.reserve(scenarioRows.size());
+    for (std::size_t i = 0; i < seeds; ++i) {
+      paired.push_back(scenarioRows[i]);
+      paired.push_back(scenarioRows[seeds + i]);
+    }
+    AppendPairedCsvRows(csv_, request_.firstSeed + static_cast<std::uint32_t>(totals_.runs), paired);
+    totals_.Add(paired);
+  }
+
+  Json Report() const override { return CompareJson(totals_, request_.firstSeed, request_.confidence); }
+  std::string ReportText() const override { return CompareText(totals_, request_.confidence, Heading()); }
+  Json Plot() const override { return ComparePlotJson(totals_, request_.confidence, Heading()); }
+  std::optional<std::string> Csv() const override { return csv_; }
+
+ protected:
+  int Seeds() const override { return request_.runs; }
+
+ private:
+  std::string Heading() const {
+    return ComparisonHeading(request_.runs, request_.firstSeed, request_.a, request_.b);
+  }
+
+  CompareRequest request_;
+  ComparisonTotals totals_;
+  std::string csv_;
+};
+
+class PlanStudy : public PageStudy {
+ public:
+  explicit PlanStudy(const ReplicationRequest& request) : request_(request), planner_(request) {}
+
+  const char* Name() const override { return "plan"; }
+  std::vector<MixSet> Scenarios() const override { return {request_.batch.mixes}; }
+  std::uint32_t FirstSeed() const override { return request_.batch.firstSeed; }
+  int Threads() const override { return request_.batch.threads; }
+  std::optional<std::int64_t> TotalRuns() const override { return std::nullopt; }
+
+  std::optional<int> NextSeeds() override { return planner_.NextRuns(); }
+  void Add(std::span<const FigureRow> rows) override { planner_.Add(rows); }
+
+  Json Report() const override { return PlanJson(Result(), request_); }
+  std::string ReportText() const override { return PlanText(Result(), request_); }
+  Json Plot() const override { return PlanPlotJson(Result(), request_.confidence); }
+
+ private:
+  // Thrown here, where the page's exceptions are caught, not in the library built without them.
+  ReplicationPlan Result() const {
+    if (planner_.Failure()) throw FigureWithoutValues(*planner_.Failure());
+    return planner_.Result();
+  }
+
+  ReplicationRequest request_;
+  ReplicationPlanner planner_;
+};
+
+}  // namespace
+
+const Parameters& StudyParameters(const std::string& study) {
+  if (study == "batch") return BatchParameters();
+  if (study == "sweep") return SweepParameters();
+  if (study == "compare") return CompareParameters();
+  if (study == "plan") return PlanParameters();
+  throw InputError("study", fmt::format("must be batch, sweep, compare or plan, got {}", study));
+}
+
+std::unique_ptr<PageStudy> MakePageStudy(const std::string& study, const Arguments& arguments,
+                                         bool keepRows) {
+  if (study == "batch") return std::make_unique<BatchStudy>(ReadBatchRequest(arguments).Plan(), keepRows);
+  if (study == "sweep") return std::make_unique<SweepStudy>(ReadSweepRequest(arguments));
+  if (study == "compare") return std::make_unique<CompareStudy>(ReadCompareRequest(arguments));
+  if (study == "plan") return std::make_unique<PlanStudy>(ReadPlanRequest(arguments));
+  throw InputError("study", fmt::format("must be batch, sweep, compare or plan, got {}", study));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "request/given_value.h"
+#include "request/parameter.h"
+#include "sim/movement_mix.h"
+#include "study/figures.h"
+
+// A study the page plays: its workers play rounds of consecutive seeds, each seed once with
+// every scenario (mix set) of the study, and the module folds their rows in seed order. A
+// batch has one scenario and one round, a sweep a scenario per share, a comparison two; a
+// replication plan plays rounds until its rule is satisfied. What the study then says is
+// `vok-sim <study> --json`'s object and its text, byte for byte.
+class PageStudy {
+ public:
+  virtual ~PageStudy() = default;
+
+  virtual const char* Name() const = 0;
+  virtual std::vector<MixSet> Scenarios() const = 0;
+  virtual std::uint32_t FirstSeed() const = 0;
+  virtual int Threads() const = 0;
+  // The runs of every scenario together, where they are known before the study plays.
+  virtual std::optional<std::int64_t> TotalRuns() const = 0;
+
+  // How many seeds the study wants played in all, after those folded so far; none once it
+  // has what it needs.
+  virtual std::optional<int> NextSeeds() = 0;
+  // Rows of consecutive seeds from the first not yet folded: every scenario's rows for those
+  // seeds, scenario after scenario.
+  virtual void Add(std::span<const FigureRow> scenarioRows) = 0;
+
+  virtual nlohmann::ordered_json Report() const = 0;
+  virtual std::string ReportText() const = 0;
+  // The CSV `vok-sim <study> --csv` writes, where it writes one.
+  virtual std::optional<std::string> Csv() const { return std::nullopt; }
+  // What the study's plot draws (web/study_plot_json.h); a batch's is its histograms.
+  virtual nlohmann::ordered_json Plot() const { return nullptr; }
+  // The batch's histograms (study/histogram_json.h), for the studies that count them.
+  virtual nlohmann::ordered_json Histograms() const { return nullptr; }
+};
+
+// The parameters of the study named `study`: "batch", "sweep", "compare" or "plan".
+const Parameters& StudyParameters(const std::string& study);
+
+// That study with what `arguments` ask. `keepRows`: a batch also counts histograms and
+// writes its CSV as it goes.
+std::unique_ptr<PageStudy> MakePageStudy(const std::string& study, const Arguments& arguments, bool keepRows);

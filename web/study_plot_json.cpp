@@ -1,0 +1,91 @@
+#include "web/study_plot_json.h"
+
+#include <fmt/format.h>
+
+#include "study/batch_report.h"
+#include "study/comparison_groups.h"
+#include "study/sweep_panels.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json SeriesJson(const SweepSeries& series, const SweepPlan& plan, const std::vector<SweepPoint>& points) {
+  Json at = Json::array();
+  const std::vector<int> shares = plan.shares.Shares();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Summary s = points[i].Of(series.figure);
+    if (!s.mean) continue;  // no run at this share has the figure
+    at.push_back({{"share", shares[i]}, {"mean", *s.mean}, {"sd", s.standardDeviation.value_or(0.0)}});
+  }
+  return {{"label", series.label}, {"colour", series.colour}, {"points", at}};
+}
+
+const Figure& FigureAt(int index) { return Figures()[static_cast<std::size_t>(index)]; }
+
+}  // namespace
+
+Json SweepPlotJson(const SweepPlan& plan, const std::vector<SweepPoint>& points) {
+  Json panels = Json::array();
+  for (const SweepPanel& panel : SweepPanels(plan.approach)) {
+    Json series = Json::array();
+    for (const SweepSeries& s : panel.series) series.push_back(SeriesJson(s, plan, points));
+    const auto [low, high] = SweepPanelRange(panel, points);
+    panels.push_back(
+        {{"title", panel.title}, {"unit", panel.unit}, {"range", {low, high}}, {"series", series}});
+  }
+  return {{"title", SweepPlotTitle(plan.approach, plan.runsPerPoint)},
+          {"x_label", SweepShareLabel(plan.approach)},
+          {"band_note", kSweepBandNote},
+          {"panels", panels}};
+}
+
+Json ComparePlotJson(const ComparisonTotals& totals, double confidence, const std::string& heading) {
+  const ComparisonGroups shown = GroupComparison(totals, confidence);
+  Json groups = Json::array();
+  for (const ComparisonGroup& group : shown.groups) {
+    Json rows = Json::array();
+    for (int figure : group.figures) {
+      const FigureComparison& c = shown.comparisons[static_cast<std::size_t>(figure)];
+      rows.push_back({{"name", FigureAt(figure).name},
+                      {"difference", JsonNumber(c.difference)},
+                      {"low", JsonNumber(c.low)},
+                      {"high", JsonNumber(c.high)},
+                      {"significant", c.significant},
+                      {"text", DifferenceText(c, FigureAt(figure).decimals)}});
+    }
+    groups.push_back({{"unit", group.unit},
+                      {"axis_label", DifferenceAxisLabel(group.unit)},
+                      {"reach", group.reach},
+                      {"rows", rows}});
+  }
+  return {{"title", ComparisonPlotTitle(heading)},
+          {"key", ComparisonPlotKey(confidence)},
+          {"not_drawn", NotDrawnText(shown)},
+          {"groups", groups}};
+}
+
+Json PlanPlotJson(const ReplicationPlan& plan, double confidence) {
+  Json groups = Json::array();
+  for (const PlannedFigure& f : plan.figures) {
+    const Figure& figure = FigureAt(f.figure);
+    if (groups.empty() || groups.back()["unit"] != figure.unit)
+      groups.push_back({{"unit", figure.unit}, {"rows", Json::array()}});
+    const Summary& s = f.summary;
+    groups.back()["rows"].push_back(
+        {{"name", figure.name},
+         {"mean", JsonNumber(s.mean)},
+         {"low", JsonNumber(s.confidenceLow)},
+         {"high", JsonNumber(s.confidenceHigh)},
+         {"target", f.target},
+         {"met", f.Met()},
+         {"text",
+          fmt::format("{} ({} to {}); aim {}", Fixed(s.mean, figure.decimals),
+                      Fixed(s.confidenceLow, figure.decimals), Fixed(s.confidenceHigh, figure.decimals),
+                      Fixed(f.target, figure.decimals + 1))}});
+  }
+  return {{"title", fmt::format("Each figure's mean and its {}% confidence interval after {} runs{}",
+                                PercentText(confidence), plan.runs,
+                                plan.met ? "" : ": the most runs allowed, and some interval is still wider")},
+          {"groups", groups}};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "study/comparison.h"
+#include "study/replication_plan.h"
+#include "study/sweep.h"
+
+// What the page's plots of a study draw, as JSON: the library's panels, groups, texts and
+// ranges, with the numbers they plot, so that the page draws what the desktop plots draw.
+//
+// A sweep: {"title", "x_label", "band_note", "panels": [{"title", "unit", "range": [low,
+// high], "series": [{"label", "colour", "points": [{"share", "mean", "sd"}]}]}]}.
+nlohmann::ordered_json SweepPlotJson(const SweepPlan& plan, const std::vector<SweepPoint>& points);
+
+// A comparison: {"title", "key": [line, ...], "not_drawn", "groups": [{"unit", "axis_label",
+// "reach", "rows": [{"name", "difference", "low", "high", "significant", "text"}]}]}.
+nlohmann::ordered_json ComparePlotJson(const ComparisonTotals& totals, double confidence,
+                                       const std::string& heading);
+
+// A replication plan: {"title", "groups": [{"unit", "rows": [{"name", "mean", "low", "high",
+// "target", "met", "text"}]}]}: each figure's mean and interval after the runs played.
+nlohmann::ordered_json PlanPlotJson(const ReplicationPlan& plan, double confidence);
