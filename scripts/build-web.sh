@@ -41,6 +41,23 @@ mkdir "$staging/vendor"
 cp web/node_modules/d3/dist/d3.min.js web/node_modules/@observablehq/plot/dist/plot.umd.min.js "$staging/vendor/"
 cp web/node_modules/d3/LICENSE "$staging/vendor/d3.LICENSE"
 cp web/node_modules/@observablehq/plot/LICENSE "$staging/vendor/plot.LICENSE"
+# The offline copy (sw.js) keeps every file of this build under a name made of their hash: a
+# new build changes sw.js itself, and that makes browsers replace the copy on the next visit.
+files=$(cd "$staging" && find . -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)
+if grep -qv '^[A-Za-z0-9._/-]*$' <<<"$files"; then
+  echo "build-web.sh: a file name sw.js cannot list as it is: $(grep -v '^[A-Za-z0-9._/-]*$' <<<"$files" | head -1)" >&2
+  exit 1
+fi
+build_hash=$(cd "$staging" && xargs -d '\n' sha256sum <<<"$files" | sha256sum | cut -c1-16)
+build_line="const BUILD = { hash: '$build_hash', files: [$(sed "s/.*/'&'/" <<<"$files" | paste -sd, -)] };"
+build_marker='^const BUILD = .*// written by scripts/build-web.sh$'
+if [[ $(grep -c "$build_marker" "$staging/sw.js") != 1 ]]; then
+  echo "build-web.sh: web/site/sw.js has no line 'const BUILD = ...  // written by scripts/build-web.sh'" >&2
+  exit 1
+fi
+awk -v line="$build_line" -v marker="$build_marker" '$0 ~ marker { print line; next } { print }' \
+  "$staging/sw.js" >"$staging/sw.js.new"
+mv "$staging/sw.js.new" "$staging/sw.js"
 chmod 755 "$staging"
 rm -rf "$out"
 mv "$staging" "$out"

@@ -8,6 +8,10 @@
 
 const FIELDS = ['straight', 'right', 'exit'];  // field 0, 1, 2 of vok_mix_step
 const CAPTIONS = { straight: 'Strt', right: 'Right', exit: 'Exit' };
+// The window's editors, top to bottom. The page builds them in this order, so that the Tab
+// key and a screen reader meet them as the eye does.
+const SHOWN_ORDER = ['E', 'N', 'S', 'W'];
+const shownRank = (letter) => (SHOWN_ORDER.includes(letter) ? SHOWN_ORDER.indexOf(letter) : SHOWN_ORDER.length);
 
 function element(tag, attributes = {}, children = []) {
   const made = document.createElement(tag);
@@ -39,7 +43,8 @@ function editorRow(letter, field) {
 // the ids the page and its tests use: #mix-X-straight, -right, -exit (with -up and -down
 // arrows) and #mix-X-spaces.
 export function buildMixEditors(container, approaches) {
-  for (const { letter, caption } of approaches) {
+  const shown = [...approaches].sort((a, b) => shownRank(a.letter) - shownRank(b.letter));
+  for (const { letter, caption } of shown) {
     container.append(element('fieldset', { class: 'mix', 'data-approach': letter }, [
       element('legend', {}, [`${caption} (${letter})`]),
       ...FIELDS.map((field) => editorRow(letter, field)),
