@@ -11,7 +11,7 @@ packages=(
   libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev pkg-config
   clang-format strace
   python3-pandas python3-tqdm python3-mypy python3-nbclient python3-ipykernel python3-nbformat jupyter-notebook
-  emscripten chromium chromium-driver python3-selenium
+  emscripten chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
 )
 
 missing=()

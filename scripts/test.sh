@@ -25,12 +25,18 @@ bash scripts/install-built.sh
 heading "Release tests: the library, vok-sim, the window and the Python module's pytest (ctest)"
 ctest --preset release
 
-heading "The page: built with emscripten, checked in headless Chromium against vok-sim (pytest tests/web)"
+heading "The page: built with emscripten, checked against vok-sim in Chromium, Firefox ESR and WebKitGTK (pytest tests/web)"
 bash scripts/build-web.sh build/web
-/usr/bin/python3 -m pytest -q tests/web
+# Its table of passed tests, engine by test file, comes again at the very end.
+page_table=$(mktemp)
+VOK_WEB_TABLE="$page_table" /usr/bin/python3 -m pytest -q tests/web --engine chromium,firefox,webkit
 
 heading "Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 heading "Sanitized tests (ctest)"
 ctest --preset sanitize
+
+heading "The page's tests by engine"
+cat "$page_table"
+rm -f "$page_table"

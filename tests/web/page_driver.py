@@ -1,7 +1,10 @@
-"""Serves the static page, drives it in headless Chromium and runs the native vok-sim beside it.
+"""Serves the static page, drives it in a browser and runs the native vok-sim beside it.
 
 Shared by the browser tests (tests/web) and bench/web_bench.py. Paths: the built site is
 build/web (VOK_WEB_SITE overrides), the native tool build/release/cli/vok-sim (VOK_SIM overrides).
+
+Three engines, one Page API (see Page): Chromium, Firefox ESR and WebKitGTK, each started and
+driven by browser_engines.py (make_browser(engine)); the tests never touch a driver themselves.
 """
 
 import base64
@@ -19,6 +22,9 @@ import zlib
 
 import numpy as np
 
+from browser_engines import (CAPABILITIES, CAPABILITY_NAMES, DEFAULT_VIEWPORT, ENGINES, KEYS,  # noqa: F401
+                             make_browser, missing_engine_pieces, selected_engines, stop_process)
+
 REPO = pathlib.Path(__file__).resolve().parents[2]
 SILVER = (192, 192, 192)
 PICTURE_SIZE = 800
@@ -33,7 +39,7 @@ def vok_sim_path():
 
 
 def missing_pieces():
-    """What the tests need and cannot find, one line each (empty when all is there)."""
+    """What the tests need, apart from the browsers, and cannot find, one line each (empty when all is there)."""
     problems = []
     site = site_dir()
     for name in ("index.html", "vok_sim_web.js", "vok_sim_web.wasm"):
@@ -46,62 +52,21 @@ def missing_pieces():
         problems.append(f"the native {tool} is missing: build the release preset (or point VOK_SIM at it)")
     elif not (tool.parent / "vok-sim-media.so").is_file():
         problems.append(f"{tool.parent / 'vok-sim-media.so'} is missing: vok-sim cannot draw pictures without it")
-    for browser in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
-        if not os.access(browser, os.X_OK):
-            problems.append(f"{browser} is missing: install Debian's chromium and chromium-driver")
     return problems
 
 
 # ---- Serving ----
 
-class SiteServer:
-    """Serves a snapshot of the site on the loopback, on a port the server picks itself.
-
-    A snapshot, because the site may be rebuilt while the tests run: build-web.sh replaces the
-    whole folder, and a page must not load the scripts of one build and the module of another.
-    """
-
-    def __init__(self, site=None):
-        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="vok-web-"))
-        self.root = self.folder / "site"
-        self._snapshot(pathlib.Path(site or site_dir()))
-        self.process = subprocess.Popen(
-            ["/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "-d", str(self.root)],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        line = self.process.stdout.readline()  # "Serving HTTP on 127.0.0.1 port 41234 (http://...) ..."
-        found = re.search(r"port (\d+)", line)
-        if not found:
-            self.close()
-            raise RuntimeError(f"the file server did not start: {line!r}")
-        self.url = f"http://127.0.0.1:{found.group(1)}/"
-
-    def _snapshot(self, site):
-        for attempt in range(20):  # build-web.sh removes the old folder just before moving the new one in
-            try:
-                shutil.copytree(site, self.root)
-                return
-            except (FileNotFoundError, shutil.Error):
-                shutil.rmtree(self.root, ignore_errors=True)
-                time.sleep(0.5)
-        raise RuntimeError(f"could not copy the site from {site}")
-
-    def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        self.process.stdout.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-
-# Runs first in every document the browser loads: keeps the canvas as it is the moment the
-# page says it reached a state, before any later display refresh can change it. Taken in
-# a MutationObserver, i.e. within the task that set the state: the page promises that the
+# Runs first in every document of the site: keeps the canvas as it is the moment the page
+# says it reached a state, before any later display refresh can change it. Taken in a
+# MutationObserver, i.e. within the task that set the state: the page promises that the
 # picture of a state is on the canvas when it says so, and a picture that comes a refresh
 # later is a fault, one that a poll from outside would catch only now and then.
+# The server writes it into the served index.html: WebKit's driver has no way to run a
+# script before a page's own, and one way for every engine keeps them alike.
 STATE_PICTURES_SCRIPT = """
 (() => {
+  if (window.vokStatePictures) return;
   const pictures = window.vokStatePictures = {};
   new MutationObserver(() => {
     try {
@@ -114,22 +79,86 @@ STATE_PICTURES_SCRIPT = """
 """
 
 
-def make_browser():
-    # Imported here so that the pure helpers of this file work without selenium.
-    from selenium import webdriver
-    from selenium.webdriver.chrome.options import Options
-    from selenium.webdriver.chrome.service import Service
+class SiteServer:
+    """Serves a snapshot of the site on the loopback, on a port the server picks itself.
 
-    options = Options()
-    for argument in ("--headless=new", "--no-sandbox", "--window-size=1400,1200", "--mute-audio",
-                     "--disable-dev-shm-usage"):
-        options.add_argument(argument)
-    options.binary_location = "/usr/bin/chromium"
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": STATE_PICTURES_SCRIPT})
-    browser.set_script_timeout(120)
-    return browser
+    A snapshot, because the site may be rebuilt while the tests run: build-web.sh replaces the
+    whole folder, and a page must not load the scripts of one build and the module of another.
+    The snapshot's index.html has one addition, STATE_PICTURES_SCRIPT inline before its first
+    script. `url` is the site's address ("http://127.0.0.1:PORT/").
+
+    stop() ends the server (the page is then offline: nothing answers on its port) and start()
+    serves the same snapshot again on the same port, i.e. the same origin, so that what the
+    browser keeps for the origin (a service worker, its caches) still applies.
+    """
+
+    def __init__(self, site=None):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="vok-web-"))
+        self.root = self.folder / "site"
+        self.process = None
+        self._snapshot(pathlib.Path(site or site_dir()))
+        self._add_test_aid()
+        self.port = 0
+        self.start()
+        self.url = f"http://127.0.0.1:{self.port}/"
+
+    def _snapshot(self, site):
+        for attempt in range(20):  # build-web.sh removes the old folder just before moving the new one in
+            try:
+                shutil.copytree(site, self.root)
+                return
+            except (FileNotFoundError, shutil.Error):
+                shutil.rmtree(self.root, ignore_errors=True)
+                time.sleep(0.5)
+        raise RuntimeError(f"could not copy the site from {site}")
+
+    def _add_test_aid(self):
+        index = self.root / "index.html"
+        text = index.read_text()
+        at = text.find("<script")
+        if at < 0:
+            at = text.find("</head>")
+        if at < 0:
+            raise RuntimeError(f"{index} has neither a script nor a </head> to put the test aid before")
+        index.write_text(text[:at] + "<script>" + STATE_PICTURES_SCRIPT + "</script>\n" + text[at:])
+
+    @property
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def start(self):
+        """Serves the snapshot (again); returns once the server takes connections."""
+        if self.running:
+            return
+        for attempt in range(50):  # the port of a server just stopped may take a moment to be free
+            self.process = subprocess.Popen(
+                ["/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", str(self.port),
+                 "-d", str(self.root)],
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            line = self.process.stdout.readline()  # "Serving HTTP on 127.0.0.1 port 41234 (http://...) ..."
+            found = re.search(r"port (\d+)", line)
+            if found:
+                self.port = int(found.group(1))
+                return
+            self._end_process()
+            if not self.port:
+                break
+            time.sleep(0.1)
+        raise RuntimeError(f"the file server did not start on port {self.port or 'any'}: {line!r}")
+
+    def stop(self):
+        """Ends the server: until start(), nothing answers on the site's port."""
+        if self.process is not None:
+            self._end_process()
+
+    def _end_process(self):
+        stop_process(self.process)
+        self.process.stdout.close()
+        self.process = None
+
+    def close(self):
+        self.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 # ---- The page ----
@@ -139,13 +168,40 @@ class PageError(AssertionError):
 
 
 class Page:
-    """One page of the site in the browser, with the calls the tests and the bench need."""
+    """One page of the site in one browser, with the calls the tests and the bench need.
+
+    Every call works alike in every engine (chromium, firefox, webkit); `engine` names this
+    one. What the page does is read and driven through its script API and the DOM (js, call);
+    what a user does goes through the browser's driver as real input:
+      press(id, key, times)      key presses in the element (focused first, as a click would)
+      fill(id, text)             empties a text box and types into it
+      mouse_click(id, x, y)      a mouse click at the element's centre, or (x, y) from its corner
+      tap(id, x, y)              the same by touch             (needs "touch": chromium, firefox)
+      drag(id, points, pointer)  a mouse or touch drag through points relative to the element
+      set_viewport(w, h)         the CSS viewport's size; every test starts at DEFAULT_VIEWPORT
+      screenshot_png(id)         what is on screen, of the viewport or of one element
+    A test that needs what its engine lacks here calls skip_unless(capability, why).
+    """
 
     def __init__(self, browser, base_url):
-        self.browser = browser
+        self.browser = browser  # an Engine
         self.base_url = base_url
         self.earlier_errors = []  # of the pages this one has navigated away from
         self.opened = False
+        self.viewport_changed = False
+
+    @property
+    def engine(self):
+        """The engine's name: "chromium", "firefox" or "webkit"."""
+        return self.browser.name
+
+    def skip_unless(self, capability, why):
+        """Skips the test, saying why, when this engine lacks `capability` here (see CAPABILITIES)."""
+        if capability not in CAPABILITY_NAMES:
+            raise ValueError(f"capability: no capability {capability!r}; choose from {', '.join(CAPABILITY_NAMES)}")
+        if capability not in self.browser.capabilities:
+            import pytest
+            pytest.skip(f"{self.engine} here has no {capability}: {why}")
 
     def open(self, query=""):
         """Loads the page afresh with this query ("seed=1&run", no "?") and waits for vokSim.ready."""
@@ -153,10 +209,16 @@ class Page:
             self.earlier_errors += self.js("return window.vokErrors || [];") or []
         self.opened = True
         self.browser.get(self.base_url + ("?" + query if query else ""))
-        self.call("return window.vokSim.ready;")
+        # WebKit's driver returns before the document's deferred scripts have run.
+        self.call("const end = performance.now() + 60000;"
+                  "while ((!window.vokSim || document.readyState !== 'complete') && performance.now() < end)"
+                  "  await new Promise((resolve) => setTimeout(resolve, 10));"
+                  "if (!window.vokSim) throw new Error('the page defined no window.vokSim within 60 s');"
+                  "return window.vokSim.ready;")
 
     def js(self, script, *args):
-        return self.browser.execute_script(script, *args)
+        """Runs `script` as a function body with `arguments`; returns what it returns (JSON-like)."""
+        return self.browser.execute(script, *args)
 
     def call(self, body, *args):
         """Runs `body` as the body of an async function and returns what it resolves to.
@@ -168,12 +230,90 @@ class Page:
                   f"(async function () {{ {body} }}).apply(null, args)"
                   ".then((value) => done({value: value === undefined ? null : value}),"
                   " (error) => done({error: String(error && error.message || error)}));")
-        outcome = self.browser.execute_async_script(script, *args)
+        outcome = self.browser.execute_async(script, *args)
         if outcome is None:
             raise PageError("the page went away before the call settled")
         if "error" in outcome:
             raise PageError(outcome["error"])
         return outcome["value"]
+
+    # ---- A user's input, through the driver ----
+
+    def _box(self, element_id):
+        """The element's [left, top, width, height] in the viewport, scrolled into view first."""
+        box = self.js("const element = document.getElementById(arguments[0]);"
+                      "if (!element) return null;"
+                      "element.scrollIntoView({block: 'center', inline: 'center'});"
+                      "const box = element.getBoundingClientRect();"
+                      "return [box.left, box.top, box.width, box.height];", element_id)
+        if box is None:
+            raise AssertionError(f"the page has no element #{element_id}")
+        return box
+
+    def _point(self, element_id, x, y):
+        left, top, width, height = self._box(element_id)
+        return (left + (width / 2 if x is None else x), top + (height / 2 if y is None else y))
+
+    def press(self, element_id, key, times=1):
+        """Presses `key` `times` times in the element, focused as a click would focus it.
+
+        `key` is a KeyboardEvent.key name (KEYS: "ArrowUp", "Enter", "Tab", "Space", ...) or one
+        character. What had the focus loses it first, so that keys for an element that cannot
+        take it (a disabled one) go to the document, as a user's would. Returns whether the
+        element had the focus.
+        """
+        if len(key) != 1 and key not in KEYS:
+            raise ValueError(f"key: {key!r} is neither one character nor one of {', '.join(KEYS)}")
+        focused = self.js("if (document.activeElement) document.activeElement.blur();"
+                          "const element = document.getElementById(arguments[0]);"
+                          "element.focus(); return document.activeElement === element;", element_id)
+        self.browser.press_keys([key] * times)
+        return focused
+
+    def fill(self, element_id, text):
+        """Empties the text box (with an `input` event, as clearing it by hand gives) and types `text`."""
+        self.js("const box = document.getElementById(arguments[0]);"
+                "box.focus(); box.value = ''; box.dispatchEvent(new Event('input', {bubbles: true}));", element_id)
+        self.browser.type_text(text)
+
+    def mouse_click(self, element_id, x=None, y=None):
+        """A mouse click through the driver at the element's centre, or at (x, y) CSS pixels from its corner."""
+        self.browser.click_at(*self._point(element_id, x, y))
+
+    def tap(self, element_id, x=None, y=None):
+        """A tap through the driver, where mouse_click would click. Call skip_unless("touch", ...) first."""
+        self.browser.drag([self._point(element_id, x, y)], pointer="touch")
+
+    def drag(self, element_id, points, pointer="mouse"):
+        """Presses at the first of `points` ((x, y) CSS pixels from the element's corner), moves
+        through the others and lets go there; pointer "mouse" or "touch"."""
+        if pointer not in ("mouse", "touch"):
+            raise ValueError(f"pointer: {pointer!r} is neither mouse nor touch")
+        left, top, _, _ = self._box(element_id)
+        self.browser.drag([(left + x, top + y) for x, y in points], pointer=pointer)
+
+    def set_viewport(self, width, height):
+        """Makes the viewport exactly width x height CSS pixels (a desktop browser's, no phone
+        emulation). The page fixture sets it back to DEFAULT_VIEWPORT after the test."""
+        self.viewport_changed = (width, height) != DEFAULT_VIEWPORT
+        self.browser.set_viewport(width, height)
+        shown = self.js("return [window.innerWidth, window.innerHeight];")
+        if shown != [width, height]:
+            raise AssertionError(f"{self.engine}: asked for a {width} x {height} viewport, got {shown[0]} x {shown[1]}")
+
+    def screenshot_png(self, element_id=None):
+        """A PNG of what is on screen once the page has drawn: the viewport, or the part of it the
+        element covers (cut out of the viewport's: WebKit's own element screenshots are shifted)."""
+        self.call("await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));")
+        if element_id is None:
+            return self.browser.screenshot_png()
+        left, top, width, height = self._box(element_id)
+        self.call("await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));")
+        shot = decode_png(self.browser.screenshot_png())
+        scale = shot.shape[1] / self.js("return window.innerWidth;")
+        rows = slice(max(0, round(top * scale)), max(0, round((top + height) * scale)))
+        columns = slice(max(0, round(left * scale)), max(0, round((left + width) * scale)))
+        return encode_png(shot[rows, columns])
 
     def state(self):
         return self.js("return document.body.dataset.state;")
@@ -280,10 +420,12 @@ class Page:
         return boxes
 
     def errors(self):
-        """The page's uncaught errors and the browser's SEVERE log entries since the last call."""
+        """What went wrong in the page: the uncaught errors and rejections the page records itself
+        (window.vokErrors, every engine), then the browser's own error entries where its log can
+        be read (capability "console": Chromium's SEVERE entries, Firefox's console errors)."""
         found, self.earlier_errors = self.earlier_errors, []
         found += self.js("return window.vokErrors || [];") or []
-        found += [entry["message"] for entry in self.browser.get_log("browser") if entry.get("level") == "SEVERE"]
+        found += self.browser.console_errors()
         return found
 
 
@@ -312,7 +454,11 @@ class VokSim:
     def copied_to(cls, folder):
         """A vok-sim copied with its media module into `folder`, safe from a rebuild meanwhile."""
         source = vok_sim_path()
-        for name in (source.name, "vok-sim-media.so"):
+        names = (source.name, "vok-sim-media.so")
+        end = time.monotonic() + 120
+        while not all((source.parent / name).is_file() for name in names) and time.monotonic() < end:
+            time.sleep(0.5)  # a build that relinks them is under way
+        for name in names:
             shutil.copy2(source.parent / name, pathlib.Path(folder) / name)
         return cls(pathlib.Path(folder) / source.name)
 
@@ -396,6 +542,19 @@ def decode_png(data):
     return image.reshape(height, width, channels)
 
 
+def encode_png(image):
+    """An h x w x 3 (RGB) or x 4 (RGBA) uint8 array as a PNG."""
+    height, width, channels = image.shape
+    rows = np.hstack([np.zeros((height, 1), dtype=np.uint8), np.ascontiguousarray(image, np.uint8).reshape(height, -1)])
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, {3: 2, 4: 6}[channels], 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows.tobytes()))
+            + chunk(b"IEND", b""))
+
+
 def _unfilter_sequential(kind, line, previous, channels):
     # Plain integers in a bytearray: numpy per byte would be slower still.
     out = bytearray(line.tobytes())
@@ -440,12 +599,12 @@ def picture_match(page, desktop, text_boxes, margin=6):
 
 
 @contextlib.contextmanager
-def served_page():
+def served_page(engine="chromium"):
     """A server, a browser and a Page on it, for scripts such as the bench."""
     server = SiteServer()
     browser = None
     try:
-        browser = make_browser()
+        browser = make_browser(engine)
         yield Page(browser, server.url)
     finally:
         if browser is not None:

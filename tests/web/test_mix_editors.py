@@ -2,9 +2,6 @@
 focused box, or the small arrow buttons. The sequences are the desktop editor's."""
 
 import pytest
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
 
 START_UP = {"straight": 40, "right": 30, "exit": 20, "spaces": "10", "enabled": [True, False, False]}
 
@@ -51,14 +48,11 @@ CASES = [
 
 def step(page, letter, field, delta, times, method):
     if method == "keys":
-        # Focus as a click would; a disabled box cannot take it, so its keys go nowhere.
-        page.js("document.getElementById(arguments[0]).focus();", f"mix-{letter}-{field}")
-        key = Keys.ARROW_UP if delta > 0 else Keys.ARROW_DOWN
-        ActionChains(page.browser).send_keys(key * times).perform()
+        # Focused as a click would; a disabled box cannot take it, so its keys go nowhere.
+        page.press(f"mix-{letter}-{field}", "ArrowUp" if delta > 0 else "ArrowDown", times)
     else:
-        button = page.browser.find_element(By.ID, f"mix-{letter}-{field}-{'up' if delta > 0 else 'down'}")
         for _ in range(times):
-            button.click()
+            page.mouse_click(f"mix-{letter}-{field}-{'up' if delta > 0 else 'down'}")
 
 
 def test_start_up_editors_show_40_30_20_with_only_straight_enabled(page):
