@@ -42,7 +42,7 @@ std::string CommandCase(const CLI::App& command) {
   for (const CLI::Option* option : NamedOptions(command)) {
     const std::string name = "--" + option->get_lnames().front();
     names.push_back(name);
-    if (option->get_type_size() != 0)
+    if (option->get_items_expected_max() != 0)  // a flag takes no value: the next word is free
       values += fmt::format("        {}) {}; return ;;\n", name, ValueWords(*option));
   }
   // Words that are no option: the command's files (summarize), or nothing.

@@ -18,15 +18,15 @@ set(CPACK_PACKAGE_NAME vok-sim)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VOK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator of a grade-separated crossing of guideways")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "simulator of a grade-separated crossing of guideways
- VOK_SIM_2001 simulates a grade-separated crossing of two double guideways, fed
- by four approaches whose vehicles go straight on, turn right and merge, or
- leave before the crossing.
- .
- This package holds the window (vok-sim-window, in the desktop's menu) and
- vok-sim, its command-line companion, which plays runs without a window and
- studies many of them: batches, sweeps, paired comparisons and replication
- plans, with pictures, plots and videos.")
+# The extended description only: cpack puts the summary above it as the synopsis, and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "VOK_SIM_2001 simulates a grade-separated crossing of two double guideways, fed
+by four approaches whose vehicles go straight on, turn right and merge, or
+leave before the crossing.
+
+This package holds the window (vok-sim-window, in the desktop's menu) and
+vok-sim, its command-line companion, which plays runs without a window and
+studies many of them: batches, sweeps, paired comparisons and replication
+plans, with pictures, plots and videos.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # vok-sim_<version>_<architecture>.deb

@@ -42,7 +42,7 @@ echo "vok-sim $1 works in the clean root: --version, run --json, run --png, man 
 CHECK
 
 mirror=http://deb.debian.org/debian
-mmdebstrap --quiet --mode=root --variant=apt --include=man-db \
+mmdebstrap --quiet --mode=root --variant=apt --include=man-db --dpkgopt=force-unsafe-io \
   --setup-hook='mkdir -p "$1/var/cache/apt/archives" && find /var/cache/apt/archives -maxdepth 1 -name "*.deb" -exec cp -l -t "$1/var/cache/apt/archives/" {} + 2>/dev/null || true' \
   --customize-hook="copy-in $deb $root/check.sh /tmp" \
   --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/$(basename "$deb") >/dev/null" \

@@ -4,6 +4,7 @@ loaded only when asked for."""
 import os
 import pathlib
 import pydoc
+import re
 import subprocess
 import sys
 import typing
@@ -79,11 +80,12 @@ def test_mypy_accepts_correct_use(tmp_path):
 def test_mypy_rejects_wrong_use(tmp_path):
     checked = mypy(tmp_path, "import numpy as np\nimport numpy.typing as npt\nimport vok_sim\n" + "\n".join(BAD) + "\n")
     assert checked.returncode == 1
+    shown = re.sub(r"Optional\[([^][]+)\]", r"\1 | None", checked.stdout)  # as older mypy spells it
     for number, line in enumerate(BAD, start=4):
         if BAD[line] is None:  # right, beside its wrong twin
-            assert f"snippet.py:{number}: error" not in checked.stdout, (line, checked.stdout)
+            assert f"snippet.py:{number}: error" not in shown, (line, shown)
         else:
-            assert f"snippet.py:{number}: error: {BAD[line]}" in checked.stdout, (line, checked.stdout)
+            assert f"snippet.py:{number}: error: {BAD[line]}" in shown, (line, shown)
 
 
 def test_mypy_strict_accepts_the_examples(tmp_path):

@@ -13,10 +13,12 @@ import re
 import struct
 import subprocess
 import sys
+import sysconfig
 
 import pytest
 
-BUILD = pathlib.Path(os.environ.get("VOK_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build/release"))
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BUILD = pathlib.Path(os.environ.get("VOK_BUILD_DIR", ROOT / "build/release"))
 VERSION = os.environ.get("VOK_VERSION")
 
 # Everything but the Python package, whose files are checked apart.
@@ -26,8 +28,8 @@ PROGRAM_FILES = {
     "lib/vok-sim/vok-sim-media.so",
     "share/applications/vok-sim-window.desktop",
     "share/icons/hicolor/scalable/apps/vok-sim.svg",
-    "share/man/man1/vok-sim.1",
-    "share/man/man1/vok-sim-window.1",
+    "share/man/man1/vok-sim.1.gz",
+    "share/man/man1/vok-sim-window.1.gz",
     "share/bash-completion/completions/vok-sim",
     "share/doc/vok-sim/changelog.gz",
     "share/doc/vok-sim/copyright",
@@ -61,9 +63,14 @@ def installed(prefix):
     return {str(path.relative_to(prefix)) for path in prefix.rglob("*") if path.is_file() or path.is_symlink()}
 
 
+def python_site():
+    """Where Debian's /usr/bin/python3 looks for packages below /usr/local, as a path below a prefix."""
+    return str(pathlib.Path(sysconfig.get_path("platlib")).relative_to("/usr/local"))
+
+
 def test_every_file_is_where_it_belongs(prefix):
     files = installed(prefix)
-    python = {name for name in files if "/vok_sim/" in name}
+    python = {name for name in files if name.startswith(f"{python_site()}/vok_sim/")}
     assert files - python == PROGRAM_FILES
     names = {pathlib.PurePath(name).name for name in python}
     for part in ("__init__.py", "_core.pyi", "py.typed", "_figure_types.py", "vok-sim-media.so"):
@@ -71,11 +78,11 @@ def test_every_file_is_where_it_belongs(prefix):
     assert any(re.fullmatch(r"_core\..*\.so", name) for name in names), sorted(names)
 
 
-def test_a_picture_is_drawn_from_the_prefix_alone(prefix, elsewhere):
-    done = subprocess.run([prefix / "bin/vok-sim", "run", "--seed", "0", "--png", "p.png"], cwd=elsewhere,
+def test_a_picture_is_drawn_from_the_prefix_alone(prefix, tmp_path):
+    done = subprocess.run([prefix / "bin/vok-sim", "run", "--seed", "0", "--png", "p.png"], cwd=tmp_path,
                           env=clean_environment(prefix), capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
-    png = (elsewhere / "p.png").read_bytes()
+    png = (tmp_path / "p.png").read_bytes()
     assert png.startswith(b"\x89PNG\r\n\x1a\n") and png[12:16] == b"IHDR"
     assert struct.unpack(">II", png[16:24]) == (800, 800)
 
@@ -90,14 +97,24 @@ def test_the_window_starts_from_the_prefix(prefix, elsewhere):
 def test_one_version_everywhere(prefix, elsewhere):
     shown = subprocess.run([prefix / "bin/vok-sim", "--version"], capture_output=True, text=True)
     assert shown.returncode == 0 and shown.stdout == f"vok-sim {VERSION}\n", shown
-    package = next(prefix.rglob("vok_sim/__init__.py")).parent.parent
+    package = prefix / python_site()
     code = "import vok_sim; print(vok_sim.__version__)"
     module = subprocess.run([sys.executable, "-c", code], cwd=elsewhere, capture_output=True, text=True,
                             env=dict(clean_environment(prefix), PYTHONPATH=str(package)))
     assert module.stdout == f"{VERSION}\n", module.stderr
-    manual = subprocess.run(["man", "-l", prefix / "share/man/man1/vok-sim.1"], capture_output=True, text=True,
+    manual = subprocess.run(["man", "-l", prefix / "share/man/man1/vok-sim.1.gz"], capture_output=True, text=True,
                             env=dict(os.environ, MANWIDTH="100", MAN_KEEP_FORMATTING=""))
     assert f"vok-sim {VERSION}" in manual.stdout
+
+
+def test_no_front_end_spells_the_version():
+    # Each reads the one the build writes from project(): a copy would be left behind by the next.
+    sources = subprocess.run(["git", "ls-files", "app", "cli", "python", "web", "media"], cwd=ROOT,
+                             capture_output=True, text=True, check=True).stdout.split()
+    literal = re.compile(rf"""["'](v|vok-sim )?{re.escape(VERSION)}["']""")
+    spelled = [name for name in sources if name.endswith((".cpp", ".h", ".py", ".pyi", ".js", ".html"))
+               and literal.search((ROOT / name).read_text(errors="replace"))]
+    assert spelled == []
 
 
 def test_the_menu_entry_is_valid_and_names_installed_files(prefix):
@@ -121,7 +138,7 @@ def options(program, command):
 
 
 def test_the_manual_has_a_section_for_every_command(prefix):
-    page = subprocess.run(["man", "-l", prefix / "share/man/man1/vok-sim.1"], capture_output=True, text=True,
+    page = subprocess.run(["man", "-l", prefix / "share/man/man1/vok-sim.1.gz"], capture_output=True, text=True,
                           env=dict(os.environ, MANWIDTH="100"))
     assert page.returncode == 0 and "NAME" in page.stdout and "SYNOPSIS" in page.stdout, page.stderr
     found = commands(prefix / "bin/vok-sim")
@@ -132,7 +149,7 @@ def test_the_manual_has_a_section_for_every_command(prefix):
             assert option in page.stdout.split(f"vok-sim {command}\n", 1)[1], (command, option)
     located = subprocess.run(["man", "-w", "vok-sim"], capture_output=True, text=True,
                              env=dict(os.environ, MANPATH=str(prefix / "share/man")))
-    assert located.stdout.strip() == str(prefix / "share/man/man1/vok-sim.1")
+    assert located.stdout.strip() == str(prefix / "share/man/man1/vok-sim.1.gz")
 
 
 def complete(prefix, folder, *words):
@@ -161,6 +178,8 @@ def test_completion_offers_the_commands_and_each_commands_options(prefix, elsewh
     (("batch", "--csv", "ru"), {"runs.csv"}),
     (("summarize", ""), {"runs.csv", "results.png"}),
     (("batch", "--runs", ""), set()),
+    (("run", "--json", "--p"), {"--png"}),
+    (("batch", "--json", "--cs"), {"--csv"}),
     (("ru",), {"run"}),
 ], ids=lambda case: " ".join(case) if isinstance(case, tuple) else None)
 def test_completion_offers_what_a_value_can_be(prefix, elsewhere, words, offered):
