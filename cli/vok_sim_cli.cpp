@@ -9,30 +9,13 @@
 
 #include "cli/argument_error.h"
 #include "cli/command.h"
+#include "cli/command_line.h"
 #include "cli/output_file.h"
 #include "cli/request_options.h"
 #include "cli/usage_hint.h"
 #include "media/media_loader.h"
 
 namespace {
-
-std::vector<std::unique_ptr<Command>> AllCommands() {
-  std::vector<std::unique_ptr<Command>> commands;
-  commands.push_back(MakeRunCommand());
-  commands.push_back(MakeBatchCommand());
-  commands.push_back(MakeSweepCommand());
-  commands.push_back(MakePlanCommand());
-  commands.push_back(MakeCompareCommand());
-  commands.push_back(MakeSummarizeCommand());
-  return commands;
-}
-
-constexpr const char* kExitStatuses =
-    "Exit status: 0 done; 1 a file, a picture or the standard output could not be made or written\n"
-    "(for plan, also: the runs allowed were not enough); 2 an argument could not be used (nothing\n"
-    "was written); 129, 130 or 143 interrupted by SIGHUP, SIGINT or SIGTERM; 141 the standard\n"
-    "output's reader went away (SIGPIPE). Earlier files are left as they were: files are written\n"
-    "whole or not at all.";
 
 std::string CommandList(const std::vector<std::unique_ptr<Command>>& commands) {
   std::vector<std::string> names;
@@ -44,15 +27,9 @@ std::string CommandList(const std::vector<std::unique_ptr<Command>>& commands) {
 
 int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err, const Clock& clock,
                bool errIsTerminal) {
-  const std::vector<std::unique_ptr<Command>> commands = AllCommands();
-  CLI::App app{"vok-sim: the crossing simulator without its window", "vok-sim"};
-  app.require_subcommand(1);
-  app.footer(kExitStatuses);  // commands added from here on inherit it, unless they set their own
-  for (const auto& command : commands) command->AddTo(app);
-  for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
-    const std::string own = command->get_footer();
-    if (own.find(kExitStatuses) == std::string::npos) command->footer(own + "\n\n" + kExitStatuses);
-  }
+  const std::unique_ptr<CommandLine> line = MakeCommandLine();
+  const std::vector<std::unique_ptr<Command>>& commands = line->commands;
+  CLI::App& app = line->app;
   const std::vector<std::string> args(argv + 1, argv + argc);
 
   // CLI11 would only say that a command is required; say which there are.
@@ -71,6 +48,9 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     fmt::print(out, "{}", app.help());
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    fmt::print(out, "{}\n", version.what());
     return 0;
   } catch (const CLI::ParseError& e) {
     fmt::print(err, "vok-sim: {}{}\n", e.what(), UsageHint(app, args));

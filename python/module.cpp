@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include "platform/system_clock.h"
+#include "platform/version.h"
 #include "python/python_errors.h"
 #include "python/python_json.h"
 #include "python/python_pictures.h"
@@ -149,5 +150,6 @@ help(vok_sim.summarize).
   py::list names;
   for (const Figure& figure : Figures()) names.append(figure.name);
   m.attr("FIGURES") = py::tuple(names);
+  m.attr("__version__") = kVersion;
   m.attr("DEFAULT_MIX") = py::make_tuple(kDefaultMix.Straight, kDefaultMix.Right, kDefaultMix.Exit);
 }

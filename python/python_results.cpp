@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "python/column_types.h"
 #include "study/batch.h"
 #include "study/batch_columns.h"
 
@@ -12,10 +13,10 @@ namespace {
 // The columns of a batch as arrays, and where each is filled.
 struct BatchArrays {
   py::dict arrays;
-  std::int64_t* seeds = nullptr;
-  std::array<std::int32_t*, kFigureCount> counts{};  // null for a mean's column ...
-  std::array<double*, kFigureCount> means{};         // ... and for a count's
-  std::array<std::int32_t*, kMixColumns> mixes{};
+  SeedElement* seeds = nullptr;
+  std::array<CountElement*, kFigureCount> counts{};  // null for a mean's column ...
+  std::array<MeanElement*, kFigureCount> means{};    // ... and for a count's
+  std::array<ShareElement*, kMixColumns> mixes{};
 };
 
 // A new array of `runs` values, with where to fill it.
@@ -47,7 +48,7 @@ void FillRow(BatchArrays& columns, std::size_t at, std::uint32_t seed, const Fig
   columns.seeds[at] = seed;
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (columns.counts[i]) {
-      columns.counts[i][at] = static_cast<std::int32_t>(row[i]);
+      columns.counts[i][at] = static_cast<CountElement>(row[i]);
     } else {
       columns.means[i][at] = row[i];
     }

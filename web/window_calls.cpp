@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "control/replay_command.h"
+#include "platform/version.h"
 #include "request/vocabulary_json.h"
 #include "results/run_figures.h"
 #include "sim/mix_text.h"
@@ -68,6 +69,7 @@ std::string VocabularyCall(const GivenValue&, KeySpelling&) {
   vocabulary["figures"] = FigureTableJson();
   vocabulary["approaches"] = ApproachesJson();
   vocabulary["link"] = LinkNamesJson();
+  vocabulary["version"] = kVersion;
   return Dumped(vocabulary);
 }
 

@@ -6,7 +6,8 @@
 #include "web/key_spelling.h"
 
 // What vok_call tells the page about its window, and the page's address read and written.
-//   vocabulary: the limits, the requests' parameters, the figures, the approaches and the link's names
+//   vocabulary: the limits, the requests' parameters, the figures, the approaches, the link's names
+//     and the version
 //   link_read {"pairs": [[name, value], ...]}: sets the window up as the address asks -> {"speed", "start"}
 //   link: the address of the current run -> {"pairs": [[name, value], ...]}
 //   status -> {"state", "frame", "runs_started"}; mixes -> the editors; last_run -> {"seed", "figures",

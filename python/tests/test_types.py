@@ -4,27 +4,40 @@ loaded only when asked for."""
 import os
 import pathlib
 import pydoc
+import re
 import subprocess
 import sys
+import typing
 
+import numpy as np
 import pytest
 
 import vok_sim
 
 PACKAGE = pathlib.Path(vok_sim.__file__).parent
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 GOOD = """
 import numpy as np
+import numpy.typing as npt
 import vok_sim
 
 run: vok_sim.Run = vok_sim.run(7, mixes={"W": (60, 20, 13)}, stop_at_frame=np.int64(1500))
 capacity: int | float | None = run.figures["W_capacity"]
+per_hour: float = run.figures["W_capacity"]
+straight: int = run.figures["N_straight"] + run.figures["access_down"]
+catch_up: float | None = run.figures["S_catch_up_mean"]
+figures: vok_sim.RunFigures = run.figures
+version: str = vok_sim.__version__
 arrays = vok_sim.batch(100, seed=np.uint32(1), mixes={"E": np.array([0, 100, 0])})
 mean: float = float(arrays["W_capacity"].mean())
+seeds: npt.NDArray[np.int64] = arrays["seed"]
+means: npt.NDArray[np.float64] = arrays["E_catch_up_mean"]
+shares: npt.NDArray[np.int32] = arrays["N_exit_share"]
 frame = vok_sim.batch(100, seed=1, as_frame=True)
 wanted: bool = False
 either = vok_sim.batch(100, 1, None, None, wanted)
-shares: list[dict[str, object]] = vok_sim.sweep("W", range(0, 101, 50), runs=10, seed=1)["shares"]
+points: list[dict[str, object]] = vok_sim.sweep("W", range(0, 101, 50), runs=10, seed=1)["shares"]
 tidy = vok_sim.compare(b={"W": (60, 20, 13)}, runs=10, confidence=0.9, as_frame=True)
 plan = vok_sim.plan(figures="W_capacity", relative=1.0, seed=1)
 summary = vok_sim.summarize(["a.csv", "b.csv"])
@@ -39,14 +52,23 @@ BAD = {
     "vok_sim.batch(10, seed=1.5)": 'No overload variant of "batch" matches',
     "vok_sim.sweep('W', straight=[0.5])": 'List item 0 has incompatible type "float"',
     "vok_sim.plan(figures=[1], half_width=1)": 'List item 0 has incompatible type "int"',
+    'mean: float = vok_sim.run(7).figures["W_catch_up_mean"]': 'Incompatible types in assignment (expression has '
+                                                               'type "float | None", variable has type "float")',
+    'vok_sim.run(7).figures["W_capacty"]': 'TypedDict "RunFigures" has no key "W_capacty"',
+    'count: npt.NDArray[np.int32] = vok_sim.batch(9)["W_fall_back"]': None,
+    'wrong: npt.NDArray[np.int32] = vok_sim.batch(9)["W_catch_up_mean"]': 'Incompatible types in assignment',
 }
 
 
-def mypy(tmp_path, code):
-    (tmp_path / "snippet.py").write_text(code)
-    environment = dict(os.environ, MYPYPATH=str(PACKAGE.parent))  # checks the package as its own code
-    return subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-error-summary", "--cache-dir",
-                           str(tmp_path / "cache"), str(tmp_path / "snippet.py")],
+def mypy(tmp_path, code=None, files=()):
+    if code is not None:
+        (tmp_path / "snippet.py").write_text(code)
+        files = [tmp_path / "snippet.py"]
+    environment = dict(os.environ)
+    if PACKAGE.parent.name not in ("site-packages", "dist-packages"):  # a build tree: its package as own code
+        environment["MYPYPATH"] = str(PACKAGE.parent)
+    return subprocess.run([sys.executable, "-m", "mypy", "--strict", "--config-file", str(ROOT / "pyproject.toml"),
+                           "--no-error-summary", "--cache-dir", str(tmp_path / "cache"), *map(str, files)],
                           capture_output=True, text=True, env=environment, cwd=tmp_path)
 
 
@@ -56,10 +78,42 @@ def test_mypy_accepts_correct_use(tmp_path):
 
 
 def test_mypy_rejects_wrong_use(tmp_path):
-    checked = mypy(tmp_path, "import vok_sim\n" + "\n".join(BAD) + "\n")
+    checked = mypy(tmp_path, "import numpy as np\nimport numpy.typing as npt\nimport vok_sim\n" + "\n".join(BAD) + "\n")
     assert checked.returncode == 1
-    for number, line in enumerate(BAD, start=2):
-        assert f"snippet.py:{number}: error: {BAD[line]}" in checked.stdout, (line, checked.stdout)
+    shown = re.sub(r"Optional\[([^][]+)\]", r"\1 | None", checked.stdout)  # as older mypy spells it
+    for number, line in enumerate(BAD, start=4):
+        if BAD[line] is None:  # right, beside its wrong twin
+            assert f"snippet.py:{number}: error" not in shown, (line, shown)
+        else:
+            assert f"snippet.py:{number}: error: {BAD[line]}" in shown, (line, shown)
+
+
+def test_mypy_strict_accepts_the_examples(tmp_path):
+    examples = sorted((ROOT / "examples").glob("*.py"))
+    assert examples
+    checked = mypy(tmp_path, files=examples)
+    assert checked.returncode == 0, checked.stdout
+
+
+def annotation_fits(annotation, value):
+    if typing.get_origin(annotation) is np.ndarray:  # npt.NDArray[np.int32]: the array's element type
+        return value.dtype.type is typing.get_args(typing.get_args(annotation)[1])[0]
+    if value is None or isinstance(value, float):
+        return annotation == float | None
+    return annotation is int and type(value) is int
+
+
+def test_the_types_are_those_of_the_values():
+    # The runs of the default mix have every kind of value, a missing catch-up mean included.
+    runs = [vok_sim.run(seed) for seed in range(40)]
+    for types, values in [(vok_sim.RunFigures, run.figures) for run in runs] + [
+            (vok_sim.BatchColumns, vok_sim.batch(3, seed=1))]:
+        annotations = typing.get_type_hints(types)
+        assert list(annotations) == list(values)
+        for name, value in values.items():
+            assert annotation_fits(annotations[name], value), (types.__name__, name, annotations[name], value)
+    assert list(vok_sim.RunFigures.__annotations__) == list(vok_sim.FIGURES)
+    assert any(run.figures["W_catch_up_mean"] is None for run in runs + [vok_sim.run(0, {"W": (0, 50, 0)})])
 
 
 def test_the_stubs_travel_with_the_package():

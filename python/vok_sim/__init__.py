@@ -49,12 +49,17 @@ wrong type raises TypeError; a value vok-sim would refuse raises ValueError nami
 parameter and what it allows. The pictures load Qt when the first is asked for: importing
 vok_sim loads no picture library.
 
+RunFigures and BatchColumns are the types of Run.figures and of batch()'s arrays, by figure:
+counts and capacities are int (int32 arrays), catch-up means float or None (float64 arrays
+with NaN). __version__ is the version of the program the module belongs to.
+
 For batches across machines, see vok_sim.distributed (Dask).
 """
 
 import numpy  # noqa: F401  (the arrays' library, loaded with the module rather than by the first call)
 
-from ._core import DEFAULT_MIX, FIGURES, Run
+from ._core import DEFAULT_MIX, FIGURES, Run, __version__
+from ._figure_types import BatchColumns, RunFigures
 from ._figures import FIGURE_INFO, FigureInfo
 from ._runs import frame, frames, results_picture, run
 from ._study import PlanNotMet, batch, check_batch, compare, plan, summarize, sweep
@@ -63,5 +68,6 @@ APPROACHES = ("W", "S", "E", "N")
 
 __all__ = [
     "run", "batch", "sweep", "compare", "plan", "summarize", "frame", "frames", "results_picture", "check_batch",
-    "Run", "PlanNotMet", "FigureInfo", "FIGURES", "FIGURE_INFO", "DEFAULT_MIX", "APPROACHES",
+    "Run", "PlanNotMet", "FigureInfo", "RunFigures", "BatchColumns", "FIGURES", "FIGURE_INFO", "DEFAULT_MIX",
+    "APPROACHES", "__version__",
 ]

@@ -9,9 +9,9 @@ import importlib
 from os import PathLike
 from typing import TYPE_CHECKING, Any, Callable, Iterable, Literal, Sequence, SupportsIndex, overload
 
-import numpy.typing as npt
 
 from . import _core
+from ._figure_types import BatchColumns
 from ._runs import Mixes
 
 if TYPE_CHECKING:
@@ -90,7 +90,7 @@ def check_batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: M
 @overload
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
           threads: SupportsIndex | None = ..., as_frame: Literal[False] = ...,
-          progress: bool = ...) -> dict[str, npt.NDArray[Any]]: ...
+          progress: bool = ...) -> BatchColumns: ...
 @overload
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
           threads: SupportsIndex | None = ..., *, as_frame: Literal[True],
@@ -98,12 +98,12 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | 
 @overload
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
           threads: SupportsIndex | None = ..., as_frame: bool = ...,
-          progress: bool = ...) -> dict[str, npt.NDArray[Any]] | pandas.DataFrame: ...
+          progress: bool = ...) -> BatchColumns | pandas.DataFrame: ...
 
 
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
           threads: SupportsIndex | None = None, as_frame: bool = False,
-          progress: bool = False) -> dict[str, npt.NDArray[Any]] | pandas.DataFrame:
+          progress: bool = False) -> BatchColumns | pandas.DataFrame:
     """Play `runs` runs with seeds seed, seed + 1, ... and return their figures.
 
     As ``vok-sim batch --csv`` writes them: one NumPy array per column, by the same names and
@@ -147,8 +147,8 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
         return arrays
     pd = _pandas()
 
-    seeds = arrays.pop("seed")
-    return pd.DataFrame(arrays, index=pd.Index(seeds, name="seed"), copy=False)
+    columns = {name: values for name, values in arrays.items() if name != "seed"}
+    return pd.DataFrame(columns, index=pd.Index(arrays["seed"], name="seed"), copy=False)
 
 
 @overload

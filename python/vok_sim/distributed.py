@@ -14,23 +14,29 @@ Example
 >>> figures["W_capacity"].mean()
 """
 
+from __future__ import annotations
+
 import operator
+from typing import Any, SupportsIndex, cast
 
 import numpy as np
 
 from . import _core
+from ._figure_types import BatchColumns
+from ._runs import Mixes
 
 __all__ = ["batch"]
 
 
-def _play_chunk(first_seed, runs, mixes):
+def _play_chunk(first_seed: int, runs: int, mixes: Mixes | None) -> BatchColumns:
     # One task: a chunk played on one thread, since the worker's threads already share the cores.
     import vok_sim as worker_vok_sim
 
     return worker_vok_sim.batch(runs, first_seed, mixes=mixes, threads=1)
 
 
-def batch(client, runs, seed, mixes=None, chunk_size=None):
+def batch(client: Any, runs: SupportsIndex, seed: SupportsIndex | None, mixes: Mixes | None = None,
+          chunk_size: SupportsIndex | None = None) -> BatchColumns:
     """Play `runs` runs with seeds seed, seed + 1, ... on the workers of a Dask `client`.
 
     Parameters
@@ -56,17 +62,17 @@ def batch(client, runs, seed, mixes=None, chunk_size=None):
     """
     # Checked, and the seed drawn once here when not given, so that the chunks continue one
     # another's seeds.
-    runs, seed = _core.checked_batch({"runs": runs, "seed": seed, "mixes": mixes})
+    total, first = _core.checked_batch({"runs": runs, "seed": seed, "mixes": mixes})
     if chunk_size is None:
         threads = sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()) or 1
-        chunk_size = max(1000, -(-runs // (4 * threads)))
+        chunk_size = max(1000, -(-total // (4 * threads)))
     if isinstance(chunk_size, bool) or not hasattr(chunk_size, "__index__"):
         raise TypeError(f"chunk_size: must be a whole number, got {type(chunk_size).__name__}")
-    chunk_size = operator.index(chunk_size)
-    if chunk_size < 1:
-        raise ValueError(f"chunk_size: must be 1 or more, got {chunk_size}")
-    starts = list(range(0, runs, chunk_size))
-    counts = [min(chunk_size, runs - start) for start in starts]
-    futures = client.map(_play_chunk, [seed + start for start in starts], counts, [mixes] * len(starts), pure=False)
-    chunks = client.gather(futures)
-    return {name: np.concatenate([chunk[name] for chunk in chunks]) for name in chunks[0]}
+    size = operator.index(chunk_size)
+    if size < 1:
+        raise ValueError(f"chunk_size: must be 1 or more, got {size}")
+    starts = list(range(0, total, size))
+    counts = [min(size, total - start) for start in starts]
+    futures = client.map(_play_chunk, [first + start for start in starts], counts, [mixes] * len(starts), pure=False)
+    chunks: list[dict[str, Any]] = client.gather(futures)
+    return cast(BatchColumns, {name: np.concatenate([chunk[name] for chunk in chunks]) for name in chunks[0]})

@@ -125,6 +125,21 @@ def test_the_example_runs_as_printed(example, scratch):
         assert done.stdout == example.shown, f"{example}: {example.command}"
 
 
+def test_mypy_strict_accepts_the_python_examples(tmp_path):
+    # As a user's own code: the package's types, checked strictly, from the build or installed.
+    for number, example in enumerate(e for e in EXAMPLES if e.python):
+        (tmp_path / f"example_{number}.py").write_text(example.command)
+    package = pathlib.Path(__import__("vok_sim").__file__).parent.parent
+    environment = dict(os.environ)
+    if package.name not in ("site-packages", "dist-packages"):
+        environment["MYPYPATH"] = str(package)
+    checked = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--config-file", str(ROOT / "pyproject.toml"),
+                              "--no-error-summary", "--cache-dir", str(tmp_path / "cache"),
+                              *sorted(map(str, tmp_path.glob("example_*.py")))],
+                             capture_output=True, text=True, env=environment, cwd=tmp_path)
+    assert checked.returncode == 0, checked.stdout + checked.stderr
+
+
 def test_vok_sim_comes_from_the_build():
     found = shutil.which("vok-sim")
     assert found and os.path.samefile(found, os.environ.get("VOK_SIM_PROGRAM", found)), found

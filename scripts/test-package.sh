@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the release build (cpack), checks it with lintian, and installs
+# it with apt-get into a clean Debian 12 root made by mmdebstrap, where vok-sim, its pictures,
+# its manual and the window must work with nothing but what the package pulls in: this proves
+# the package names every library its binaries need. The root is thrown away afterwards.
+# Debian's own packages already in this machine's apt cache are lent to the root's apt, which
+# checks them against the mirror's index as it would a download; the rest comes from the mirror.
+# Usage: bash scripts/test-package.sh [BUILD_DIR]   (default build/release, built already)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+started=$SECONDS
+
+rm -f "$build"/vok-sim_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+debs=("$build"/vok-sim_*_amd64.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "cpack made no vok-sim_*_amd64.deb in $build" >&2; exit 1; }
+deb=$(realpath "${debs[0]}")
+version=$(sed -n -E 's/^project\(vok_sim VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+[[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || { echo "$deb is not version $version" >&2; exit 1; }
+echo "== $(basename "$deb"): $(du -h "$deb" | cut -f1); lintian:"
+lintian --fail-on error "$deb" || { echo "lintian finds errors in $deb" >&2; exit 1; }
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+# What the clean root runs once the package is in, from a folder of its own.
+cat >"$root/check.sh" <<'CHECK'
+set -eu
+mkdir -p /root/elsewhere && cd /root/elsewhere
+test "$(vok-sim --version)" = "vok-sim $1"
+vok-sim run --seed 0 --json > run.json
+grep -q '"seed": *0' run.json
+vok-sim run --seed 0 --png x.png > /dev/null
+test "$(head -c 4 x.png | tail -c 3)" = PNG
+test "$(man -w vok-sim)" = /usr/share/man/man1/vok-sim.1.gz
+set +e
+QT_QPA_PLATFORM=offscreen timeout 5 vok-sim-window > /dev/null 2>&1
+status=$?
+set -e
+test "$status" -eq 124 || { echo "vok-sim-window ended with status $status instead of running" >&2; exit 1; }
+echo "vok-sim $1 works in the clean root: --version, run --json, run --png, man -w, the window"
+CHECK
+
+mirror=http://deb.debian.org/debian
+mmdebstrap --quiet --mode=root --variant=apt --include=man-db --dpkgopt=force-unsafe-io \
+  --setup-hook='mkdir -p "$1/var/cache/apt/archives" && find /var/cache/apt/archives -maxdepth 1 -name "*.deb" -exec cp -l -t "$1/var/cache/apt/archives/" {} + 2>/dev/null || true' \
+  --customize-hook="copy-in $deb $root/check.sh /tmp" \
+  --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/$(basename "$deb") >/dev/null" \
+  --customize-hook="chroot \"\$1\" sh /tmp/check.sh $version" \
+  bookworm "$root/rootfs" \
+  "deb $mirror bookworm main" "deb $mirror bookworm-updates main" "deb http://deb.debian.org/debian-security bookworm-security main"
+echo "== the package installed and ran in a clean Debian 12 root in $((SECONDS - started)) s"
