@@ -97,6 +97,54 @@ TEST_F(BatchCsvFile, RealRunsReadBackToTheBit) {
   EXPECT_GT(means, 0);
 }
 
+// Scripts and spreadsheets read the columns by these names, so the header is written out here
+// in full rather than taken from the program's own column list: a renamed or reordered column
+// must fail a test, not pass it twice.
+TEST(BatchCsvHeader, IsTheFixedListUsersReadColumnsBy) {
+  EXPECT_EQ(CsvHeader(),
+            "seed,"
+            "W_straight,W_right,W_exit,W_spaces,W_capacity,S_straight,S_right,S_exit,S_spaces,S_capacity,"
+            "E_straight,E_right,E_exit,E_spaces,E_capacity,N_straight,N_right,N_exit,N_spaces,N_capacity,"
+            "access_right,access_up,access_left,access_down,"
+            "W_no_gap,W_fall_back,W_catch_up_mean,S_no_gap,S_fall_back,S_catch_up_mean,"
+            "E_no_gap,E_fall_back,E_catch_up_mean,N_no_gap,N_fall_back,N_catch_up_mean,"
+            "W_straight_share,W_right_share,W_exit_share,S_straight_share,S_right_share,S_exit_share,"
+            "E_straight_share,E_right_share,E_exit_share,N_straight_share,N_right_share,N_exit_share\n");
+}
+
+// Under each share's name, that share: the header and the rows agree on which column is which.
+TEST(BatchCsvHeader, EachShareColumnHoldsTheShareItNames) {
+  MixSet mixes = DefaultMixSet();
+  mixes[Approach::W] = {60, 25, 7};
+  mixes[Approach::E] = {10, 80, 5};
+  std::string csv = CsvHeader();
+  AppendCsvRows(csv, 0, PlayBatchRows({mixes, 0, 1, 1}), mixes);
+  const auto fields = [](const std::string& line) {
+    std::vector<std::string> split;
+    for (std::size_t at = 0;; ++at) {
+      const std::size_t comma = line.find(',', at);
+      split.push_back(line.substr(at, comma - at));
+      if (comma == std::string::npos) return split;
+      at = comma;
+    }
+  };
+  const std::size_t newline = csv.find('\n');
+  const std::vector<std::string> names = fields(csv.substr(0, newline));
+  const std::vector<std::string> values = fields(csv.substr(newline + 1, csv.size() - newline - 2));
+  ASSERT_EQ(names.size(), values.size());
+  const struct {
+    const char* column;
+    const char* value;
+  } cases[] = {{"W_straight_share", "60"}, {"W_right_share", "25"}, {"W_exit_share", "7"},
+               {"E_straight_share", "10"}, {"E_right_share", "80"}, {"E_exit_share", "5"},
+               {"N_right_share", "30"},    {"N_exit_share", "20"},  {"seed", "0"}};
+  for (const auto& c : cases) {
+    const auto at = std::find(names.begin(), names.end(), c.column);
+    ASSERT_NE(at, names.end()) << c.column;
+    EXPECT_EQ(values[static_cast<std::size_t>(at - names.begin())], c.value) << c.column;
+  }
+}
+
 // A row every figure of which a run can give: each count at its least, each mean 1.
 FigureRow PlausibleRow() {
   FigureRow row;

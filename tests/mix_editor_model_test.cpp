@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/mix_editor.h"
+#include "sim/mix_text.h"
 
 namespace {
 
@@ -77,6 +78,56 @@ TEST(MixEditorModel, MixFollowingStraightIsWhatTheArrowsReachFromTheStart) {
     EXPECT_EQ(editor.Mix(), MixFollowingStraight(straight)) << straight;
     if (straight != kDefaultMix.Straight) {
       EXPECT_EQ(editor.Nul, std::to_string(FollowStraight(straight).Space)) << straight;
+    }
+  }
+}
+
+// Steps `control` the one way until it stops moving, as a user holding an arrow down.
+void StepUntilItStops(SpinEditValue& control, int by) {
+  for (int steps = 0; steps <= 101; ++steps) {
+    const int before = control.Value();
+    by > 0 ? control.StepUp() : control.StepDown();
+    if (control.Value() == before) return;
+  }
+  ADD_FAILURE() << "an arrow that never stops";
+}
+
+// A mix set at once (as a link sets it) leaves every limit where the arrows would have: Exit
+// stops at 100 - Straight - Right, Right at 100 - Straight, and each at 0 going down.
+TEST(MixEditorModel, AMixSetAtOnceStopsEachArrowAtTheEditorsLimits) {
+  const struct {
+    MovementMix mix;
+    MovementMix exitUp, exitDown, rightUp, rightDown, straightUp, straightDown;
+  } cases[] = {
+      {{60, 20, 13}, {60, 20, 20}, {60, 20, 0}, {60, 40, 0}, {60, 0, 27}, {100, 0, 0}, {0, 50, 33}},
+      {{10, 80, 5}, {10, 80, 10}, {10, 80, 0}, {10, 90, 0}, {10, 0, 60}, {100, 0, 0}, {0, 50, 33}},
+      // Right and Straight at their lower limits already: those arrows down do nothing.
+      {{0, 0, 0}, {0, 0, 100}, {0, 0, 0}, {0, 100, 0}, {0, 0, 0}, {100, 0, 0}, {0, 0, 0}},
+      {{40, 30, 20}, {40, 30, 30}, {40, 30, 0}, {40, 60, 0}, {40, 0, 40}, {100, 0, 0}, {0, 50, 33}},
+      {{100, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 0, 0}, {0, 50, 33}},
+  };
+  for (const auto& c : cases) {
+    const std::string mix = MixText(c.mix);
+    const struct {
+      const char* arrow;
+      SpinEditValue MixEditorModel::*control;
+      int by;
+      MovementMix after;
+    } arrows[] = {{"Exit up", &MixEditorModel::Exit, +1, c.exitUp},
+                  {"Exit down", &MixEditorModel::Exit, -1, c.exitDown},
+                  {"Right up", &MixEditorModel::Right, +1, c.rightUp},
+                  {"Right down", &MixEditorModel::Right, -1, c.rightDown},
+                  {"Strt up", &MixEditorModel::Strt, +1, c.straightUp},
+                  {"Strt down", &MixEditorModel::Strt, -1, c.straightDown}};
+    for (const auto& a : arrows) {
+      MixEditorModel editor;
+      editor.StepTo(c.mix);
+      ASSERT_EQ(editor.Mix(), c.mix) << mix;
+      StepUntilItStops(editor.*a.control, a.by);
+      EXPECT_EQ(editor.Mix(), a.after) << mix << ", " << a.arrow;
+      const MovementMix shown = editor.Mix();
+      EXPECT_EQ(editor.Nul, std::to_string(100 - shown.Straight - shown.Right - shown.Exit))
+          << mix << ", " << a.arrow;
     }
   }
 }

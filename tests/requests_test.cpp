@@ -302,4 +302,36 @@ TEST(Requests, ASweepTakesItsSharesAsTextOrAsAnEvenlySpacedList) {
   EXPECT_THAT(Refusal([&] { ReadSweepRequest(uneven); }).what(), HasSubstr("evenly spaced"));
 }
 
+// The ends of what the limits allow are allowed: a sweep of one share (FROM equal to TO), and
+// the picture of the very frame STOP is pressed in.
+TEST(Requests, TakeTheEndsOfWhatTheyAllow) {
+  EXPECT_EQ(ReadSweepRequest(Text({{"approach", {"W"}}, {"straight", {"20:20:1"}}})).shares.Shares(),
+            (std::vector<int>{20}));
+  EXPECT_EQ(ReadSweepRequest(Text({{"approach", {"W"}}, {"straight", {"100:100:5"}}})).shares.Shares(),
+            (std::vector<int>{100}));
+  const RunRequest stopped = ReadRunRequest(Text({{"stop_at_frame", {"600"}}, {"frame", {"600"}}}),
+                                            RunAsked::Picture, ManualClock());
+  EXPECT_EQ(stopped.frames, (std::vector<int>{600}));
+  EXPECT_EQ(stopped.stopAtFrame, 600);
+}
+
+// No threads would play no run and never end: every study refuses them, by name.
+TEST(Requests, RefuseNoThreads) {
+  const std::function<void()> reads[] = {
+      [] {
+        ReadBatchRequest(Text({{"runs", {"10"}}, {"threads", {"0"}}}));
+      },
+      [] {
+        ReadSweepRequest(Text({{"approach", {"W"}}, {"threads", {"0"}}}));
+      },
+      [] {
+        ReadCompareRequest(Text({{"b", {"W=60/20/13"}}, {"threads", {"0"}}}));
+      },
+      [] {
+        ReadPlanRequest(Text({{"relative", {"5"}}, {"threads", {"0"}}}));
+      },
+  };
+  for (const auto& read : reads) EXPECT_EQ(Refusal(read).Parameter(), "threads");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // What vok-sim writes, checked on the real program: files written whole or not at all, paths
 // checked before the work, standard output checked, interruptions cleaned up.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -312,6 +313,64 @@ TEST_F(VokSimOutput, TheSameInodeOnTwoFilesystemsIsTwoFiles) {
   const int unmounted = ::system(("umount " + first + " " + second).c_str());
   EXPECT_EQ(unmounted, 0);
   if (a.st_ino != b.st_ino) GTEST_SKIP() << "the two files did not get the same inode number";
+}
+
+// A picture, a video or a table is data: made readable as the umask allows and never
+// executable, whichever option writes it. Each command writes all its files at once, so each
+// option's file is made once under each umask.
+TEST_F(VokSimOutput, EveryFileWrittenHasTheModeTheUmaskLeavesOfReadAndWrite) {
+  const auto commands = [this](const std::string& u) -> std::vector<Args> {
+    const auto at = [&](const char* name) { return (folder_ / (u + "-" + name)).string(); };
+    return {
+        {"run", "--seed", "0", "--stop-at-frame", "200", "--png", at("results.png")},
+        {"run", "--seed", "0", "--stop-at-frame", "200", "--frame", "3", "--png", at("frame.png")},
+        {"run", "--seed", "0", "--stop-at-frame", "200", "--every", "100", "--hold", "0", "--video",
+         at("run.gif")},
+        {"run", "--seed", "0", "--stop-at-frame", "200", "--every", "100", "--hold", "0", "--video",
+         at("run.mp4")},
+        {"batch", "--runs", "20", "--seed", "1", "--csv", at("batch.csv"), "--plot", at("batch.png")},
+        {"sweep", "--approach", "W", "--straight", "0:100:50", "--runs", "5", "--seed", "1", "--csv",
+         at("sweep.csv"), "--plot", at("sweep.png")},
+        {"compare", "--runs", "10", "--seed", "1", "--b", "W=60/20/13", "--csv", at("compare.csv"), "--plot",
+         at("compare.png")},
+    };
+  };
+  const struct {
+    mode_t umask;
+    mode_t expected;
+  } umasks[] = {{022, 0644}, {077, 0600}};
+  const mode_t before = ::umask(022);
+  for (const auto& u : umasks) {
+    const std::string name = fmt::format("{:03o}", u.umask);
+    ::umask(u.umask);  // the program inherits it
+    for (const Args& args : commands(name)) EXPECT_EQ(RunProgram(args), 0) << args[0] << ": " << err_;
+  }
+  ::umask(before);
+  std::size_t files = 0;
+  for (const auto& u : umasks) {
+    const std::string prefix = fmt::format("{:03o}-", u.umask);
+    for (const std::string& name : Names()) {
+      if (!name.starts_with(prefix)) continue;
+      ++files;
+      struct stat made {};
+      ASSERT_EQ(::stat(PathOf(name.c_str()).c_str(), &made), 0) << name;
+      EXPECT_EQ(made.st_mode & 07777, u.expected) << fmt::format("{}: {:04o}", name, made.st_mode & 07777);
+    }
+  }
+  EXPECT_EQ(files, 2u * 10u) << "every option's file, under each umask";
+}
+
+// A file that is there already keeps the mode its owner gave it, whatever the umask.
+TEST_F(VokSimOutput, AReplacedFileKeepsItsMode) {
+  WriteText("runs.csv", "earlier");
+  ASSERT_EQ(::chmod(PathOf("runs.csv").c_str(), 0640), 0);
+  const mode_t before = ::umask(077);
+  EXPECT_EQ(RunProgram({"batch", "--runs", "5", "--seed", "1", "--csv", PathOf("runs.csv")}), 0) << err_;
+  ::umask(before);
+  struct stat replaced {};
+  ASSERT_EQ(::stat(PathOf("runs.csv").c_str(), &replaced), 0);
+  EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+  EXPECT_THAT(ReadFile(PathOf("runs.csv")), testing::StartsWith("seed,"));
 }
 
 }  // namespace

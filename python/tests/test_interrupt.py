@@ -115,3 +115,45 @@ def test_a_progress_bar_shows_the_runs_and_changes_nothing(capsys, call):
         assert "20000/20000" in bar
     else:
         assert same_numbers(quiet, shown)
+
+
+class _BarStandIn:
+    """Stands in for tqdm's bar: keeps the total it is made with and where updates take it."""
+
+    made = []
+
+    def __init__(self, total=None, **_):
+        self.total, self.n, self.closed = total, 0, False
+        _BarStandIn.made.append(self)
+
+    def update(self, by):
+        self.n += by
+
+    def close(self):
+        self.closed = True
+
+
+# (call, the total its bar must be given): every run the call plays, over all shares of a sweep;
+# none for a plan, which cannot know its runs beforehand.
+PROGRESS_TOTALS = {
+    "batch": (lambda: vok_sim.batch(1500, seed=3, progress=True), 1500),
+    "sweep of three shares": (lambda: vok_sim.sweep("S", [30, 60, 90], runs=700, seed=3, progress=True), 2100),
+    "sweep of one share": (lambda: vok_sim.sweep("W", [50], runs=900, seed=3, progress=True), 900),
+    "compare": (lambda: vok_sim.compare(b={"W": (60, 20, 13)}, runs=1200, seed=3, progress=True), 1200),
+    "plan": (lambda: vok_sim.plan(relative=0.5, seed=3, progress=True), None),
+}
+
+
+@pytest.mark.parametrize("name", list(PROGRESS_TOTALS))
+def test_a_progress_bar_is_given_every_run_as_its_total_and_ends_full(monkeypatch, name):
+    call, total = PROGRESS_TOTALS[name]
+    stand_in = type(sys)("tqdm")
+    stand_in.tqdm = _BarStandIn
+    monkeypatch.setitem(sys.modules, "tqdm", stand_in)
+    _BarStandIn.made = []
+    result = call()
+    assert len(_BarStandIn.made) == 1, "one bar for the call"
+    bar = _BarStandIn.made[0]
+    assert bar.total == total
+    assert bar.closed
+    assert bar.n == (total if total is not None else result["runs"]), "the bar ends where the runs end"

@@ -55,6 +55,29 @@ def test_a_batch_is_the_commands_csv(cli, tmp_path):
     assert arrays["W_capacity"].dtype == np.int32 and arrays["seed"].dtype == np.int64
 
 
+# Written out, not read from the module: notebooks index the arrays by these names.
+BATCH_COLUMNS = (
+    "seed "
+    "W_straight W_right W_exit W_spaces W_capacity S_straight S_right S_exit S_spaces S_capacity "
+    "E_straight E_right E_exit E_spaces E_capacity N_straight N_right N_exit N_spaces N_capacity "
+    "access_right access_up access_left access_down "
+    "W_no_gap W_fall_back W_catch_up_mean S_no_gap S_fall_back S_catch_up_mean "
+    "E_no_gap E_fall_back E_catch_up_mean N_no_gap N_fall_back N_catch_up_mean "
+    "W_straight_share W_right_share W_exit_share S_straight_share S_right_share S_exit_share "
+    "E_straight_share E_right_share E_exit_share N_straight_share N_right_share N_exit_share"
+).split()
+
+
+def test_a_batch_names_its_arrays_as_the_csv_names_its_columns():
+    arrays = vok_sim.batch(2, 7, mixes={"W": (60, 25, 7), "E": (10, 80, 5)})
+    assert list(arrays) == BATCH_COLUMNS
+    shares = {name: int(values[0]) for name, values in arrays.items() if name.endswith("_share")}
+    assert shares == {"W_straight_share": 60, "W_right_share": 25, "W_exit_share": 7,
+                      "S_straight_share": 40, "S_right_share": 30, "S_exit_share": 20,
+                      "E_straight_share": 10, "E_right_share": 80, "E_exit_share": 5,
+                      "N_straight_share": 40, "N_right_share": 30, "N_exit_share": 20}
+
+
 def test_threads_do_not_change_a_batch():
     one, two = vok_sim.batch(5000, 3, threads=1), vok_sim.batch(5000, 3, threads=2)
     for name in one:
