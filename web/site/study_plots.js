@@ -105,18 +105,26 @@ function rowDomain(row) {
   return [Math.min(...edges.map((e) => e[0])), Math.max(...edges.map((e) => e[1]))];
 }
 
-// A bin's edge as text, without the last bits that adding up widths leaves.
-const edge = (x) => String(Number(x.toPrecision(12)));
+// A number as text, without the last bits that adding up widths leaves.
+const shown = (x) => String(Number(x.toPrecision(12)));
+
+// Where a bin is: a whole-number figure's bins are centred on its values, so its centre (and
+// the half-width either side, when it holds several values); a mean's, its range.
+function binText(bin, width, whole) {
+  if (!whole) return `${shown(bin.x1)} to ${shown(bin.x2)}`;
+  const centre = shown(bin.x1 + width / 2);
+  return width > 1 ? `${centre} ± ${shown(width / 2)}` : centre;
+}
 
 function histogramPanel(figure, stats, domain, most, width) {
   const { bins } = figure;
   const data = figure.runs.map((runs, i) => ({
     x1: bins.start + i * bins.width, x2: bins.start + (i + 1) * bins.width, runs,
-  }));
+  })).filter((bin) => bin.runs > 0);
   const marks = [
     window.Plot.rectY(data, {
       x1: 'x1', x2: 'x2', y: 'runs', fill: '#4f7fb0', inset: bins.count > 40 ? 0 : 0.5,
-      title: (d) => `${edge(d.x1)} to ${edge(d.x2)}: ${d.runs} runs`,
+      title: (d) => `${binText(d, bins.width, figure.whole)}: ${d.runs} runs`,
     }),
     window.Plot.ruleY([0]),
   ];
