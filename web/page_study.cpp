@@ -116,7 +116,9 @@ class SweepStudy : public OneRoundStudy {
 
 class CompareStudy : public OneRoundStudy {
  public:
-  explicit CompareStudy(const CompareRequest& request) : request_(request), csv_(PairedCsvHeader()) {}
+  CompareStudy(const CompareRequest& request, bool keepRows) : request_(request) {
+    if (keepRows) csv_ = PairedCsvHeader();
+  }
 
   const char* Name() const override { return "compare"; }
   std::vector<MixSet> Scenarios() const override { return {request_.a, request_.b}; }
@@ -135,7 +137,8 @@ class CompareStudy : public OneRoundStudy {
       paired.push_back(scenarioRows[i]);
       paired.push_back(scenarioRows[seeds + i]);
     }
-    AppendPairedCsvRows(csv_, request_.firstSeed + static_cast<std::uint32_t>(totals_.runs), paired);
+    if (csv_)
+      AppendPairedCsvRows(*csv_, request_.firstSeed + static_cast<std::uint32_t>(totals_.runs), paired);
     totals_.Add(paired);
   }
 
@@ -154,7 +157,7 @@ class CompareStudy : public OneRoundStudy {
 
   CompareRequest request_;
   ComparisonTotals totals_;
-  std::string csv_;
+  std::optional<std::string> csv_;  // kept only where asked: writing it takes the fold's time
 };
 
 class PlanStudy : public PageStudy {
@@ -199,7 +202,7 @@ std::unique_ptr<PageStudy> MakePageStudy(const std::string& study, const Argumen
                                          bool keepRows) {
   if (study == "batch") return std::make_unique<BatchStudy>(ReadBatchRequest(arguments).Plan(), keepRows);
   if (study == "sweep") return std::make_unique<SweepStudy>(ReadSweepRequest(arguments));
-  if (study == "compare") return std::make_unique<CompareStudy>(ReadCompareRequest(arguments));
+  if (study == "compare") return std::make_unique<CompareStudy>(ReadCompareRequest(arguments), keepRows);
   if (study == "plan") return std::make_unique<PlanStudy>(ReadPlanRequest(arguments));
   throw InputError("study", fmt::format("must be batch, sweep, compare or plan, got {}", study));
 }

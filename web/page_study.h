@@ -49,6 +49,6 @@ class PageStudy {
 // The parameters of the study named `study`: "batch", "sweep", "compare" or "plan".
 const Parameters& StudyParameters(const std::string& study);
 
-// That study with what `arguments` ask. `keepRows`: a batch also counts histograms and
-// writes its CSV as it goes.
+// That study with what `arguments` ask. `keepRows`: a batch also counts histograms, and a
+// batch or a comparison writes its CSV as it goes.
 std::unique_ptr<PageStudy> MakePageStudy(const std::string& study, const Arguments& arguments, bool keepRows);
