@@ -72,6 +72,9 @@ def test_every_file_is_where_it_belongs(prefix):
     files = installed(prefix)
     python = {name for name in files if name.startswith(f"{python_site()}/vok_sim/")}
     assert files - python == PROGRAM_FILES
+    if not (BUILD / "python").is_dir():  # the sanitized build has no Python module to install
+        assert not python, sorted(python)
+        return
     names = {pathlib.PurePath(name).name for name in python}
     for part in ("__init__.py", "_core.pyi", "py.typed", "_figure_types.py", "vok-sim-media.so"):
         assert part in names, sorted(names)
