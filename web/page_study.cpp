@@ -61,6 +61,7 @@ class BatchStudy : public OneRoundStudy {
 
   Json Report() const override { return BatchSummaryJson(totals_, plan_.firstSeed, plan_.mixes); }
   std::string ReportText() const override { return BatchSummaryText(totals_, plan_.firstSeed, plan_.mixes); }
+  bool HasCsv() const override { return keepRows_; }
   std::optional<std::string> Csv() const override {
     return keepRows_ ? std::optional<std::string>(csv_) : std::nullopt;
   }
@@ -103,6 +104,7 @@ class SweepStudy : public OneRoundStudy {
 
   Json Report() const override { return SweepJson(plan_, points_); }
   std::string ReportText() const override { return SweepText(plan_, points_); }
+  bool HasCsv() const override { return true; }
   std::optional<std::string> Csv() const override { return SweepCsv(plan_, points_); }
   Json Plot() const override { return SweepPlotJson(plan_, points_); }
 
@@ -145,6 +147,7 @@ class CompareStudy : public OneRoundStudy {
   Json Report() const override { return CompareJson(totals_, request_.firstSeed, request_.confidence); }
   std::string ReportText() const override { return CompareText(totals_, request_.confidence, Heading()); }
   Json Plot() const override { return ComparePlotJson(totals_, request_.confidence, Heading()); }
+  bool HasCsv() const override { return csv_.has_value(); }
   std::optional<std::string> Csv() const override { return csv_; }
 
  protected:

@@ -40,6 +40,8 @@ class PageStudy {
   virtual std::string ReportText() const = 0;
   // The CSV `vok-sim <study> --csv` writes, where it writes one.
   virtual std::optional<std::string> Csv() const { return std::nullopt; }
+  // Whether it has one, without writing it out (a batch's may be many megabytes).
+  virtual bool HasCsv() const { return false; }
   // What the study's plot draws (web/study_plot_json.h); a batch's is its histograms.
   virtual nlohmann::ordered_json Plot() const { return nullptr; }
   // The batch's histograms (study/histogram_json.h), for the studies that count them.

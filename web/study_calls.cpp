@@ -106,13 +106,10 @@ std::string StudyNextCall(const GivenValue&, KeySpelling&) {
 std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   const PageStudy& study = StudyBegun();
   const Json result = study.Report();
-  return Json{{"study", study.Name()},
-              {"result", result},
-              {"result_json", result.dump() + "\n"},
-              {"text", study.ReportText()},
-              {"has_csv", study.Csv().has_value()},
-              {"plot", study.Plot()},
-              {"histograms", study.Histograms()}}
+  return Json{
+      {"study", study.Name()},           {"result", result},          {"result_json", result.dump() + "\n"},
+      {"text", study.ReportText()},      {"has_csv", study.HasCsv()}, {"plot", study.Plot()},
+      {"histograms", study.Histograms()}}
       .dump();
 }
 
