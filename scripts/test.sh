@@ -23,7 +23,8 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   runtime_made=$XDG_RUNTIME_DIR
 fi
 
-heading() { printf '\n== %s\n' "$1"; }
+# Each heading says how far into the run it starts, so a slow stage shows in the log.
+heading() { printf '\n== %s (%d min %02d s in)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 heading "Release build"
 cmake --preset release >/dev/null
@@ -38,24 +39,25 @@ bash scripts/test-package.sh
 
 heading "The page: built with emscripten, checked against vok-sim in Chromium, Firefox ESR and WebKitGTK (pytest tests/web)"
 bash scripts/build-web.sh build/web
-# WebKit's driver takes about a second for every action, so its run of the page's tests goes
-# on beside the rest (the sanitized build and tests keep the processors busy meanwhile) and is
-# reported at the end. The tables of passed tests, engine by test file, come again there too.
 page_tables=$(mktemp -d)
+VOK_WEB_TABLE="$page_tables/others.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
+  --engine chromium,firefox
+
+# WebKit's run of the page's tests, the longest of the three, goes on beside the sanitized
+# build and tests and is reported at the end; the tables of passed tests, engine by test file,
+# come again there too. (Beside the other two engines' runs it made all three slower: the
+# pages' studies keep every processor busy.)
+heading "Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer), with the page's tests in WebKitGTK beside it"
 webkit_log="$page_tables/webkit.log"
 VOK_WEB_TABLE="$page_tables/webkit.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
   --engine webkit >"$webkit_log" 2>&1 &
 webkit_run=$!
-VOK_WEB_TABLE="$page_tables/others.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
-  --engine chromium,firefox
-
-heading "Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 heading "Sanitized tests (ctest)"
 ctest --preset sanitize
 
-heading "The page in WebKitGTK (pytest tests/web --engine webkit, run beside the sanitized tests)"
+heading "The page in WebKitGTK (pytest tests/web --engine webkit, run beside the sanitized build and tests)"
 webkit_status=0
 wait "$webkit_run" || webkit_status=$?
 webkit_run=""
@@ -63,4 +65,7 @@ cat "$webkit_log"
 
 heading "The page's tests by engine"
 cat "$page_tables/others.table" "$page_tables/webkit.table" 2>/dev/null || true
+if ((webkit_status == 0)); then
+  heading "Every test passed"
+fi
 exit "$webkit_status"

@@ -236,9 +236,11 @@ class WebKit(SeleniumEngine):
         super().__init__(webdriver.Remote(command_executor=url, options=options))
 
     def set_viewport(self, width, height):
-        # Only the window can be sized; its toolbar takes what it takes, so size, measure, correct.
+        # Only the window can be sized; its toolbar takes what it takes, so size it by what the
+        # toolbar takes now, then measure and correct should that change.
         wanted = [width, height]
-        window = list(wanted)
+        toolbar = self.execute("return [outerWidth - innerWidth, outerHeight - innerHeight];")
+        window = [wanted[0] + toolbar[0], wanted[1] + toolbar[1]]
         for _ in range(3):
             self.driver.set_window_rect(width=window[0], height=window[1])
             inner = self.execute_async(

@@ -61,6 +61,29 @@ def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
     assert page.js("return window.workersMade;") == cores["usable"]
 
 
+# A machine as its scheduler shares it: `cores` cores, `load` other busy threads, every thread an
+# equal share. n probe workers then count T(n) = n while n + load <= cores, else cores * n / (n + load).
+MODEL_SPEED_UP = """
+const [said, cores, load] = arguments;
+const counted = (n) => (n + load <= cores ? n : cores * n / (n + load));
+const { usableOf } = await import('./usable_cores.js');
+return await usableOf(said, async (n) => counted(n) / counted(1));
+"""
+
+
+@pytest.mark.parametrize("said, cores, load, usable", [
+    (4, 2, 0, 2),    # WebKit on a quiet 2-core machine
+    (2, 2, 0, 2), (4, 4, 0, 4), (6, 6, 0, 6), (16, 16, 0, 16),
+    (4, 3, 0, 3), (8, 5, 0, 5),
+    (4, 2, 4, 2), (4, 2, 6, 2),  # busy with other work, as beside a build: no more than the cores
+    (4, 2, 1, 1),    # a little busy: fewer, never more
+    (16, 12, 0, 8),  # past 8 the probes double, so a browser's lie there costs a few cores
+])
+def test_usable_cores_are_those_that_keep_their_speed(page, said, cores, load, usable):
+    page.open()
+    assert page.call(MODEL_SPEED_UP, said, cores, load) == usable
+
+
 def study_status(page):
     """The panel's status once its study is over: "done: ...", "failed" or "cancelled"."""
     return page.call(
