@@ -40,14 +40,24 @@ def pytest_configure(config):
 
 
 def pytest_generate_tests(metafunc):
-    # Session-scoped: pytest orders the tests by engine, so one browser runs at a time.
+    # Session-scoped, so that one browser serves all of its engine's tests.
     if "engine" in metafunc.fixturenames:
         metafunc.parametrize("engine", metafunc.config.vok_engines, scope="session")
 
 
+def engine_of(item):
+    return getattr(item, "callspec", None) and item.callspec.params.get("engine")
+
+
+@pytest.hookimpl(trylast=True)
 def pytest_collection_modifyitems(config, items):
+    # Each engine's tests together, in the order the engines were asked for. pytest would
+    # interleave them wherever a test has parameters of its own, and at every change of engine
+    # it ends one browser and starts the other: most of the time of a run of two engines.
+    order = {engine: index for index, engine in enumerate(config.vok_engines)}
+    items.sort(key=lambda item: order.get(engine_of(item), -1))
     for item in items:
-        engine = getattr(item, "callspec", None) and item.callspec.params.get("engine")
+        engine = engine_of(item)
         for mark in item.iter_markers("engine_fault"):
             unknown = set(mark.args) - set(page_driver.ENGINES)
             if unknown or not mark.kwargs.get("reason"):
