@@ -6,14 +6,17 @@ import pytest
 
 LAST_SEED = 4294967295
 
-# Counts the study's workers the page makes (not the short-lived ones that measure the cores).
+# Counts the study's workers the page makes, and apart from them the short-lived ones that
+# measure the cores.
 COUNT_STUDY_WORKERS = """
 window.workersMade = 0;
+window.probesMade = 0;
 const Made = window.Worker;
 window.Worker = class extends Made {
   constructor(url, ...rest) {
     super(url, ...rest);
     if (String(url).includes('study_worker')) window.workersMade += 1;
+    if (String(url).includes('cores_probe')) window.probesMade += 1;
   }
 };
 """
@@ -47,27 +50,143 @@ def test_script_batch_plays_on_no_more_workers_than_its_threads(page, vok_sim):
     page.js(COUNT_STUDY_WORKERS)
     assert page.batch(300, 11, {"E": [10, 80, 5]}, threads=1) == vok_sim.batch_json(300, 11, {"E": "10/80/5"})
     assert page.js("return window.workersMade;") == 1
+    assert page.js("return window.probesMade;") == 0, "a study of one thread measured the cores"
 
 
 def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
     # The library's default is the machine's cores, which the module must count as the browser does ...
     page.open()
     page.js(COUNT_STUDY_WORKERS)
-    assert page.batch(300, 11) == vok_sim.batch_json(300, 11)
-    # ... but no more than the browser really runs at once, which the page measures and names.
-    cores = page.call("return (await window.vokSim.status()).study_cores;")
-    assert 1 <= cores["usable"] <= cores["said"] == page.js("return navigator.hardwareConcurrency;")
-    assert cores["usable"] <= os.cpu_count(), f"more workers than this machine has cores: {cores}"
-    assert page.js("return window.workersMade;") == cores["usable"]
+    machine_cores = len(os.sched_getaffinity(0))  # the cores this test and its browser may run on
+    measured, measures = [], 0
+    for seed in (11, 12, 13, 14):
+        assert page.batch(300, seed) == vok_sim.batch_json(300, seed)
+        # ... but no more than the browser really runs at once, which the page measures and names:
+        # again at the next study while it is fewer than the browser says (three times at most),
+        # keeping the most.
+        cores = page.call("return (await window.vokSim.status()).study_cores;")
+        assert 1 <= cores["usable"] <= cores["said"] == page.js("return navigator.hardwareConcurrency;")
+        assert cores["usable"] <= machine_cores, f"more workers than this machine has cores: {cores}"
+        assert page.js("return window.workersMade;") == cores["usable"]
+        measures_before, measures = measures, page.js("return window.probesMade;") / cores["said"]
+        should_measure = not measured or (measured[-1] < cores["said"] and measures_before < 3)
+        assert measures == measures_before + should_measure, f"measures after {measured}: {measures}"
+        measured.append(cores["usable"])
+    assert measured == sorted(measured), f"a later measure lost cores: {measured}"
+
+
+def test_a_browser_that_says_more_cores_is_measured_again_three_times_at_most(page, vok_sim):
+    # As WebKit says 4 on 2 cores: each of the next studies measures again, until three have.
+    page.open()
+    page.js(COUNT_STUDY_WORKERS)
+    machine_cores = len(os.sched_getaffinity(0))
+    said = machine_cores + 3
+    page.js("Object.defineProperty(navigator, 'hardwareConcurrency', {get: () => arguments[0]});", said)
+    for studies, seed in enumerate((21, 22, 23, 24), start=1):
+        assert page.batch(200, seed, threads=said) == vok_sim.batch_json(200, seed)
+        cores = page.call("return (await window.vokSim.status()).study_cores;")
+        assert cores["said"] == said and cores["usable"] <= machine_cores, cores
+        assert page.js("return window.probesMade;") == said * min(studies, 3)
+
+
+# Probe workers on a machine that changes between measures: at the k-th measure of the cores it
+# has arguments[0][k] free cores, on which n probe workers at once each run (and count) for
+# min(1, cores / n) of the time. The page's other workers are real.
+FAKE_MACHINE = """
+const [coresByMeasure, said] = arguments;
+Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => said });
+let made = 0;
+const asked = [];  // the probes asked to count at once: the page asks them all in one go
+class Probe {
+  constructor() { this.measure = Math.floor(made++ / said); }
+  postMessage({ from, until }) {
+    if (asked.length === 0) setTimeout(() => this.answer(asked.splice(0), until - from), 0);
+    asked.push(this);
+  }
+  answer(together, milliseconds) {
+    for (const probe of together) {
+      const cores = coresByMeasure[Math.min(probe.measure, coresByMeasure.length - 1)];
+      const ran = milliseconds * Math.min(1, cores / together.length);
+      probe.onmessage({ data: { loops: Math.round(1000 * ran), ran } });
+    }
+  }
+  terminate() {}
+}
+const Real = window.Worker;
+window.Worker = function (url, ...rest) {
+  return String(url).includes('cores_probe') ? new Probe() : new Real(url, ...rest);
+};
+"""
+
+
+def test_the_most_cores_any_measure_saw_are_kept(page, vok_sim):
+    page.open()
+    page.js(FAKE_MACHINE, [2, 1, 3], 4)
+    page.js(COUNT_STUDY_WORKERS)
+    for seed, usable in ((31, 2), (32, 2), (33, 3), (34, 3)):
+        assert page.batch(200, seed, threads=4) == vok_sim.batch_json(200, seed)
+        assert page.call("return (await window.vokSim.status()).study_cores;") == {"said": 4, "usable": usable}
+        assert page.js("return window.workersMade;") == usable
+
+
+# A probe worker with a clock of its own: it moves `tick` ms at a time, as a browser rounds it
+# (the ticks' values differing in their last bits), and stops for `pause` ms at 20 and at 40 ms
+# in, as when the system gives the core to another thread. The probe counts from 0 to 60 ms.
+PROBE_ON_A_CLOCK = """
+const [tick, pause] = arguments;
+const probe = new URL('cores_probe.js', location.href).href;
+const script = `
+  let t = 0;
+  const pauses = [20, 40];
+  Object.defineProperty(performance, 'timeOrigin', { value: 0 });
+  performance.now = () => {
+    t += 0.002;
+    if (pauses.length && t >= pauses[0]) {
+      pauses.shift();
+      t += ${pause};
+    }
+    return Math.floor(t / ${tick}) * ${tick};
+  };
+  importScripts('${probe}');`;
+const worker = new Worker(URL.createObjectURL(new Blob([script], { type: 'text/javascript' })));
+try {
+  return await new Promise((resolve, reject) => {
+    worker.onmessage = (event) => resolve(event.data);
+    worker.onerror = (event) => reject(new Error(event.message || 'the probe failed'));
+    worker.postMessage({ from: 0, until: 60 });
+  });
+} finally {
+  worker.terminate();
+}
+"""
+
+
+@pytest.mark.parametrize("tick, pause", [(0.1, 4), (1, 4), (1, 9)])
+def test_a_probe_worker_counts_the_time_it_ran_and_not_its_pauses(page, tick, pause):
+    page.open()
+    count = page.call(PROBE_ON_A_CLOCK, tick, pause)
+    assert count["loops"] > 0
+    assert abs(count["ran"] - (60 - 2 * pause)) <= 2 * tick, count
 
 
 # A machine as its scheduler shares it: `cores` cores, `load` other busy threads, every thread an
-# equal share. n probe workers then count T(n) = n while n + load <= cores, else cores * n / (n + load).
+# equal share. n probe workers then count T(n) = n while n + load <= cores, else cores * n / (n + load),
+# and T(n) is also the cores they run on at once. A list of loads is the load at each count in
+# turn, the one worker alone first: other work that comes and goes during the probe.
 MODEL_SPEED_UP = """
 const [said, cores, load] = arguments;
-const counted = (n) => (n + load <= cores ? n : cores * n / (n + load));
+const loads = Array.isArray(load) ? load : [load];
+let count = 0;
+const counted = (n) => {
+  const others = loads[Math.min(count++, loads.length - 1)];
+  return n + others <= cores ? n : cores * n / (n + others);
+};
 const { usableOf } = await import('./usable_cores.js');
-return await usableOf(said, async (n) => counted(n) / counted(1));
+const alone = counted(1);
+return await usableOf(said, async (n) => {
+  const together = counted(n);
+  return { speedUp: together / alone, cores: together };
+});
 """
 
 
@@ -75,8 +194,12 @@ return await usableOf(said, async (n) => counted(n) / counted(1));
     (4, 2, 0, 2),    # WebKit on a quiet 2-core machine
     (2, 2, 0, 2), (4, 4, 0, 4), (6, 6, 0, 6), (16, 16, 0, 16),
     (4, 3, 0, 3), (8, 5, 0, 5),
-    (4, 2, 4, 2), (4, 2, 6, 2),  # busy with other work, as beside a build: no more than the cores
+    (4, 2, 4, 1), (4, 2, 6, 1),  # busy with other work, as beside a build: what is left of the cores
     (4, 2, 1, 1),    # a little busy: fewer, never more
+    (8, 8, 2, 6),
+    # Work that ends during the probe, so that one worker alone met more of it than n did later:
+    # their counts alone would give 3 and 4 workers on 2 cores.
+    (4, 2, [6, 1, 0], 2), (4, 2, [4, 2, 1, 0], 1),
     (16, 12, 0, 8),  # past 8 the probes double, so a browser's lie there costs a few cores
 ])
 def test_usable_cores_are_those_that_keep_their_speed(page, said, cores, load, usable):

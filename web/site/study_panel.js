@@ -218,10 +218,9 @@ export class StudyPanel {
   progress(done, total, workers) {
     const cores = this.pool.cores;
     this.workersText = `${workers} worker${workers === 1 ? '' : 's'}`;
-    if (cores) {
-      $('study-workers').textContent = `${this.workersText}: the browser says ${cores.said} ` +
-          `core${cores.said === 1 ? '' : 's'}, ${cores.usable} run at once`;
-    }
+    $('study-workers').textContent = cores === null ? this.workersText :
+        `${this.workersText}: the browser says ${cores.said} core${cores.said === 1 ? '' : 's'}, ` +
+        `${cores.usable} run at once`;
     const bar = $('study-progress');
     if (total) {
       bar.max = total;

@@ -19,6 +19,7 @@ import { usableCores } from './usable_cores.js';
 const BLOCK_RUNS = 2048;        // most runs a worker plays in one go
 const BLOCKS_IN_HAND = 2;         // blocks a worker holds: the one it plays and the next
 const BLOCKS_AHEAD_PER_WORKER = 4;
+const MOST_MEASURES = 3;          // of the cores, by one page: each keeps the cores busy ~0.3 s
 
 export class StudyPool {
   // `calls` is the page's ModuleCalls (its module folds the study).
@@ -27,7 +28,8 @@ export class StudyPool {
     this.workerUrl = workerUrl;
     this.workers = [];   // kept between studies: starting a module in a worker takes a moment
     this.job = null;     // the study that runs now
-    this.cores = null;   // {said, usable}: the cores the browser says and really gives, once measured
+    this.cores = null;   // {said, usable}: the cores the browser says, and the most seen to run at once
+    this.measures = 0;   // of the cores so far
   }
 
   // Plays the study `study` with `options` (as the script gave them, or as text where `syntax`
@@ -54,13 +56,28 @@ export class StudyPool {
     // A worker for each of the study's threads (by default the machine's cores), but never
     // more than the cores the browser really gives: each holds a module of its own, and more
     // would only wait.
-    if (this.cores === null) this.cores = await usableCores();
+    await this.measureCores(job.plan.threads);
     if (this.job !== job) return;
-    job.workerCount = Math.max(1, Math.min(job.plan.threads, this.cores.usable));
+    const usable = this.cores === null ? 1 : this.cores.usable;
+    job.workerCount = Math.max(1, Math.min(job.plan.threads, usable));
     job.onProgress(0, job.plan.total_runs, job.workerCount);
     await this.ensureWorkers(job.workerCount);
     if (this.job !== job) return;
     this.nextRound(job);
+  }
+
+  // A measure of the cores is never more than there are, but other work at that moment makes it
+  // fewer: the page's own module is still being compiled for a second or two after it loads, when
+  // a link's study starts. So while it is fewer than the browser says, the next study that could
+  // use more workers measures again, a few times at most, and the most seen is kept. A study of
+  // one thread needs no measure.
+  async measureCores(threads) {
+    const known = this.cores;
+    if (threads <= (known === null ? 1 : known.usable)) return;
+    if (known !== null && (known.usable >= known.said || this.measures >= MOST_MEASURES)) return;
+    this.measures += 1;
+    const measured = await usableCores();
+    if (known === null || measured.usable > known.usable) this.cores = measured;
   }
 
   // The module's next round of seeds, or the study's end.
