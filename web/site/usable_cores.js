@@ -1,7 +1,7 @@
 // How many of the page's workers really run at once.
 //
 // navigator.hardwareConcurrency is what the browser says, and it may say more than it gives:
-// WebKit says 4 on a 2-core machine. So the page measures once, with probe workers that count
+// WebKit says 4 on a 2-core machine. So the page measures, with probe workers that count
 // loops of plain arithmetic: one alone, then 2, 3, ... of them at once over the same moments.
 // While every worker has a core of its own, n workers count about n times what one counted
 // alone; once they share cores, the count stops growing, and the last n before that is the answer.
@@ -12,7 +12,8 @@
 // the count grow past the cores. So each worker also says how long it was seen running (its
 // clock moved by one tick at a time), and a step to n counts only where the n workers ran on more
 // than n - 1 cores at once on average, which fewer than n cores cannot give, whatever the load.
-// With load the answer may then be fewer than the cores, never more.
+// With load the answer may then be fewer than the cores, never more. (A clock coarser than the
+// system's time slices could hide pauses; the counts still bound the answer there, as before.)
 
 const SPIN_MS = 60;
 const WARM_UP_MS = 30;  // lets each worker's script engine compile the loop before it is timed
