@@ -5,6 +5,7 @@ import os
 import pytest
 
 LAST_SEED = 4294967295
+MACHINE_CORES = len(os.sched_getaffinity(0))  # the cores these tests and their browser may run on
 
 # Counts the study's workers the page makes, and apart from them the short-lived ones that
 # measure the cores.
@@ -20,6 +21,11 @@ window.Worker = class extends Made {
   }
 };
 """
+
+
+def study_cores(page):
+    """{said, usable}: the cores the browser says, and those the page's studies use."""
+    return page.call("return (await window.vokSim.status()).study_cores;")
 
 
 @pytest.mark.parametrize("runs, seed, mixes", [
@@ -57,16 +63,15 @@ def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
     # The library's default is the machine's cores, which the module must count as the browser does ...
     page.open()
     page.js(COUNT_STUDY_WORKERS)
-    machine_cores = len(os.sched_getaffinity(0))  # the cores this test and its browser may run on
     measured, measures = [], 0
     for seed in (11, 12, 13, 14):
         assert page.batch(300, seed) == vok_sim.batch_json(300, seed)
         # ... but no more than the browser really runs at once, which the page measures and names:
         # again at the next study while it is fewer than the browser says (three times at most),
         # keeping the most.
-        cores = page.call("return (await window.vokSim.status()).study_cores;")
+        cores = study_cores(page)
         assert 1 <= cores["usable"] <= cores["said"] == page.js("return navigator.hardwareConcurrency;")
-        assert cores["usable"] <= machine_cores, f"more workers than this machine has cores: {cores}"
+        assert cores["usable"] <= MACHINE_CORES, f"more workers than this machine has cores: {cores}"
         assert page.js("return window.workersMade;") == cores["usable"]
         measures_before, measures = measures, page.js("return window.probesMade;") / cores["said"]
         should_measure = not measured or (measured[-1] < cores["said"] and measures_before < 3)
@@ -79,13 +84,12 @@ def test_a_browser_that_says_more_cores_is_measured_again_three_times_at_most(pa
     # As WebKit says 4 on 2 cores: each of the next studies measures again, until three have.
     page.open()
     page.js(COUNT_STUDY_WORKERS)
-    machine_cores = len(os.sched_getaffinity(0))
-    said = machine_cores + 3
+    said = MACHINE_CORES + 3
     page.js("Object.defineProperty(navigator, 'hardwareConcurrency', {get: () => arguments[0]});", said)
     for studies, seed in enumerate((21, 22, 23, 24), start=1):
         assert page.batch(200, seed, threads=said) == vok_sim.batch_json(200, seed)
-        cores = page.call("return (await window.vokSim.status()).study_cores;")
-        assert cores["said"] == said and cores["usable"] <= machine_cores, cores
+        cores = study_cores(page)
+        assert cores["said"] == said and cores["usable"] <= MACHINE_CORES, cores
         assert page.js("return window.probesMade;") == said * min(studies, 3)
 
 
@@ -125,7 +129,7 @@ def test_the_most_cores_any_measure_saw_are_kept(page, vok_sim):
     page.js(COUNT_STUDY_WORKERS)
     for seed, usable in ((31, 2), (32, 2), (33, 3), (34, 3)):
         assert page.batch(200, seed, threads=4) == vok_sim.batch_json(200, seed)
-        assert page.call("return (await window.vokSim.status()).study_cores;") == {"said": 4, "usable": usable}
+        assert study_cores(page) == {"said": 4, "usable": usable}
         assert page.js("return window.workersMade;") == usable
 
 
@@ -196,7 +200,7 @@ return await usableOf(said, async (n) => {
     (4, 3, 0, 3), (8, 5, 0, 5),
     (4, 2, 4, 1), (4, 2, 6, 1),  # busy with other work, as beside a build: what is left of the cores
     (4, 2, 1, 1),    # a little busy: fewer, never more
-    (8, 8, 2, 6),
+    (8, 8, 2, 6),    # busy on a larger machine: what the other work leaves
     # Work that ends during the probe, so that one worker alone met more of it than n did later:
     # their counts alone would give 3 and 4 workers on 2 cores.
     (4, 2, [6, 1, 0], 2), (4, 2, [4, 2, 1, 0], 1),

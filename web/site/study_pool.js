@@ -58,8 +58,7 @@ export class StudyPool {
     // would only wait.
     await this.measureCores(job.plan.threads);
     if (this.job !== job) return;
-    const usable = this.cores === null ? 1 : this.cores.usable;
-    job.workerCount = Math.max(1, Math.min(job.plan.threads, usable));
+    job.workerCount = Math.max(1, Math.min(job.plan.threads, this.usable));
     job.onProgress(0, job.plan.total_runs, job.workerCount);
     await this.ensureWorkers(job.workerCount);
     if (this.job !== job) return;
@@ -72,12 +71,17 @@ export class StudyPool {
   // use more workers measures again, a few times at most, and the most seen is kept. A study of
   // one thread needs no measure.
   async measureCores(threads) {
+    if (threads <= this.usable) return;
     const known = this.cores;
-    if (threads <= (known === null ? 1 : known.usable)) return;
     if (known !== null && (known.usable >= known.said || this.measures >= MOST_MEASURES)) return;
     this.measures += 1;
     const measured = await usableCores();
     if (known === null || measured.usable > known.usable) this.cores = measured;
+  }
+
+  // The most workers seen to run at once; one before any measure.
+  get usable() {
+    return this.cores === null ? 1 : this.cores.usable;
   }
 
   // The module's next round of seeds, or the study's end.
