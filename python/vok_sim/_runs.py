@@ -9,6 +9,7 @@ import numpy as np
 import numpy.typing as npt
 
 from . import _core
+from ._limits import with_limits
 from ._core import Run
 
 # A mix: (60, 20, 13), [60, 20, 13], an array of the three, or "60/20/13".
@@ -16,6 +17,7 @@ Mix = Sequence[SupportsIndex] | npt.NDArray[np.integer[Any]] | str
 Mixes = Mapping[str, Mix]
 
 
+@with_limits
 def run(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
         stop_at_frame: SupportsIndex | None = None) -> Run:
     """Play one run headless, as ``vok-sim run`` plays it, and return it as a Run.
@@ -23,13 +25,13 @@ def run(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
     Parameters
     ----------
     seed : int, optional
-        Seed of the random source, 0 to 4294967295 (a NumPy integer will do). None takes it
+        Seed of the random source, 0 to {last_seed} (a NumPy integer will do). None takes it
         from the clock, as START does; the Run's ``seed`` tells it.
     mixes : dict, optional
         Approach -> its Straight, Right and Exit shares in percent, as (60, 20, 13), [60, 20, 13]
         or "60/20/13"; approaches not named keep (40, 30, 20).
     stop_at_frame : int, optional
-        Press STOP in this frame, 1 to 2000.
+        Press STOP in this frame, 1 to {frames}.
 
     Returns
     -------
@@ -46,6 +48,7 @@ def run(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
     return _core.run({"seed": seed, "mixes": mixes, "stop_at_frame": stop_at_frame})
 
 
+@with_limits
 def frame(seed: SupportsIndex | None, frame: SupportsIndex, mixes: Mixes | None = None) -> npt.NDArray[np.uint8]:
     """The picture of one frame of a drawn run, as ``vok-sim run --frame K --png`` writes it.
 
@@ -56,7 +59,7 @@ def frame(seed: SupportsIndex | None, frame: SupportsIndex, mixes: Mixes | None 
     seed : int or None
         Seed of the random source; None takes it from the clock, as START does.
     frame : int
-        1 to 2000.
+        1 to {frames}.
     mixes : dict, optional
         As for run().
 
@@ -77,6 +80,7 @@ def frame(seed: SupportsIndex | None, frame: SupportsIndex, mixes: Mixes | None 
     return _core.picture({"seed": seed, "frame": frame, "mixes": mixes})
 
 
+@with_limits
 def frames(seed: SupportsIndex | None, frames: Sequence[SupportsIndex],
            mixes: Mixes | None = None) -> list[npt.NDArray[np.uint8]]:
     """The pictures of several frames of one drawn run, in the order asked.
@@ -89,7 +93,7 @@ def frames(seed: SupportsIndex | None, frames: Sequence[SupportsIndex],
     seed : int or None
         Seed of the random source; None takes it from the clock, as START does.
     frames : list of int
-        Frames 1 to 2000, in any order; one may be asked for twice. An ordered collection: a
+        Frames 1 to {frames}, in any order; one may be asked for twice. An ordered collection: a
         list, tuple, range or array.
     mixes : dict, optional
         As for run().

@@ -12,6 +12,7 @@ from typing import TYPE_CHECKING, Any, Callable, Iterable, Literal, Sequence, Su
 
 from . import _core
 from ._figure_types import BatchColumns
+from ._limits import with_limits
 from ._runs import Mixes
 
 if TYPE_CHECKING:
@@ -101,6 +102,7 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | 
           progress: bool = ...) -> BatchColumns | pandas.DataFrame: ...
 
 
+@with_limits
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
           threads: SupportsIndex | None = None, as_frame: bool = False,
           progress: bool = False) -> BatchColumns | pandas.DataFrame:
@@ -114,14 +116,14 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
     Parameters
     ----------
     runs : int
-        1 to 1,000,000.
+        1 to {most_runs}.
     seed : int, optional
-        The first seed; the last must stay within 4294967295. None draws one from the
+        The first seed; the last must stay within {last_seed}. None draws one from the
         system's random source (the ``seed`` column tells it).
     mixes : dict, optional
         As for run(): (60, 20, 13), [60, 20, 13] or "60/20/13" per approach.
     threads : int, optional
-        1 to 256 (default: the machine's cores).
+        1 to {most_threads} (default: the machine's cores).
     as_frame : bool
         Return a pandas DataFrame indexed by ``seed`` instead, with the other columns.
     progress : bool
@@ -165,6 +167,7 @@ def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = ..., r
           as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
+@with_limits
 def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, runs: SupportsIndex | None = None,
           seed: SupportsIndex | None = None, mixes: Mixes | None = None, threads: SupportsIndex | None = None,
           as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
@@ -182,7 +185,7 @@ def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, 
         Rising, evenly spaced Straight shares from 0 to 100, such as range(0, 101, 5) or
         "0:100:5" (default: 0 to 100 by 5).
     runs : int, optional
-        Runs at each share, at most 1,000,000 over all shares (default: 100, or fewer where the
+        Runs at each share, at most {most_runs} over all shares (default: 100, or fewer where the
         shares are many).
     seed : int, optional
         Seed of the first run at each share (default: drawn from the system's random source;
@@ -190,7 +193,7 @@ def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, 
     mixes : dict, optional
         The mixes of the approaches not swept, as for run().
     threads : int, optional
-        1 to 256 (default: the machine's cores).
+        1 to {most_threads} (default: the machine's cores).
     as_frame : bool
         Return a tidy pandas DataFrame instead: one row per share and figure, with columns
         straight, right, exit, figure, runs, mean, sd, min, max, ci95_low, ci95_high (NaN where
@@ -241,6 +244,7 @@ def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex | 
             as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
+@with_limits
 def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex | None = None,
             seed: SupportsIndex | None = None, confidence: float | None = None, threads: SupportsIndex | None = None,
             as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
@@ -259,14 +263,14 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     a, b : dict, optional
         The two scenarios' mixes, as for run(); approaches not named keep (40, 30, 20).
     runs : int, optional
-        Runs of each scenario, 2 to 1,000,000 (default 1000).
+        Runs of each scenario, 2 to {most_runs} (default 1000).
     seed : int, optional
         Seed of the first run (default: drawn from the system's random source; the result's
         ``first_seed`` tells it).
     confidence : float, optional
         Confidence level of the intervals, above 0 and below 1 (default 0.95).
     threads : int, optional
-        1 to 256 (default: the machine's cores).
+        1 to {most_threads} (default: the machine's cores).
     as_frame : bool
         Return a pandas DataFrame instead: one row per figure, with columns figure, mean_a,
         mean_b, difference, ci_low, ci_high, t, p (NaN where there is no value; 0.0 where it
@@ -306,6 +310,7 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     return _numbers(frame, numbers)
 
 
+@with_limits
 def plan(figures: str | Sequence[str] | None = None, half_width: float | None = None,
          relative: float | None = None, confidence: float | None = None, pilot: SupportsIndex | None = None,
          max_runs: SupportsIndex | None = None, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
@@ -328,16 +333,16 @@ def plan(figures: str | Sequence[str] | None = None, half_width: float | None = 
     confidence : float, optional
         Confidence level, above 0 and below 1 (default 0.95).
     pilot : int, optional
-        Runs before the first estimate, 2 to 1,000,000 (default 10).
+        Runs before the first estimate, 2 to {most_runs} (default 10).
     max_runs : int, optional
-        The most runs to play, 2 to 1,000,000 (default 1,000,000).
+        The most runs to play, 2 to {most_runs} (default {most_runs}).
     seed : int, optional
         Seed of the first run (default: drawn from the system's random source; the result's
-        ``first_seed`` tells it). The seeds of max_runs runs must stay within 4294967295.
+        ``first_seed`` tells it). The seeds of max_runs runs must stay within {last_seed}.
     mixes : dict, optional
         As for run().
     threads : int, optional
-        1 to 256 (default: the machine's cores).
+        1 to {most_threads} (default: the machine's cores).
     progress : bool
         Show a progress bar (tqdm) that counts the runs played.
 
