@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "sim/run_window.h"
+#include "study/block_schedule.h"
 
 namespace {
-
-constexpr int kBlockRuns = 4096;  // runs a thread plays at a time and hands over together
 
 // Threads joined when they go out of scope, as std::jthread would be; not every standard
 // library has that yet (emscripten's does not).
@@ -44,9 +43,11 @@ class JoinedThreads {
 // `slots` blocks wait to be handed over, and the caller takes them back in order.
 class BlockPipeline {
  public:
-  BlockPipeline(const BatchPlan& plan, std::span<const MixSet> scenarios, int blocks, int slots)
+  BlockPipeline(const BatchPlan& plan, std::span<const MixSet> scenarios, int seedsPerBlock, int blocks,
+                int slots)
       : plan_(plan),
         scenarios_(scenarios),
+        seedsPerBlock_(seedsPerBlock),
         blocks_(blocks),
         rows_(static_cast<std::size_t>(slots)),
         readyBlock_(static_cast<std::size_t>(slots), -1) {}
@@ -55,7 +56,7 @@ class BlockPipeline {
   void PlayBlocks() {
     for (int block = TakeBlock(); block >= 0; block = TakeBlock()) {
       std::vector<FigureRow>& rows = Slot(block);
-      const int first = block * kBlockRuns, count = RunsIn(block);
+      const int first = FirstOf(block), count = RunsIn(block);
       rows.resize(static_cast<std::size_t>(count) * scenarios_.size());
       auto row = rows.begin();
       for (int i = 0; i < count; ++i) {
@@ -105,7 +106,8 @@ class BlockPipeline {
 
   static constexpr std::chrono::milliseconds kHeartbeat{50};
 
-  int RunsIn(int block) const { return std::min(kBlockRuns, plan_.runs - block * kBlockRuns); }
+  int FirstOf(int block) const { return block * seedsPerBlock_; }
+  int RunsIn(int block) const { return std::min(seedsPerBlock_, plan_.runs - FirstOf(block)); }
 
  private:
   int TakeBlock() {
@@ -121,6 +123,7 @@ class BlockPipeline {
 
   const BatchPlan& plan_;
   const std::span<const MixSet> scenarios_;
+  const int seedsPerBlock_;
   const int blocks_;
   std::vector<std::vector<FigureRow>> rows_;  // a slot per block in flight
   std::vector<int> readyBlock_;               // the block each slot holds, once played
@@ -144,9 +147,10 @@ void PlayBatch(const BatchPlan& plan, const BatchConsumer& consume,
 void PlayScenarios(const BatchPlan& plan, std::span<const MixSet> scenarios, const BatchConsumer& consume,
                    const std::function<void(int done)>& progress) {
   assert(plan.runs >= 1 && plan.threads >= 1 && !scenarios.empty() && "checked where the arguments are read");
-  const int blocks = (plan.runs + kBlockRuns - 1) / kBlockRuns;
+  const int seedsPerBlock = SeedsPerBlock(plan.runs, static_cast<int>(scenarios.size()), plan.threads);
+  const int blocks = (plan.runs + seedsPerBlock - 1) / seedsPerBlock;
   const int threads = std::min(plan.threads, blocks);
-  BlockPipeline pipeline(plan, scenarios, blocks, std::min(blocks, 2 * threads + 2));
+  BlockPipeline pipeline(plan, scenarios, seedsPerBlock, blocks, std::min(blocks, BlocksInFlight(threads)));
   JoinedThreads workers;
   for (int t = 0; t < threads; ++t) workers.Start([&pipeline] { pipeline.PlayBlocks(); });
   try {
@@ -155,7 +159,7 @@ void PlayScenarios(const BatchPlan& plan, std::span<const MixSet> scenarios, con
       const auto waiting = [&] {
         if (progress) progress(done);
       };
-      consume(plan.firstSeed + static_cast<std::uint32_t>(block * kBlockRuns),
+      consume(plan.firstSeed + static_cast<std::uint32_t>(pipeline.FirstOf(block)),
               pipeline.Await(block, waiting));
       pipeline.Release();
       done += pipeline.RunsIn(block);
