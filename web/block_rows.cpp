@@ -1,16 +1,21 @@
-// Built without exception handling (see CMakeLists.txt): the runs' loop stays plain WebAssembly.
+// Built without exception handling in the page (see CMakeLists.txt): the runs' loop stays plain WebAssembly.
 #include "web/block_rows.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 
-double* BlockRows(const BatchPlan& plan) {
-  auto* rows = static_cast<double*>(std::malloc(sizeof(FigureRow) * static_cast<std::size_t>(plan.runs)));
+#include "study/batch.h"
+
+double* BlockRows(std::span<const MixSet> scenarios, std::uint32_t firstSeed, int seeds) {
+  const std::size_t rowCount = scenarios.size() * static_cast<std::size_t>(seeds);
+  auto* rows = static_cast<double*>(std::malloc(sizeof(FigureRow) * std::max<std::size_t>(rowCount, 1)));
   if (rows == nullptr) return nullptr;
-  for (int i = 0; i < plan.runs; ++i) {
-    const FigureRow row = FiguresOfRun(plan.mixes, plan.firstSeed + static_cast<std::uint32_t>(i));
-    std::copy(row.begin(), row.end(), rows + static_cast<std::ptrdiff_t>(i) * kFigureCount);
+  double* next = rows;
+  for (const MixSet& mixes : scenarios) {
+    for (int i = 0; i < seeds; ++i) {
+      const FigureRow row = FiguresOfRun(mixes, firstSeed + static_cast<std::uint32_t>(i));
+      next = std::copy(row.begin(), row.end(), next);
+    }
   }
   return rows;
 }

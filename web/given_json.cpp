@@ -1,5 +1,7 @@
 #include "web/given_json.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -123,6 +125,10 @@ class GivenValueBuilder final : public nlohmann::json_sax<Json> {
   }
 
   bool Begin(GivenValue value) {
+    if (open_.size() >= static_cast<std::size_t>(kMostJsonDepth)) {
+      problem_ = fmt::format("nested deeper than {} arrays and objects", kMostJsonDepth);
+      return false;
+    }
     open_.push_back({std::move(value), {}, {}});
     return true;
   }

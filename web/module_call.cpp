@@ -2,53 +2,38 @@
 // error always as {"error": {"parameter", "message"}} (see web/README.md).
 #include "web/module_call.h"
 
-#include <emscripten.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <exception>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <string_view>
-#include <vector>
 
 #include "study/input_error.h"
 #include "web/given_json.h"
-#include "web/malloced_text.h"
 #include "web/study_calls.h"
-#include "web/window_calls.h"
+#include "web/vocabulary_call.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct NamedCall {
-  std::string_view name;
-  ModuleCall call;
-};
-constexpr NamedCall kCalls[] = {
+constexpr NamedCall kCoreCalls[] = {
     {"vocabulary", VocabularyCall},
     {"run", RunCall},
     {"study_begin", StudyBeginCall},
-    {"study_next", StudyNextCall},
+    {"study_block", StudyBlockCall},
     {"rows", RowsCall},
     {"fold", FoldCall},
     {"study_end", StudyEndCall},
     {"study_csv", StudyCsvCall},
-    {"link_read", LinkReadCall},
-    {"link", LinkCall},
-    {"status", StatusCall},
-    {"mixes", MixesCall},
-    {"last_run", LastRunCall},
-    {"text_boxes", TextBoxesCall},
 };
 
-ModuleCall CallNamed(const GivenValue& name) {
-  const auto* found = std::find_if(std::begin(kCalls), std::end(kCalls),
-                                   [&name](const NamedCall& call) { return call.name == name.text; });
-  if (found != std::end(kCalls)) return found->call;
+ModuleCall CallNamed(const GivenValue& name, std::span<const NamedCall> calls) {
+  const auto found = std::find_if(calls.begin(), calls.end(),
+                                  [&name](const NamedCall& call) { return call.name == name.text; });
+  if (found != calls.end()) return found->call;
   std::vector<std::string_view> names;
-  for (const NamedCall& call : kCalls) names.push_back(call.name);
+  for (const NamedCall& call : calls) names.push_back(call.name);
   throw InputError("call", fmt::format("is no call of the module; it takes {}, got {}",
                                        fmt::join(names, ", "), name.Given() ? name.shown : "none"));
 }
@@ -58,11 +43,17 @@ std::string ErrorReply(const std::string& parameter, const std::string& message)
       -1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string Reply(const char* requestJson) {
+}  // namespace
+
+std::string ModuleReply(std::string_view requestJson, std::span<const NamedCall> calls) {
   KeySpelling spelling = ScriptNames({});
   try {
-    const GivenValue request = GivenValueOfJson(requestJson == nullptr ? "" : requestJson, "request");
-    return CallNamed(FieldOf(request, "call"))(request, spelling);
+    const GivenValue request = GivenValueOfJson(requestJson, "request");
+    if (request.kind != GivenValue::Kind::Map) {
+      throw InputError("request", fmt::format("must be an object {{\"call\": ...}}, got {}", request.shown),
+                       InputError::Kind::Type);
+    }
+    return CallNamed(FieldOf(request, "call"), calls)(request, spelling);
   } catch (const InputError& error) {
     return ErrorReply(spelling(error.Parameter()), error.Worded(spelling));
   } catch (const std::exception& error) {
@@ -70,7 +61,7 @@ std::string Reply(const char* requestJson) {
   }
 }
 
-}  // namespace
+std::span<const NamedCall> CoreCalls() { return kCoreCalls; }
 
 Arguments ArgumentsOfOptions(const GivenValue& request, KeySpelling& spelling) {
   const GivenValue& options = FieldOf(request, "options");
@@ -85,10 +76,3 @@ Arguments ArgumentsOfOptions(const GivenValue& request, KeySpelling& spelling) {
   for (const auto& [name, value] : options.entries) arguments.Set(spelling.KeyOf(name.text), value);
   return arguments;
 }
-
-extern "C" {
-
-// The reply to a request, both JSON; the caller frees the reply.
-EMSCRIPTEN_KEEPALIVE char* vok_call(const char* requestJson) { return MallocedText(Reply(requestJson)); }
-
-}  // extern "C"

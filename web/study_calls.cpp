@@ -1,32 +1,39 @@
 #include "web/study_calls.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
+#include <vector>
 
+#include "platform/system_clock.h"
 #include "request/batch_request.h"
 #include "request/run_request.h"
 #include "sim/headless_run.h"
+#include "study/batch.h"
+#include "study/block_schedule.h"
 #include "study/input_error.h"
 #include "study/run_report.h"
 #include "web/block_rows.h"
-#include "web/browser_clock.h"
 #include "web/given_json.h"
 #include "web/module_call.h"
 #include "web/page_study.h"
+#include "web/study_blocks.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The study the page is folding, and the seeds it has folded.
+// The study the page is folding, and its schedule.
 struct FoldedStudy {
   std::unique_ptr<PageStudy> study;
-  std::int64_t seedsFolded = 0;
-  std::size_t scenarios = 1;
+  std::vector<MixSet> scenarios;
+  std::unique_ptr<StudyBlocks> blocks;
 };
 
 FoldedStudy& TheStudy() {
@@ -34,12 +41,12 @@ FoldedStudy& TheStudy() {
   return study;
 }
 
-PageStudy& StudyBegun() {
+FoldedStudy& StudyBegun() {
   if (!TheStudy().study) throw InputError("call", "needs a study begun with study_begin");
-  return *TheStudy().study;
+  return TheStudy();
 }
 
-// {"W": [40, 30, 20], ...}: the mixes as a block's options give them back.
+// {"W": [40, 30, 20], ...}: a scenario's mixes as a block's request gives them to a worker.
 Json MixesJson(const MixSet& mixes) {
   Json json = Json::object();
   for (Approach a : kApproaches)
@@ -47,11 +54,22 @@ Json MixesJson(const MixSet& mixes) {
   return json;
 }
 
+// A whole number of the request's that the module wrote itself (a block's number, an address).
+std::int64_t WholeField(const GivenValue& request, const char* name) {
+  const GivenValue& value = FieldOf(request, name);
+  if (value.kind != GivenValue::Kind::Whole) {
+    throw InputError(name,
+                     fmt::format("must be a whole number, got {}", value.Given() ? value.shown : "none"),
+                     InputError::Kind::Type);
+  }
+  return value.whole;
+}
+
 }  // namespace
 
 std::string RunCall(const GivenValue& request, KeySpelling& spelling) {
   spelling = ScriptNames(RunParameters(RunAsked::Figures));
-  const BrowserClock clock;
+  const SystemClock clock;  // a run without a seed takes the one START would take now
   const RunRequest run = ReadRunRequest(ArgumentsOfOptions(request, spelling), RunAsked::Figures, clock);
   return RunReportJson(*PlaySeededRun(run.mixes, run.seed, clock, run.stopAtFrame), run.seed);
 }
@@ -61,50 +79,85 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
   spelling = ScriptNames(StudyParameters(name));
   std::unique_ptr<PageStudy> study =
       MakePageStudy(name, ArgumentsOfOptions(request, spelling), FieldOf(request, "keep").flag);
-  Json scenarios = Json::array();
-  for (const MixSet& mixes : study->Scenarios()) scenarios.push_back(MixesJson(mixes));
   const std::optional<std::int64_t> total = study->TotalRuns();
   Json reply{{"study", study->Name()},
              {"first_seed", study->FirstSeed()},
              {"threads", study->Threads()},
-             {"scenarios", std::move(scenarios)},
-             {"total_runs", total ? Json(*total) : Json()}};
-  TheStudy() = FoldedStudy{std::move(study), 0, reply["scenarios"].size()};
+             {"total_runs", total ? Json(*total) : Json()},
+             {"blocks_in_hand", kBlocksInHand}};
+  FoldedStudy& folded = TheStudy();
+  folded.blocks.reset();  // before the study it refers to goes
+  folded.scenarios = study->Scenarios();
+  folded.study = std::move(study);
+  folded.blocks = std::make_unique<StudyBlocks>(*folded.study, static_cast<int>(folded.scenarios.size()));
   return reply.dump();
+}
+
+std::string StudyBlockCall(const GivenValue& request, KeySpelling&) {
+  FoldedStudy& folded = StudyBegun();
+  const std::int64_t workers = WholeField(request, "workers");
+  if (workers < 1 || workers > kMostThreads)
+    throw InputError("workers",
+                     fmt::format("must be a whole number from 1 to {}, got {}", kMostThreads, workers));
+  const std::optional<StudyBlocks::Block> block = folded.blocks->Next(static_cast<int>(workers));
+  if (!block) return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
+  Json scenarios = Json::array();
+  for (const MixSet& mixes : folded.scenarios) scenarios.push_back(MixesJson(mixes));
+  return Json{{"block",
+               {{"call", "rows"},
+                {"block", block->number},
+                {"seed", block->firstSeed},
+                {"runs", block->seeds},
+                {"scenarios", std::move(scenarios)}}},
+              {"done", false}}
+      .dump();
 }
 
 std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
   spelling = ScriptNames(BatchParameters());
-  const BatchPlan plan = ReadBatchRequest(ArgumentsOfOptions(request, spelling)).Plan();
-  const double* rows = BlockRows(plan);
+  const GivenValue& scenarios = FieldOf(request, "scenarios");
+  if (scenarios.kind != GivenValue::Kind::List || scenarios.items.empty()) {
+    throw InputError("scenarios", "must be a list of mix sets, one at least", InputError::Kind::Type);
+  }
+  std::vector<MixSet> mixes;
+  BatchPlan plan;
+  for (const GivenValue& scenario : scenarios.items) {
+    Arguments arguments{Arguments::Syntax::Typed, {}};
+    arguments.Set("runs", FieldOf(request, "runs"))
+        .Set("seed", FieldOf(request, "seed"))
+        .Set("mixes", scenario);
+    plan = ReadBatchRequest(arguments).Plan();
+    mixes.push_back(plan.mixes);
+  }
+  const double* rows = BlockRows(mixes, plan.firstSeed, plan.runs);
   if (rows == nullptr) throw std::bad_alloc();
-  return Json{
-      {"address", reinterpret_cast<std::uintptr_t>(rows)}, {"runs", plan.runs}, {"figures", kFigureCount}}
+  return Json{{"block", WholeField(request, "block")},
+              {"runs", plan.runs},
+              {"figures", kFigureCount},
+              {"address", reinterpret_cast<std::uintptr_t>(rows)},
+              {"numbers", mixes.size() * static_cast<std::size_t>(plan.runs) * kFigureCount}}
       .dump();
 }
 
 std::string FoldCall(const GivenValue& request, KeySpelling&) {
-  FoldedStudy& folded = TheStudy();
-  PageStudy& study = StudyBegun();
-  const auto seeds = static_cast<std::size_t>(FieldOf(request, "runs").whole);
-  const auto* rows =
-      reinterpret_cast<const FigureRow*>(static_cast<std::uintptr_t>(FieldOf(request, "address").whole));
-  study.Add(std::span<const FigureRow>(rows, seeds * folded.scenarios));
-  folded.seedsFolded += static_cast<std::int64_t>(seeds);
-  return Json{{"folded", folded.seedsFolded}}.dump();
-}
-
-std::string StudyNextCall(const GivenValue&, KeySpelling&) {
-  FoldedStudy& folded = TheStudy();
-  const std::optional<int> seeds = StudyBegun().NextSeeds();
-  if (!seeds) return Json::object().dump();
-  return Json{{"first_seed", folded.study->FirstSeed() + static_cast<std::uint32_t>(folded.seedsFolded)},
-              {"runs", *seeds - folded.seedsFolded}}
-      .dump();
+  FoldedStudy& folded = StudyBegun();
+  const std::int64_t block = WholeField(request, "block"), numbers = WholeField(request, "numbers");
+  const std::optional<std::size_t> rows = block >= 0 && block <= std::numeric_limits<int>::max()
+                                              ? folded.blocks->RowsOf(static_cast<int>(block))
+                                              : std::nullopt;
+  if (!rows) throw InputError("block", fmt::format("is no block out to be played, got {}", block));
+  if (numbers < 0 || static_cast<std::size_t>(numbers) != *rows * kFigureCount) {
+    throw InputError("numbers",
+                     fmt::format("of block {} must be {}, got {}", block, *rows * kFigureCount, numbers));
+  }
+  const auto* address =
+      reinterpret_cast<const FigureRow*>(static_cast<std::uintptr_t>(WholeField(request, "address")));
+  folded.blocks->Take(static_cast<int>(block), std::span<const FigureRow>(address, *rows));
+  return Json{{"folded_runs", folded.blocks->RunsFolded()}}.dump();
 }
 
 std::string StudyEndCall(const GivenValue&, KeySpelling&) {
-  const PageStudy& study = StudyBegun();
+  const PageStudy& study = *StudyBegun().study;
   const Json result = study.Report();
   return Json{
       {"study", study.Name()},           {"result", result},          {"result_json", result.dump() + "\n"},
@@ -114,7 +167,7 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
 }
 
 std::string StudyCsvCall(const GivenValue&, KeySpelling&) {
-  const std::optional<std::string> csv = StudyBegun().Csv();
+  const std::optional<std::string> csv = StudyBegun().study->Csv();
   if (!csv) throw InputError("call", "has no CSV for this study");
   return Json{{"csv", *csv}}.dump();
 }

@@ -5,17 +5,24 @@
 #include "request/given_value.h"
 #include "web/key_spelling.h"
 
-// The studies of vok_call. A run: {"call": "run", "options": {seed, mixes, stopAtFrame}} to
-// `vok-sim run --json`'s object. A study (batch, sweep, compare or plan) is played by the
-// page's workers and folded here (web/page_study.h): study_begin reads its options and answers
-// its scenarios; study_next answers the next round of seeds to play, or {} when the study has
-// what it needs; each worker plays a block of a round's seeds with "rows", once per scenario;
-// the page folds the blocks in seed order with "fold"; study_end answers what the study says,
-// study_csv the CSV vok-sim writes of it.
+// The runs and studies of vok_call (web/README.md has the table of calls).
+//   run {"options": {seed, mixes, stopAtFrame}}: `vok-sim run --json`'s object.
+// A study (batch, sweep, compare or plan) is played by the page's workers and folded here in
+// seed order (web/study_blocks.h), which makes it `vok-sim <study>`'s:
+//   study_begin {"study", "options", "syntax", "keep"} -> {"study", "first_seed", "threads",
+//     "total_runs", "blocks_in_hand"}: the study begun, which the module folds from now on;
+//   study_block {"workers"} -> {"block": a "rows" request for a worker, or null, "done"}: the
+//     next block to play, none until a block is folded, or none ever once "done";
+//   rows {"block", "seed", "runs", "scenarios"} (in a worker) -> {"block", "runs", "figures",
+//     "address", "numbers"}: the block's rows in the module's memory, which the caller frees;
+//   fold {"block", "address", "numbers"} -> {"folded_runs"}: a block's rows, copied into this
+//     module's memory by the caller, who frees them after;
+//   study_end -> {"study", "result", "result_json", "text", "has_csv", "plot", "histograms"};
+//   study_csv -> {"csv"}.
 std::string RunCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling);
+std::string StudyBlockCall(const GivenValue& request, KeySpelling& spelling);
 std::string RowsCall(const GivenValue& request, KeySpelling& spelling);
 std::string FoldCall(const GivenValue& request, KeySpelling& spelling);
-std::string StudyNextCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyEndCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyCsvCall(const GivenValue& request, KeySpelling& spelling);

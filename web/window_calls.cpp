@@ -6,12 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "control/replay_command.h"
-#include "platform/version.h"
-#include "request/vocabulary_json.h"
 #include "results/run_figures.h"
 #include "sim/mix_text.h"
 #include "sim/run_window.h"
-#include "study/figure_table_json.h"
 #include "study/figures.h"
 #include "web/given_json.h"
 #include "web/link_names.h"
@@ -22,24 +19,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string Dumped(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-Json ApproachesJson() {
-  Json approaches = Json::array();
-  for (Approach a : kApproaches)
-    approaches.push_back({{"letter", std::string(1, ApproachLetter(a))}, {"caption", ApproachCaption(a)}});
-  return approaches;
-}
-
-Json LinkNamesJson() {
-  Json names = Json::array();
-  for (const LinkName& name : LinkNames()) {
-    names.push_back({{"name", name.name},
-                     {"key", name.key},
-                     {"old", name.oldName.empty() ? Json() : Json(name.oldName)},
-                     {"meaning", name.meaning}});
-  }
-  return names;
-}
 
 // The (name, value) texts of a link, each a two-item list of texts.
 LinkPairs PairsOf(const GivenValue& pairs) {
@@ -63,15 +42,6 @@ Json LastFiguresJson(const Page& page) {
 }
 
 }  // namespace
-
-std::string VocabularyCall(const GivenValue&, KeySpelling&) {
-  Json vocabulary = VocabularyJson();
-  vocabulary["figures"] = FigureTableJson();
-  vocabulary["approaches"] = ApproachesJson();
-  vocabulary["link"] = LinkNamesJson();
-  vocabulary["version"] = kVersion;
-  return Dumped(vocabulary);
-}
 
 // Nothing is set unless the whole address reads.
 std::string LinkReadCall(const GivenValue& request, KeySpelling& spelling) {

@@ -6,13 +6,10 @@
 #include "web/key_spelling.h"
 
 // What vok_call tells the page about its window, and the page's address read and written.
-//   vocabulary: the limits, the requests' parameters, the figures, the approaches, the link's names
-//     and the version
 //   link_read {"pairs": [[name, value], ...]}: sets the window up as the address asks -> {"speed", "start"}
 //   link: the address of the current run -> {"pairs": [[name, value], ...]}
 //   status -> {"state", "frame", "runs_started"}; mixes -> the editors; last_run -> {"seed", "figures",
 //   "replay"} text_boxes -> [[x, y, width, height], ...]: where the picture being drawn has text
-std::string VocabularyCall(const GivenValue& request, KeySpelling& spelling);
 std::string LinkReadCall(const GivenValue& request, KeySpelling& spelling);
 std::string LinkCall(const GivenValue& request, KeySpelling& spelling);
 std::string StatusCall(const GivenValue& request, KeySpelling& spelling);

@@ -1,26 +1,24 @@
 // Plays a study (a batch, sweep, comparison or replication plan) in Web Workers and folds it
 // into the page's module.
 //
-// The module reads the study's options (study_begin) and says which mix sets (scenarios) each
-// seed is played with; then, round by round (study_next), which seeds to play. A batch, sweep
-// or comparison has one round; a plan plays rounds until its intervals are narrow enough.
-// Each worker (study_worker.js) has its own module and plays blocks of consecutive seeds with
-// every scenario, sending back one row of figures per run. The module must fold them in seed
-// order (that is what makes the result the same as `vok-sim`'s), but blocks come back in any
-// order, so a block that arrives early waits until every block before it is folded. Only a
-// few blocks are handed out ahead of the next one to fold, which bounds the memory those
-// waiting blocks take. Folding a block is quick, so the page stays responsive.
+// The module decides everything about the study: it reads its options (study_begin), names
+// the block of seeds a worker plays next (study_block) and folds the blocks back in seed order
+// (fold), which is what makes the result the same as `vok-sim`'s. A block that comes back early
+// waits in the module for those before it, and the module hands out no more blocks ahead of the
+// fold than its schedule allows (study/block_schedule.h, as the command line's threads play).
+// This file only carries: each block the module names is a request of vok_call that a worker
+// (study_worker.js) hands its own module as it is, and the worker's reply, the block's rows,
+// goes back to the page's module. A worker holds `blocks_in_hand` blocks (study_begin's reply),
+// so that it starts its next without waiting for the page. Folding a block is quick, so the
+// page stays responsive.
 //
 // The panel and the script API (vokSim.batch, .sweep, .compare, .plan) share this code; the
 // module holds one study at a time, so one study runs at a time.
 
 import { usableCores } from './usable_cores.js';
+import { RequestError } from './module_calls.js';
 
-const BLOCK_RUNS = 2048;        // most runs a worker plays in one go
-const BLOCKS_IN_HAND = 2;         // blocks a worker holds: the one it plays and the next
-const BLOCKS_AHEAD_PER_WORKER = 4;
 const MOST_MEASURES = 3;          // of the cores, by one page: each keeps the cores busy ~0.3 s
-
 export class StudyPool {
   // `calls` is the page's ModuleCalls (its module folds the study).
   constructor(calls, workerUrl = 'study_worker.js') {
@@ -44,8 +42,7 @@ export class StudyPool {
     let settle;
     const promise = new Promise((resolve, reject) => { settle = { resolve, reject }; });
     const job = {
-      plan, onProgress, settle, workers: [], runsFolded: 0, round: null,
-      scenarios: plan.scenarios.length,
+      plan, onProgress, settle, workers: [], inHand: new Map(), workerCount: 1,
     };
     this.job = job;
     this.play(job).catch((error) => this.fail(job, error));
@@ -62,7 +59,10 @@ export class StudyPool {
     job.onProgress(0, job.plan.total_runs, job.workerCount);
     await this.ensureWorkers(job.workerCount);
     if (this.job !== job) return;
-    this.nextRound(job);
+    job.workers = this.workers.slice(0, job.workerCount);
+    job.inHand = new Map(job.workers.map((worker) => [worker, 0]));
+    for (const worker of job.workers) this.attach(job, worker);
+    this.dispatch(job);
   }
 
   // A measure of the cores is never more than there are, but other work at that moment makes it
@@ -84,47 +84,23 @@ export class StudyPool {
     return this.cores === null ? 1 : this.cores.usable;
   }
 
-  // The module's next round of seeds, or the study's end.
-  nextRound(job) {
-    const next = this.calls.request('study_next');
-    if (next.runs === undefined) {
-      this.finish(job);
-      return;
-    }
-    const { runs } = next;
-    const workerCount = job.workerCount;
-    // A block's seeds are played once per scenario: BLOCK_RUNS runs in all at most. Small
-    // rounds get smaller blocks, so that every worker has some and progress moves.
-    const mostSeeds = Math.max(1, Math.floor(BLOCK_RUNS / job.scenarios));
-    const blockRuns = Math.min(mostSeeds, Math.max(1, Math.ceil(runs / (workerCount * 4))));
-    const blockCount = Math.ceil(runs / blockRuns);
-    job.round = {
-      firstSeed: next.first_seed, runs, blockRuns, blockCount, nextToSend: 0, nextToFold: 0,
-      waiting: new Map(),   // block number -> rows, arrived before their turn
-    };
-    job.workers = this.workers.slice(0, Math.min(workerCount, blockCount));
-    job.idle = [];         // a worker once for every further block it can take now
-    for (const worker of job.workers) this.attach(job, worker);
-    // Two blocks in hand per worker: it starts its next block at once, without waiting for the
-    // page to fold the last one and answer.
-    for (let slot = 0; slot < BLOCKS_IN_HAND; slot += 1) job.idle.push(...job.workers);
-    this.dispatch(job);
-  }
-
   // Starts workers until there are `count`, each once the one before has loaded its module:
   // WebKit fails a worker's load of the module while another loads it from the offline copy.
+  // A worker has loaded once it answers a request (the vocabulary) without an error.
   async ensureWorkers(count) {
     while (this.workers.length < count) {
       const worker = new Worker(this.workerUrl);
       await new Promise((resolve, reject) => {
         worker.onmessage = (event) => {
-          if (event.data.type === 'ready') resolve();
-          else reject(new Error(`a study worker failed: ${event.data.message}`));
+          const { error } = event.data;
+          if (error) reject(new RequestError(`a study worker failed: ${error.message}`, error.parameter));
+          else resolve();
         };
         worker.onerror = (event) => {
           event.preventDefault();
           reject(new Error(`a study worker failed to start: ${event.message || 'no message'}`));
         };
+        worker.postMessage({ call: 'vocabulary' });
       });
       this.workers.push(worker);
     }
@@ -146,61 +122,43 @@ export class StudyPool {
     };
   }
 
-  receive(job, worker, message) {
-    if (message.type === 'error') throw new Error(`a study worker failed: ${message.message}`);
-    const { rows, runs, figures } = message;
-    if (!(rows instanceof Float64Array) || rows.length !== runs * figures * job.scenarios) {
-      throw new Error(`a study worker sent ${rows && rows.length} numbers for ${runs} runs of ` +
-                      `${job.scenarios} scenarios and ${figures} figures`);
-    }
-    const round = job.round;
-    round.waiting.set(message.block, { rows, runs });
-    job.idle.push(worker);
-    this.dispatch(job);  // first, so that the worker never waits for the fold
-    this.foldInOrder(job);
-    if (round.nextToFold === round.blockCount) {
-      this.nextRound(job);
-    } else {
-      this.dispatch(job);  // the fold may have made room within the limit
-    }
+  // A worker's reply: a block's rows, or the error its module answered, which ends the study.
+  receive(job, worker, reply) {
+    if (reply.error) throw new RequestError(reply.error.message, reply.error.parameter);
+    job.inHand.set(worker, job.inHand.get(worker) - 1);
+    const { folded_runs: runsFolded } = this.fold(reply);
+    job.onProgress(runsFolded, job.plan.total_runs, job.workerCount);
+    this.dispatch(job);
   }
 
-  // Hands out blocks to workers that can take one, never too far ahead of the next to fold.
+  // Hands each worker that holds fewer than its blocks in hand the next block the module
+  // names, one worker after another, until the module has none to hand out now; ends the
+  // study once the module says it is done.
   dispatch(job) {
-    const round = job.round;
-    const limit = job.workers.length * BLOCKS_AHEAD_PER_WORKER;
-    while (job.idle.length && round.nextToSend < round.blockCount && round.nextToSend - round.nextToFold < limit) {
-      const block = round.nextToSend++;
-      const first = block * round.blockRuns;
-      job.idle.pop().postMessage({
-        block,
-        runs: Math.min(round.blockRuns, round.runs - first),
-        seed: round.firstSeed + first,
-        scenarios: job.plan.scenarios,
-      });
+    for (let slot = 0; slot < job.plan.blocks_in_hand; slot += 1) {
+      for (const worker of job.workers) {
+        if (job.inHand.get(worker) > slot) continue;
+        const next = this.calls.request('study_block', { workers: job.workers.length });
+        if (next.done) {
+          this.finish(job);
+          return;
+        }
+        if (!next.block) return;  // none until a block is folded
+        worker.postMessage(next.block);
+        job.inHand.set(worker, job.inHand.get(worker) + 1);
+      }
     }
   }
 
-  foldInOrder(job) {
-    const round = job.round;
-    while (round.waiting.has(round.nextToFold)) {
-      const { rows, runs } = round.waiting.get(round.nextToFold);
-      round.waiting.delete(round.nextToFold);
-      this.fold(rows, runs);
-      round.nextToFold += 1;
-      job.runsFolded += runs * job.scenarios;
-    }
-    job.onProgress(job.runsFolded, job.plan.total_runs, job.workerCount);
-  }
-
-  // The one binary crossing: the rows copied into the module's memory, folded, freed.
-  fold(rows, runs) {
+  // The one binary crossing: the block's rows copied into the module's memory, folded, freed.
+  fold({ block, rows }) {
+    if (!(rows instanceof Float64Array)) throw new Error('a study worker sent a block without its rows');
     const module = this.calls.module;
     const address = module._malloc(rows.byteLength);
     if (!address) throw new Error('the page has no memory left to fold the study');
     try {
       module.HEAPF64.set(rows, address / Float64Array.BYTES_PER_ELEMENT);  // read after _malloc: growth replaces it
-      this.calls.request('fold', { address, runs });
+      return this.calls.request('fold', { block, address, numbers: rows.length });
     } finally {
       module._free(address);
     }

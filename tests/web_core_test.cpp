@@ -1,0 +1,419 @@
+// The page's module without the browser: its JSON reader, key spellings, link names, the
+// calls of vok_call and a study played through them as the page and its workers play it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "request/batch_request.h"
+#include "request/compare_request.h"
+#include "request/plan_request.h"
+#include "request/run_request.h"
+#include "request/sweep_request.h"
+#include "request/window_request.h"
+#include "study/block_schedule.h"
+#include "study/input_error.h"
+#include "tests/tool_runner.h"
+#include "web/given_json.h"
+#include "web/key_spelling.h"
+#include "web/link_names.h"
+#include "web/module_call.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using Json = nlohmann::json;
+
+Json Call(const Json& request) { return Json::parse(ModuleReply(request.dump(), CoreCalls())); }
+
+// ---- The JSON reader ----
+
+struct ReadCase {
+  const char* json;
+  GivenValue::Kind kind;
+  std::int64_t whole;
+  const char* shown;
+  const char* typeName;
+};
+
+TEST(GivenJson, ReadsEachValueAsTheScriptGaveIt) {
+  using K = GivenValue::Kind;
+  constexpr std::int64_t kMost = INT64_MAX, kLeast = INT64_MIN;
+  const ReadCase cases[] = {
+      {"5", K::Whole, 5, "5", "number"},
+      {"-0", K::Whole, 0, "0", "number"},
+      {"5.0", K::Whole, 5, "5.0", "number"},  // JavaScript has one kind of number
+      {"1e21", K::Whole, kMost, "1e21", "number"},
+      {"-1e300", K::Whole, kLeast, "-1e300", "number"},
+      {"9223372036854775807", K::Whole, kMost, "9223372036854775807", "number"},
+      {"18446744073709551616", K::Whole, kMost, "18446744073709551616", "number"},
+      {"4294967296", K::Whole, 4294967296, "4294967296", "number"},
+      {"0.5", K::Real, 0, "0.5", "number"},
+      {"true", K::Flag, 0, "true", "boolean"},
+      {"null", K::Absent, 0, "null", "null"},
+      {R"("a\"b")", K::Text, 0, R"("a\"b")", "string"},
+      {R"( [1, "x" , {"a" :2}] )", K::List, 0, R"([1,"x",{"a":2}])", "array"},
+      {R"({"\u0000js": {"type": "bigint", "text": "12345"}})", K::Whole, 12345, "12345n", "bigint"},
+      {R"({"\u0000js": {"type": "bigint", "text": "-99999999999999999999"}})", K::Whole, kLeast,
+       "-99999999999999999999n", "bigint"},
+      {R"({"\u0000js": {"type": "number", "text": "NaN"}})", K::Real, 0, "NaN", "number"},
+      {R"({"\u0000js": {"type": "function", "text": "a function"}})", K::Other, 0, "a function", "function"},
+      // Not the marker: a map of one entry whose key only looks like it.
+      {R"({"js": {"type": "bigint", "text": "1"}})", K::Map, 0, R"({"js":{"type":"bigint","text":"1"}})",
+       "object"},
+  };
+  for (const ReadCase& c : cases) {
+    const GivenValue v = GivenValueOfJson(c.json, "request");
+    EXPECT_EQ(v.kind, c.kind) << c.json;
+    if (c.kind == K::Whole) {
+      EXPECT_EQ(v.whole, c.whole) << c.json;
+    }
+    EXPECT_EQ(v.shown, c.shown) << c.json;
+    EXPECT_EQ(v.typeName, c.typeName) << c.json;
+  }
+  EXPECT_DOUBLE_EQ(GivenValueOfJson("0.5", "x").real, 0.5);
+}
+
+TEST(GivenJson, KeepsEveryEntryInOrderAndFindsTheFirstOfANameGivenTwice) {
+  const GivenValue map = GivenValueOfJson(R"({"b": 1, "a": 2, "b": 3})", "request");
+  ASSERT_EQ(map.entries.size(), 3U);
+  EXPECT_EQ(map.entries[0].first.text, "b");
+  EXPECT_EQ(map.entries[2].second.whole, 3);
+  EXPECT_EQ(FieldOf(map, "b").whole, 1);
+  EXPECT_FALSE(FieldOf(map, "c").Given());
+  EXPECT_FALSE(FieldOf(GivenValueOfJson("[1]", "x"), "0").Given()) << "a list has no fields";
+}
+
+TEST(GivenJson, ReadsUnicodeAsUtf8) {
+  const GivenValue v = GivenValueOfJson(R"(["\u00e9", "\ud83d\ude00", "é"])", "x");
+  EXPECT_EQ(v.items[0].text, "\xc3\xa9");
+  EXPECT_EQ(v.items[1].text, "\xf0\x9f\x98\x80");
+  EXPECT_EQ(v.items[2].text, "\xc3\xa9");
+}
+
+TEST(GivenJson, RefusesWhatIsNotJsonNamingTheParameter) {
+  const char* bad[] = {"", "{", "[1,]", "{'a': 1}", "NaN", "01", "\"\\ud800\"", "\"\xff\"", "1 2", "[1]]"};
+  for (const char* json : bad) {
+    try {
+      GivenValueOfJson(json, "options");
+      ADD_FAILURE() << "read: " << json;
+    } catch (const InputError& error) {
+      EXPECT_EQ(error.Parameter(), "options") << json;
+      EXPECT_THAT(error.what(), HasSubstr("must be JSON")) << json;
+    }
+  }
+}
+
+TEST(GivenJson, RefusesNestingTooDeepAndReadsAnythingShallower) {
+  const auto nested = [](int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+  };
+  EXPECT_EQ(GivenValueOfJson(nested(kMostJsonDepth), "x").kind, GivenValue::Kind::List);
+  for (int depth : {kMostJsonDepth + 1, 1'000'000}) {
+    EXPECT_THROW(GivenValueOfJson(nested(depth), "x"), InputError) << depth;
+  }
+  const Json reply = Json::parse(ModuleReply(nested(100'000), CoreCalls()));
+  EXPECT_EQ(reply["error"]["parameter"], "request");
+}
+
+// ---- Key spelling ----
+
+TEST(KeySpelling, SpellsKeysInCamelCaseKeepingAnItem) {
+  const std::pair<const char*, const char*> cases[] = {{"seed", "seed"},
+                                                       {"stop_at_frame", "stopAtFrame"},
+                                                       {"mixes.W", "mixes.W"},
+                                                       {"half_width.W_capacity", "halfWidth.W_capacity"},
+                                                       {"", ""}};
+  for (const auto& [key, spelled] : cases) EXPECT_EQ(ScriptSpelling(key), spelled) << key;
+}
+
+TEST(KeySpelling, EveryRequestsKeysGoBothWaysAndNoTwoShareAName) {
+  const Parameters* requests[] = {&RunParameters(RunAsked::Figures),
+                                  &BatchParameters(),
+                                  &SweepParameters(),
+                                  &CompareParameters(),
+                                  &PlanParameters(),
+                                  &WindowParameters()};
+  for (const Parameters* parameters : requests) {
+    KeySpelling spelling = ScriptNames(*parameters);
+    std::set<std::string> names;
+    for (const Parameter& parameter : *parameters) {
+      const std::string name = ScriptSpelling(parameter.key);
+      EXPECT_TRUE(names.insert(name).second) << name << " names two keys";
+      EXPECT_EQ(spelling.KeyOf(name), parameter.key);
+      EXPECT_EQ(spelling(parameter.key), name);
+    }
+  }
+}
+
+TEST(KeySpelling, AnUnknownNameMatchesNoKeyAndIsNamedAsGiven) {
+  KeySpelling spelling = ScriptNames(BatchParameters());
+  for (const char* name : {"__proto__", "stop_at_frame", "runs ", "", "constructor"}) {
+    const std::string key = spelling.KeyOf(name);
+    EXPECT_NE(key, name);
+    EXPECT_EQ(spelling(key), *name ? name : "\"\"");
+  }
+  // A library key typed as the library spells it is not the script's name for it.
+  EXPECT_NE(ScriptNames(WindowParameters()).KeyOf("stop_at_frame"), "stop_at_frame");
+}
+
+// ---- The link's names ----
+
+TEST(LinkNames, NameEveryWindowParameterAndEachApproachsMix) {
+  std::set<std::string> names, keys;
+  for (const LinkName& name : LinkNames()) {
+    EXPECT_TRUE(names.insert(name.name).second) << name.name;
+    if (!name.oldName.empty()) {
+      EXPECT_TRUE(names.insert(name.oldName).second) << name.oldName;
+    }
+    keys.insert(name.key);
+    EXPECT_EQ(LinkNameOf(name.key), name.name);
+    EXPECT_FALSE(name.meaning.empty()) << name.name;
+  }
+  for (const char* letter : {"W", "S", "E", "N"}) EXPECT_TRUE(names.contains(letter)) << letter;
+  for (const Parameter& parameter : WindowParameters()) {
+    if (parameter.key != "mixes") {
+      EXPECT_TRUE(keys.contains(parameter.key)) << parameter.key;
+    }
+  }
+  EXPECT_EQ(LinkNameOf("mixes"), "W/S/E/N");
+  EXPECT_EQ(LinkNameOf("stop_at_frame"), "stopAtFrame");
+}
+
+WindowRequest ReadLink(const LinkPairs& pairs, KeySpelling& spelling) {
+  return ReadWindowRequest(ArgumentsOfLink(pairs, spelling));
+}
+
+TEST(LinkNames, ReadALinkByItsNewAndOldNames) {
+  KeySpelling spelling = LinkSpelling();
+  const WindowRequest asked = ReadLink(
+      {{"seed", "5"}, {"W", "60/20/13"}, {"stop", "700"}, {"pauseAtFrame", "3"}, {"run", ""}}, spelling);
+  EXPECT_EQ(asked.seed, 5U);
+  EXPECT_EQ(asked.stopAtFrame, 700);
+  EXPECT_EQ(asked.pauseAtFrame, 3);
+  EXPECT_TRUE(asked.start);
+  ASSERT_EQ(asked.mixes.size(), 1U);
+  EXPECT_EQ(asked.mixes[0].first, Approach::W);
+  EXPECT_EQ(asked.mixes[0].second.Straight, 60);
+}
+
+TEST(LinkNames, RefuseABadLinkByTheNameItGave) {
+  const std::pair<LinkPairs, const char*> cases[] = {
+      {{{"__proto__", "1"}}, "__proto__"},
+      {{{"constructor", ""}}, "constructor"},
+      {{{"stop", "0"}}, "stop"},
+      {{{"stopAtFrame", "9"}, {"stop", "9"}}, "stop"},
+      {{{"W", "60/20"}}, "W"},
+      {{{"seed", "1"}, {"seed", "2"}}, "seed"},
+  };
+  for (const auto& [pairs, named] : cases) {
+    KeySpelling spelling = LinkSpelling();
+    try {
+      ReadLink(pairs, spelling);
+      ADD_FAILURE() << "read: " << named;
+    } catch (const InputError& error) {
+      EXPECT_EQ(spelling(error.Parameter()), named);
+      EXPECT_THAT(error.Worded(spelling), StartsWith(std::string(named) + ": "));
+    }
+  }
+}
+
+// ---- The calls and their one error shape ----
+
+TEST(ModuleCalls, AnswerEveryErrorInOneShapeNamingTheParameterAsGiven) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "request"},
+      {"[1, 2]", "request"},
+      {"{\"call\": \"no such\"}", "call"},
+      {"{}", "call"},
+      {R"({"call": "run", "options": {"seed": -1}})", "seed"},
+      {R"({"call": "run", "options": {"stopAtFrame": 0}})", "stopAtFrame"},
+      {R"({"call": "run", "options": {"__proto__": 1}})", "__proto__"},
+      {R"({"call": "run", "options": 5})", "options"},
+      {R"({"call": "run", "options": {"seed": 1, "seed": 2}})", "seed"},
+      {R"({"call": "run", "options": {"mixes": {"W": "60/20"}}})", "mixes.W"},
+      {R"({"call": "study_begin", "study": "toString", "options": {}})", "study"},
+      {R"({"call": "study_begin", "study": "batch", "options": {"runs": 0}})", "runs"},
+      {R"({"call": "study_begin", "study": "batch", "syntax": "text", "options": {"runs": "1e3"}})", "runs"},
+      {R"({"call": "rows", "block": 0, "seed": 1, "runs": 2, "scenarios": []})", "scenarios"},
+      {"{\"call\": \"run\", \"options\": {\"\xff\": 1}}", "request"},
+  };
+  for (const auto& [request, parameter] : cases) {
+    const Json reply = Json::parse(ModuleReply(request, CoreCalls()));
+    ASSERT_EQ(reply.size(), 1U) << request << " -> " << reply;
+    ASSERT_EQ(reply["error"].size(), 2U) << request << " -> " << reply;
+    EXPECT_EQ(reply["error"]["parameter"], parameter) << request;
+    const std::string message = reply["error"]["message"];
+    EXPECT_THAT(message, StartsWith(std::string(parameter) + ": ")) << request;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+}
+
+TEST(ModuleCalls, ARunIsVokSimRunsObject) {
+  const Json reply = Call({{"call", "run"}, {"options", {{"seed", 12345}, {"stopAtFrame", 300}}}});
+  EXPECT_EQ(reply, Json::parse(RunTool({"run", "--seed", "12345", "--stop-at-frame", "300", "--json"}).out));
+}
+
+TEST(ModuleCalls, TheVocabularyHasTheLinksNamesAndTheApproachesInOrder) {
+  const Json vocabulary = Call({{"call", "vocabulary"}});
+  EXPECT_EQ(vocabulary["link"].size(), LinkNames().size());
+  std::string letters;
+  for (const Json& a : vocabulary["approaches"]) letters += a["letter"].get<std::string>();
+  EXPECT_EQ(letters, "WSEN");
+  EXPECT_TRUE(vocabulary.contains("limits") && vocabulary.contains("requests") &&
+              vocabulary.contains("figures"));
+}
+
+// ---- A study played as the page plays it ----
+
+// Plays the study `begin` asks for as the page and its workers do: every block the module hands
+// out is played by a worker's module ("rows"), and the blocks come back in an order of their
+// own, shuffled by `order`. Answers study_end's reply.
+Json PlayStudy(const Json& begin, int workers, unsigned order) {
+  const Json began = Call(begin);
+  if (began.contains("error")) {
+    ADD_FAILURE() << began;
+    return began;
+  }
+  EXPECT_EQ(began["blocks_in_hand"], kBlocksInHand);
+  std::mt19937 random(order);
+  std::vector<Json> played;  // rows not yet folded
+  for (;;) {
+    Json next = Call({{"call", "study_block"}, {"workers", workers}});
+    for (; !next["block"].is_null(); next = Call({{"call", "study_block"}, {"workers", workers}}))
+      played.push_back(Call(next["block"]));
+    EXPECT_LE(played.size(), static_cast<std::size_t>(BlocksInFlight(workers)));
+    if (next["done"]) break;
+    if (played.empty()) {
+      ADD_FAILURE() << "the module hands out no block and waits for none: " << next;
+      break;
+    }
+    const auto back = played.begin() + static_cast<std::ptrdiff_t>(random() % played.size());
+    const Json folded = Call({{"call", "fold"},
+                              {"block", (*back)["block"]},
+                              {"address", (*back)["address"]},
+                              {"numbers", (*back)["numbers"]}});
+    std::free(reinterpret_cast<void*>((*back)["address"].get<std::uintptr_t>()));
+    played.erase(back);
+    EXPECT_FALSE(folded.contains("error")) << folded;
+  }
+  EXPECT_TRUE(played.empty());
+  return Call({{"call", "study_end"}});
+}
+
+struct StudyCase {
+  const char* name;
+  Json begin;
+  std::vector<std::string> command;
+};
+
+TEST(PageStudy, PlayedInBlocksInAnyOrderSaysWhatVokSimSays) {
+  const StudyCase cases[] = {
+      {"batch",
+       {{"study", "batch"}, {"options", {{"runs", 700}, {"seed", 9}, {"mixes", {{"N", "10/80/5"}}}}}},
+       {"batch", "--runs", "700", "--seed", "9", "--mix", "N=10/80/5"}},
+      {"one run",
+       {{"study", "batch"}, {"options", {{"runs", 1}, {"seed", 4294967295U}}}},
+       {"batch", "--runs", "1", "--seed", "4294967295"}},
+      {"many blocks",
+       {{"study", "batch"}, {"options", {{"runs", 9000}, {"seed", 1}}}},
+       {"batch", "--runs", "9000", "--seed", "1"}},
+      {"sweep",
+       {{"study", "sweep"},
+        {"options",
+         {{"approach", "E"},
+          {"straight", "10:90:20"},
+          {"runs", 120},
+          {"seed", 5},
+          {"mixes", {{"W", "60/20/13"}}}}}},
+       {"sweep", "--approach", "E", "--straight", "10:90:20", "--runs", "120", "--seed", "5", "--mix",
+        "W=60/20/13"}},
+      {"compare",
+       {{"study", "compare"}, {"options", {{"b", {{"W", "60/20/13"}}}, {"runs", 400}, {"seed", 1}}}},
+       {"compare", "--b", "W=60/20/13", "--runs", "400", "--seed", "1"}},
+      {"plan of several rounds",
+       {{"study", "plan"},
+        {"options",
+         {{"figures", {"W_capacity", "W_catch_up_mean"}}, {"relative", 1}, {"seed", 3}, {"pilot", 12}}}},
+       {"plan", "--figure", "W_capacity", "--figure", "W_catch_up_mean", "--relative", "1", "--seed", "3",
+        "--pilot", "12"}},
+      {"panel's text fields",
+       {{"study", "compare"},
+        {"syntax", "text"},
+        {"options", {{"b", "W=60/20/13"}, {"runs", "300"}, {"seed", "1"}}}},
+       {"compare", "--b", "W=60/20/13", "--runs", "300", "--seed", "1"}},
+  };
+  for (const StudyCase& c : cases) {
+    std::vector<std::string> json = c.command;
+    json.push_back("--json");
+    const Outcome expected = RunTool(json), text = RunTool(c.command);
+    for (const int workers : {1, 3}) {
+      Json begin = c.begin;
+      begin["call"] = "study_begin";
+      const Json ended = PlayStudy(begin, workers, static_cast<unsigned>(workers));
+      EXPECT_EQ(ended["result_json"], expected.out) << c.name << " on " << workers;
+      EXPECT_EQ(ended["text"], text.out) << c.name << " on " << workers;
+    }
+  }
+}
+
+TEST(PageStudy, KeepsTheBatchsCsvAsVokSimWritesIt) {
+  Json begin = {{"call", "study_begin"}, {"keep", true}, {"options", {{"runs", 300}, {"seed", 11}}}};
+  const Json ended = PlayStudy(begin, 2, 7);
+  ASSERT_TRUE(ended["has_csv"]);
+  EXPECT_FALSE(ended["histograms"].is_null());
+  const std::string csv = Call({{"call", "study_csv"}})["csv"];
+  const std::string written = RunTool({"batch", "--runs", "300", "--seed", "11", "--csv", "-"}).out;
+  EXPECT_EQ(written.substr(0, csv.size()), csv) << "vok-sim writes its CSV, then its summary";
+  EXPECT_GT(csv.size(), 300 * 100U);
+}
+
+TEST(PageStudy, RefusesABlockNotOutOrOfTheWrongSize) {
+  ASSERT_FALSE(Call({{"call", "study_begin"}, {"options", {{"runs", 100}, {"seed", 1}}}}).contains("error"));
+  const Json block = Call({{"call", "study_block"}, {"workers", 1}})["block"];
+  const Json rows = Call(block);
+  const auto fold = [&rows](const Json& blockNumber, const Json& numbers) {
+    return Call(
+        {{"call", "fold"}, {"block", blockNumber}, {"address", rows["address"]}, {"numbers", numbers}});
+  };
+  const std::pair<Json, const char*> refused[] = {
+      {fold(block["block"].get<int>() + 1, rows["numbers"]), "block"},  // handed out to nobody
+      {fold(-1, rows["numbers"]), "block"},
+      {fold("0", rows["numbers"]), "block"},
+      {fold(block["block"], rows["numbers"].get<int>() - 1), "numbers"},
+      {Call({{"call", "study_block"}, {"workers", 0}}), "workers"},
+  };
+  for (const auto& [reply, parameter] : refused) EXPECT_EQ(reply["error"]["parameter"], parameter) << reply;
+  EXPECT_EQ(fold(block["block"], rows["numbers"]), Json({{"folded_runs", block["runs"]}}));
+  EXPECT_EQ(fold(block["block"], rows["numbers"])["error"]["parameter"], "block") << "folded twice";
+  std::free(reinterpret_cast<void*>(rows["address"].get<std::uintptr_t>()));
+}
+
+TEST(BlockSchedule, CutsARoundIntoBlocksOfAtMostTheBlocksRunsAndFourAWorker) {
+  struct Cut {
+    int seeds, scenarios, workers, seedsPerBlock;
+  };
+  const Cut cuts[] = {
+      {1, 1, 4, 1},
+      {300, 1, 1, 75},
+      {700, 1, 3, 59},
+      {1'000'000, 1, 2, kBlockRuns},
+      {1'000'000, 2, 2, kBlockRuns / 2},
+      {100'000, 21, 8, kBlockRuns / 21},
+      {10, 5000, 1, 1},
+  };
+  for (const Cut& c : cuts)
+    EXPECT_EQ(SeedsPerBlock(c.seeds, c.scenarios, c.workers), c.seedsPerBlock) << c.seeds;
+  EXPECT_EQ(BlocksInFlight(3), 3 * kBlocksInHand + 2);
+}
+
+}  // namespace

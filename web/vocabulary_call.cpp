@@ -1,0 +1,42 @@
+#include "web/vocabulary_call.h"
+
+#include <nlohmann/json.hpp>
+
+#include "geometry/approach.h"
+#include "platform/version.h"
+#include "request/vocabulary_json.h"
+#include "study/figure_table_json.h"
+#include "web/link_names.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json ApproachesJson() {
+  Json approaches = Json::array();
+  for (Approach a : kApproaches)
+    approaches.push_back({{"letter", std::string(1, ApproachLetter(a))}, {"caption", ApproachCaption(a)}});
+  return approaches;
+}
+
+Json LinkNamesJson() {
+  Json names = Json::array();
+  for (const LinkName& name : LinkNames()) {
+    names.push_back({{"name", name.name},
+                     {"key", name.key},
+                     {"old", name.oldName.empty() ? Json() : Json(name.oldName)},
+                     {"meaning", name.meaning}});
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string VocabularyCall(const GivenValue&, KeySpelling&) {
+  Json vocabulary = VocabularyJson();
+  vocabulary["figures"] = FigureTableJson();
+  vocabulary["approaches"] = ApproachesJson();
+  vocabulary["link"] = LinkNamesJson();
+  vocabulary["version"] = kVersion;
+  return vocabulary.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
