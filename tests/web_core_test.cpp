@@ -396,6 +396,19 @@ TEST(PageStudy, RefusesABlockNotOutOrOfTheWrongSize) {
   EXPECT_EQ(fold(block["block"], rows["numbers"]), Json({{"folded_runs", block["runs"]}}));
   EXPECT_EQ(fold(block["block"], rows["numbers"])["error"]["parameter"], "block") << "folded twice";
   std::free(reinterpret_cast<void*>(rows["address"].get<std::uintptr_t>()));
+  Call({{"call", "study_stop"}});
+}
+
+TEST(PageStudy, OneStudyPlaysAtATimeUntilItIsDoneOrStopped) {
+  const Json begin = {{"call", "study_begin"}, {"options", {{"runs", 10}, {"seed", 1}}}};
+  ASSERT_FALSE(Call(begin).contains("error"));
+  const Json second = Call(begin);
+  EXPECT_EQ(second["error"]["parameter"], "study") << second;
+  EXPECT_THAT(second["error"]["message"].get<std::string>(), HasSubstr("another study plays"));
+  EXPECT_EQ(Call({{"call", "study_stop"}}), Json::object());
+  EXPECT_FALSE(PlayStudy(begin, 2, 1).contains("error")) << "a stopped study lets the next begin";
+  EXPECT_FALSE(Call(begin).contains("error")) << "a study done lets the next begin";
+  Call({{"call", "study_stop"}});
 }
 
 TEST(BlockSchedule, CutsARoundIntoBlocksOfAtMostTheBlocksRunsAndFourAWorker) {

@@ -24,6 +24,7 @@ constexpr NamedCall kCoreCalls[] = {
     {"study_block", StudyBlockCall},
     {"rows", RowsCall},
     {"fold", FoldCall},
+    {"study_stop", StudyStopCall},
     {"study_end", StudyEndCall},
     {"study_csv", StudyCsvCall},
 };

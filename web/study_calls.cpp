@@ -34,6 +34,7 @@ struct FoldedStudy {
   std::unique_ptr<PageStudy> study;
   std::vector<MixSet> scenarios;
   std::unique_ptr<StudyBlocks> blocks;
+  bool playing = false;  // begun, and neither done nor stopped
 };
 
 FoldedStudy& TheStudy() {
@@ -75,6 +76,8 @@ std::string RunCall(const GivenValue& request, KeySpelling& spelling) {
 }
 
 std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
+  if (TheStudy().playing)
+    throw InputError("study", "cannot begin while another study plays; wait for it to end or cancel it");
   const std::string name = FieldOf(request, "study").Given() ? FieldOf(request, "study").text : "batch";
   spelling = ScriptNames(StudyParameters(name));
   std::unique_ptr<PageStudy> study =
@@ -90,6 +93,7 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
   folded.scenarios = study->Scenarios();
   folded.study = std::move(study);
   folded.blocks = std::make_unique<StudyBlocks>(*folded.study, static_cast<int>(folded.scenarios.size()));
+  folded.playing = true;
   return reply.dump();
 }
 
@@ -100,7 +104,10 @@ std::string StudyBlockCall(const GivenValue& request, KeySpelling&) {
     throw InputError("workers",
                      fmt::format("must be a whole number from 1 to {}, got {}", kMostThreads, workers));
   const std::optional<StudyBlocks::Block> block = folded.blocks->Next(static_cast<int>(workers));
-  if (!block) return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
+  if (!block) {
+    folded.playing = !folded.blocks->Done();
+    return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
+  }
   Json scenarios = Json::array();
   for (const MixSet& mixes : folded.scenarios) scenarios.push_back(MixesJson(mixes));
   return Json{{"block",
@@ -154,6 +161,11 @@ std::string FoldCall(const GivenValue& request, KeySpelling&) {
       reinterpret_cast<const FigureRow*>(static_cast<std::uintptr_t>(WholeField(request, "address")));
   folded.blocks->Take(static_cast<int>(block), std::span<const FigureRow>(address, *rows));
   return Json{{"folded_runs", folded.blocks->RunsFolded()}}.dump();
+}
+
+std::string StudyStopCall(const GivenValue&, KeySpelling&) {
+  TheStudy().playing = false;
+  return "{}";
 }
 
 std::string StudyEndCall(const GivenValue&, KeySpelling&) {

@@ -3,6 +3,8 @@
 // Everything but the window's controls goes through one export, vok_call: a request object
 // in, a reply object out, both JSON (web/README.md). An error reply becomes a thrown
 // RequestError whose message is the module's one line and whose `parameter` names the option.
+// The window's controls are the few direct exports of WINDOW_EXPORTS, and nothing else is
+// called directly; START alone is started with ccall (page.js), since its run sleeps.
 //
 // Why not Module.ccall: START is an asynchronous call (the run sleeps between frames with
 // Asyncify). While such a run sleeps, ccall of ANY other function sees the sleeping run's
@@ -26,6 +28,10 @@ function replaceUnsent(key, value) {
   }
   return value;
 }
+
+// The window's exports the page calls directly, as web/README.md lists them beside vok_call.
+export const WINDOW_EXPORTS = Object.freeze(['vok_init', 'vok_start', 'vok_stop', 'vok_resume', 'vok_set_speed',
+                                             'vok_mix_step']);
 
 export class RequestError extends Error {
   constructor(message, parameter) {
@@ -51,6 +57,7 @@ export class ModuleCalls {
 
   // An export of the window's with numbers and texts; returns its number (or undefined).
   number(name, ...args) {
+    if (!WINDOW_EXPORTS.includes(name)) throw new Error(`${name} is no export of the window's; ask vok_call`);
     return this.withTexts(args, (cArgs) => this.module['_' + name](...cArgs));
   }
 
