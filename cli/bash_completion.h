@@ -1,7 +1,11 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
+
+// Declared only: the parser's header goes where options are declared or parsed.
+namespace CLI {
+class App;
+}  // namespace CLI
 
 // The bash completion of `app`, written from its own commands and options, so that it cannot
 // drift from what the program takes: the commands, each command's options, the approaches an

@@ -1,6 +1,7 @@
 // vok-sim batch: many independent runs and what their figures say together.
 #include <fmt/ostream.h>
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "cli/command.h"

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 
 #include "cli/argument_error.h"
@@ -15,6 +16,8 @@ CLI::Option* FileOption::AddTo(CLI::App& command, const std::string& name, const
   option_ = command.add_option(name, path_, help)->type_name("FILE");
   return option_;
 }
+
+bool FileOption::Given() const { return option_->count() > 0; }
 
 OutputFile* FileOption::In(OutputFiles& outputs) const {
   if (!Given()) return nullptr;

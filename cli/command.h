@@ -1,6 +1,5 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -11,6 +10,12 @@
 #include "cli/request_options.h"
 #include "media/media_module.h"
 #include "platform/clock.h"
+
+// Declared only: the parser's header goes where options are declared or parsed.
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 // What a subcommand of vok-sim works with besides its arguments.
 struct CommandContext {
@@ -46,7 +51,7 @@ class FileOption {
   CLI::Option* AddTo(CLI::App& command, const std::string& name, const std::string& help,
                      const std::string& extension = "");
   const std::string& Path() const { return path_; }
-  bool Given() const { return option_->count() > 0; }
+  bool Given() const;
   // The file, among `outputs`, when the option was given; else none. Throws InputError for a
   // name without the option's ending.
   OutputFile* In(OutputFiles& outputs) const;

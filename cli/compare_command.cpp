@@ -1,6 +1,7 @@
 // vok-sim compare: two scenarios on the same seeds, and whether their figures differ.
 #include <fmt/ostream.h>
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "cli/command.h"

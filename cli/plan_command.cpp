@@ -1,6 +1,7 @@
 // vok-sim plan: how many runs give the named figures a stated precision.
 #include <fmt/ostream.h>
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "cli/command.h"

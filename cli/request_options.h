@@ -1,6 +1,5 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +7,12 @@
 
 #include "request/given_value.h"
 #include "request/parameter.h"
+
+// Declared only: the parser's header goes where options are declared or parsed.
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 // The options of one request, declared from the library's table of its parameters, each taken
 // as the text given, for the library to read and check: the command line checks no value

@@ -1,6 +1,7 @@
 // vok-sim run: one run, set up and played without a window, and its figures.
 #include <fmt/ostream.h>
 
+#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t kBufferBytes = 1 << 16;
+constexpr std::size_t kStandardOutputBufferBytes = 1 << 16;
 }
 
 void StandardOutput::Send(const char* bytes, std::size_t count) {
@@ -32,7 +32,7 @@ StandardOutput::int_type StandardOutput::overflow(int_type c) {
 std::streamsize StandardOutput::xsputn(const char* bytes, std::streamsize count) {
   if (error_ != 0) return 0;  // the stream goes bad: its writer learns of the failure at once
   buffer_.append(bytes, static_cast<std::size_t>(count));
-  if (buffer_.size() >= kBufferBytes) sync();
+  if (buffer_.size() >= kStandardOutputBufferBytes) sync();
   return error_ == 0 ? count : 0;  // the failure is also kept in error_ for Finish()
 }
 

@@ -1,6 +1,7 @@
 // vok-sim summarize: the summary of a batch from its CSV, or from the CSVs of its shards.
 #include <fmt/ostream.h>
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "cli/command.h"

@@ -2,6 +2,7 @@
 // and a plot of what its capacity and access spaces do.
 #include <fmt/ostream.h>
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "cli/command.h"

@@ -1,8 +1,12 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
+
+// Declared only: the parser's header goes where options are declared or parsed.
+namespace CLI {
+class App;
+}  // namespace CLI
 
 // What to tell a user whose arguments the parser refused, after its own message: where an
 // option it did not expect belongs (which commands have it, or that it must follow the

@@ -14,16 +14,15 @@
 namespace {
 
 constexpr int kPanelWidth = 270, kPanelHeight = 150;
-constexpr int kLeft = 80, kTop = 100, kColumnGap = 70, kRowGap = 100, kBottom = 80;
-const QColor kBars(120, 150, 190), kMean(200, 30, 30), kNote(90, 90, 90);
+// Between rows, a row's unit and mean above the next row's titles; below the last, its unit and mean.
+constexpr int kBatchLeft = 80, kBatchTop = 100, kColumnGap = 70, kRowGap = 100, kBatchBottom = 76;
+const QColor kBars(120, 150, 190), kMean(200, 30, 30), kBatchNote(90, 90, 90);
 
 using Values = std::map<double, std::int64_t>;
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
 void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figure& figure,
                    const Values& values, const Summary& s) {
-  const QString title = Text(figure.name);
+  const QString title = PlotText(figure.name);
   if (values.empty() || !s.mean) {
     PlotPanel(p, panel.area, {0, 1}, {0, 1}).DrawAxes(title + QStringLiteral(": no run has it"), 1, 0, 1, 0);
     return;
@@ -38,7 +37,7 @@ void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figur
   PlotPanel plot(p, panel.area, {xLow, xHigh}, {0, yTop});
   const double xStep = NiceStep(xHigh - xLow, 4);
   plot.DrawAxes(title, xStep, figure.whole || xStep >= 1 ? 0 : 1, yStep, 0);
-  plot.DrawXLabel(Text(figure.unit));
+  plot.DrawXLabel(PlotText(figure.unit));
 
   p.setPen(QPen(kBars.darker(130), 0.5));
   p.setBrush(kBars);
@@ -62,7 +61,7 @@ void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figur
                         Fixed(s.confidenceLow, figure.decimals), Fixed(s.confidenceHigh, figure.decimals))
           : fmt::format("mean {}", Fixed(s.mean, figure.decimals));
   p.setPen(kMean);
-  p.drawText(QPointF(panel.area.left(), panel.area.bottom() + 56), Text(label));
+  p.drawText(QPointF(panel.area.left(), panel.area.bottom() + 56), PlotText(label));
 }
 
 // "Each panel on a scale of its own ...: the rows of W_fall_back and W_catch_up_mean.", or "".
@@ -105,15 +104,15 @@ BatchPlotLayout LayOutBatchPlot(const BatchTotals&, const HistogramCounts& count
     const std::int64_t rowTallest = *std::max_element(tallest.begin(), tallest.end());
     if (!histograms.shared) layout.ownScaleRows.push_back(histograms.figures.front());
     for (std::size_t column = 0; column < histograms.figures.size(); ++column) {
-      const QRect area(kLeft + static_cast<int>(column) * (kPanelWidth + kColumnGap),
-                       kTop + row * (kPanelHeight + kRowGap), kPanelWidth, kPanelHeight);
+      const QRect area(kBatchLeft + static_cast<int>(column) * (kPanelWidth + kColumnGap),
+                       kBatchTop + row * (kPanelHeight + kRowGap), kPanelWidth, kPanelHeight);
       layout.panels.push_back({histograms.figures[column], area, histograms.BinsOf(column),
                                histograms.shared ? rowTallest : tallest[column]});
     }
     ++row;
   }
-  layout.width = kLeft + kHistogramColumns * kPanelWidth + (kHistogramColumns - 1) * kColumnGap + 40;
-  layout.height = kTop + row * (kPanelHeight + kRowGap) + kBottom;
+  layout.width = kBatchLeft + kHistogramColumns * kPanelWidth + (kHistogramColumns - 1) * kColumnGap + 40;
+  layout.height = kBatchTop + row * (kPanelHeight + kRowGap) - kRowGap + kBatchBottom;
   return layout;
 }
 
@@ -127,27 +126,28 @@ std::string PlotBatchHistograms(const BatchTotals& totals, const HistogramCounts
   bold.setPixelSize(15);
   p.save();
   p.setFont(bold);
-  p.drawText(QPointF(kLeft, 30),
-             Text("How the figures of a batch's runs are spread: " + BatchHeading(totals, firstSeed, mixes)));
+  p.drawText(QPointF(kBatchLeft, 30), PlotText("How the figures of a batch's runs are spread: " +
+                                               BatchHeading(totals, firstSeed, mixes)));
   p.restore();
   const bool ownScales = !layout.ownScaleRows.empty();
-  p.drawText(QPointF(kLeft, 52),
-             Text(fmt::format("Bars: runs per value of each figure, the panels of a row on one scale{}; red: "
-                              "the mean and its 95% confidence interval",
-                              ownScales ? " unless said below" : "")));
+  p.drawText(
+      QPointF(kBatchLeft, 52),
+      PlotText(fmt::format("Bars: runs per value of each figure, the panels of a row on one scale{}; red: "
+                           "the mean and its 95% confidence interval",
+                           ownScales ? " unless said below" : "")));
   std::vector<std::string> notes;
   if (ownScales) notes.push_back(OwnScalesLine(layout.ownScaleRows));
   if (!layout.constant.empty()) notes.push_back(ConstantsLine(layout.constant, counts));
   if (!notes.empty()) {
-    p.setPen(kNote);
-    p.drawText(QRectF(kLeft, 60, layout.width - kLeft - 20, 36), Qt::TextWordWrap,
-               Text(fmt::format("{}", fmt::join(notes, " "))));
+    p.setPen(kBatchNote);
+    p.drawText(QRectF(kBatchLeft, 60, layout.width - kBatchLeft - 20, 36), Qt::TextWordWrap,
+               PlotText(fmt::format("{}", fmt::join(notes, " "))));
     p.setPen(Qt::black);
   }
   for (const BatchPlotLayout::Panel& panel : layout.panels) {
     const auto figure = static_cast<std::size_t>(panel.figure);
     DrawHistogram(p, panel, Figures()[figure], counts.Of(panel.figure), Summarize(totals.figures[figure]));
-    if (panel.area.left() == kLeft)
+    if (panel.area.left() == kBatchLeft)
       PlotPanel(p, panel.area, {0, 1}, {0, 1}).DrawYLabel(QStringLiteral("runs"));
   }
   return canvas.Png();

@@ -7,13 +7,12 @@
 
 namespace {
 
-constexpr int kWidth = 900, kRowHeight = 24, kTop = 130, kGroupGap = 28, kAxisHeight = 44, kBottom = 30;
+constexpr int kCompareWidth = 900, kRowHeight = 24, kCompareTop = 130, kGroupGap = 28, kAxisHeight = 44,
+              kCompareBottom = 30;
 constexpr int kNameRight = 170, kTextLeft = 660;
 constexpr double kZeroX = (kComparisonScaleLeft + kComparisonScaleRight) / 2.0;
 const QColor kSignificant(200, 30, 30), kNotSignificant(120, 120, 120), kZero(60, 60, 60),
-    kStripe(245, 245, 245), kNote(90, 90, 90);
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+    kStripe(245, 245, 245), kCompareNote(90, 90, 90);
 
 double XOf(double value, double reach) {
   return kZeroX + (reach > 0 ? value / reach * (kComparisonScaleRight - kComparisonScaleLeft) / 2.0 : 0);
@@ -23,7 +22,7 @@ void DrawRow(QPainter& p, const ComparisonLayout::Row& row, double reach, const 
   const Figure& figure = Figures()[static_cast<std::size_t>(row.figure)];
   const QFontMetrics metrics(p.font());
   const double middle = row.area.top() + kRowHeight / 2.0, baseline = middle + metrics.ascent() / 2.0 - 1;
-  const QString name = Text(figure.name);
+  const QString name = PlotText(figure.name);
   p.setPen(Qt::black);
   p.drawText(QPointF(kNameRight - metrics.horizontalAdvance(name), baseline), name);
   p.setPen(QPen(kZero, 1, Qt::DashLine));
@@ -35,7 +34,7 @@ void DrawRow(QPainter& p, const ComparisonLayout::Row& row, double reach, const 
   p.drawEllipse(QPointF(XOf(*c.difference, reach), middle), 4, 4);
   p.setBrush(Qt::NoBrush);
   p.setPen(colour);
-  p.drawText(QPointF(kTextLeft, baseline), Text(DifferenceText(c, figure.decimals)));
+  p.drawText(QPointF(kTextLeft, baseline), PlotText(DifferenceText(c, figure.decimals)));
 }
 
 // The group's x axis: ticks about zero and what is measured, in the group's unit.
@@ -52,7 +51,7 @@ void DrawAxis(QPainter& p, const ComparisonLayout::Group& group) {
     const QString label = QString::number(std::abs(v) < 1e-12 ? 0.0 : v, 'f', decimals);
     p.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2.0, y + 6 + metrics.ascent()), label);
   }
-  const QString unit = Text(DifferenceAxisLabel(group.unit));
+  const QString unit = PlotText(DifferenceAxisLabel(group.unit));
   p.drawText(QPointF(kZeroX - metrics.horizontalAdvance(unit) / 2.0, y + 10 + 2 * metrics.ascent()), unit);
 }
 
@@ -67,38 +66,38 @@ int NoteLines(const std::string& note) {
 ComparisonLayout LayOutComparison(const ComparisonTotals& totals, double confidence) {
   const ComparisonGroups shown = GroupComparison(totals, confidence);
   ComparisonLayout layout{{}, shown.unchanged, shown.missing, NotDrawnText(shown), 0};
-  int y = kTop + kNoteLineHeight * NoteLines(layout.notDrawn);
+  int y = kCompareTop + kNoteLineHeight * NoteLines(layout.notDrawn);
   for (const ComparisonGroup& group : shown.groups) {
     ComparisonLayout::Group& laid =
         layout.groups.emplace_back(ComparisonLayout::Group{group.unit, group.reach, {}, {}});
     for (int figure : group.figures) {
-      laid.rows.push_back({figure, QRect(10, y, kWidth - 20, kRowHeight)});
+      laid.rows.push_back({figure, QRect(10, y, kCompareWidth - 20, kRowHeight)});
       y += kRowHeight;
     }
-    laid.axis = QRect(10, y + 2, kWidth - 20, kAxisHeight);
+    laid.axis = QRect(10, y + 2, kCompareWidth - 20, kAxisHeight);
     y += kAxisHeight + kGroupGap;
   }
-  layout.height = y + kBottom;
+  layout.height = y + kCompareBottom;
   return layout;
 }
 
 std::string PlotComparison(const ComparisonTotals& totals, double confidence, const std::string& heading) {
   const ComparisonLayout layout = LayOutComparison(totals, confidence);
-  PlotCanvas canvas(kWidth, layout.height);
+  PlotCanvas canvas(kCompareWidth, layout.height);
   QPainter& p = canvas.Painter();
   p.save();
   QFont bold = p.font();
   bold.setBold(true);
   p.setFont(bold);
-  p.drawText(QRectF(20, 12, kWidth - 40, 60), Qt::AlignLeft | Qt::AlignTop,
-             Text(ComparisonPlotTitle(heading)));
+  p.drawText(QRectF(20, 12, kCompareWidth - 40, 60), Qt::AlignLeft | Qt::AlignTop,
+             PlotText(ComparisonPlotTitle(heading)));
   p.restore();
   const std::vector<std::string> key = ComparisonPlotKey(confidence);
-  p.drawText(QPointF(20, 90), Text(key[0]));
-  p.drawText(QPointF(20, 108), Text(key[1]));
-  p.setPen(kNote);
-  p.drawText(QRectF(20, 116, kWidth - 40, kNoteLineHeight * (NoteLines(layout.notDrawn) + 1)),
-             Qt::TextWordWrap, Text(layout.notDrawn));
+  p.drawText(QPointF(20, 90), PlotText(key[0]));
+  p.drawText(QPointF(20, 108), PlotText(key[1]));
+  p.setPen(kCompareNote);
+  p.drawText(QRectF(20, 116, kCompareWidth - 40, kNoteLineHeight * (NoteLines(layout.notDrawn) + 1)),
+             Qt::TextWordWrap, PlotText(layout.notDrawn));
   for (const ComparisonLayout::Group& group : layout.groups) {
     for (std::size_t r = 0; r < group.rows.size(); ++r) {
       const ComparisonLayout::Row& row = group.rows[r];

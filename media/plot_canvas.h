@@ -24,6 +24,9 @@ class PlotCanvas {
   QPainter painter_;
 };
 
+// A text of the library's (UTF-8) as the painter takes it.
+inline QString PlotText(const std::string& text) { return QString::fromStdString(text); }
+
 // A closed range of values on an axis.
 struct AxisRange {
   double low, high;

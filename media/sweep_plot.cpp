@@ -9,15 +9,13 @@
 
 namespace {
 
-constexpr int kWidth = 900, kHeight = 1180;
-constexpr int kLeft = 90, kRight = 210;  // margins: axis labels left, legend right
+constexpr int kSweepWidth = 900, kSweepHeight = 1180;
+constexpr int kSweepLeft = 90, kSweepRight = 210;  // margins: axis labels left, legend right
 // Where each panel goes, top to bottom.
-constexpr QRect kPanelAreas[] = {{kLeft, 60, kWidth - kLeft - kRight, 220},
-                                 {kLeft, 340, kWidth - kLeft - kRight, 230},
-                                 {kLeft, 630, kWidth - kLeft - kRight, 200},
-                                 {kLeft, 890, kWidth - kLeft - kRight, 200}};
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+constexpr QRect kPanelAreas[] = {{kSweepLeft, 60, kSweepWidth - kSweepLeft - kSweepRight, 220},
+                                 {kSweepLeft, 340, kSweepWidth - kSweepLeft - kSweepRight, 230},
+                                 {kSweepLeft, 630, kSweepWidth - kSweepLeft - kSweepRight, 200},
+                                 {kSweepLeft, 890, kSweepWidth - kSweepLeft - kSweepRight, 200}};
 
 void DrawSeries(QPainter& p, const PlotPanel& panel, AxisRange y, const std::vector<int>& shares,
                 const std::vector<SweepPoint>& points, const SweepSeries& series) {
@@ -30,7 +28,7 @@ void DrawSeries(QPainter& p, const PlotPanel& panel, AxisRange y, const std::vec
     lower.prepend(panel.At(shares[i], std::max(y.low, *s.mean - sd)));
     mean << panel.At(shares[i], *s.mean);
   }
-  const QColor colour(Text(series.colour));
+  const QColor colour(PlotText(series.colour));
   QColor band = colour;
   band.setAlpha(55);
   p.setPen(Qt::NoPen);
@@ -48,12 +46,12 @@ void DrawPanel(QPainter& p, QRect area, const SweepPanel& spec, const std::vecto
   const AxisRange y{low, high};
   PlotPanel panel(p, area, {0, 100}, y);
   const double step = NiceStep(y.high - y.low, 6);
-  panel.DrawAxes(Text(spec.title), 10, 0, step, step < 1 ? 1 : 0);
-  panel.DrawYLabel(Text(spec.unit));
+  panel.DrawAxes(PlotText(spec.title), 10, 0, step, step < 1 ? 1 : 0);
+  panel.DrawYLabel(PlotText(spec.unit));
   std::vector<std::pair<QColor, QString>> legend;
   for (const SweepSeries& s : spec.series) {
     DrawSeries(p, panel, y, shares, points, s);
-    legend.emplace_back(QColor(Text(s.colour)), Text(s.label));
+    legend.emplace_back(QColor(PlotText(s.colour)), PlotText(s.label));
   }
   panel.DrawLegend(legend, QString::fromLatin1(kSweepBandNote));
 }
@@ -62,7 +60,7 @@ void DrawPanel(QPainter& p, QRect area, const SweepPanel& spec, const std::vecto
 
 std::string PlotSweep(Approach approach, const std::vector<int>& shares,
                       const std::vector<SweepPoint>& points) {
-  PlotCanvas canvas(kWidth, kHeight);
+  PlotCanvas canvas(kSweepWidth, kSweepHeight);
   QPainter& p = canvas.Painter();
   p.save();
   QFont bold = p.font();
@@ -70,13 +68,13 @@ std::string PlotSweep(Approach approach, const std::vector<int>& shares,
   bold.setPixelSize(15);
   p.setFont(bold);
   const std::int64_t runs = points.empty() ? 0 : points.front().totals.runs;
-  p.drawText(QPointF(kLeft, 22), Text(SweepPlotTitle(approach, runs)));
+  p.drawText(QPointF(kSweepLeft, 22), PlotText(SweepPlotTitle(approach, runs)));
   p.restore();
 
   const std::vector<SweepPanel> panels = SweepPanels(approach);
   for (std::size_t i = 0; i < panels.size(); ++i) DrawPanel(p, kPanelAreas[i], panels[i], shares, points);
 
   p.setPen(Qt::black);
-  p.drawText(QPointF(kLeft, kHeight - 40), Text(SweepShareLabel(approach)));
+  p.drawText(QPointF(kSweepLeft, kSweepHeight - 40), PlotText(SweepShareLabel(approach)));
   return canvas.Png();
 }

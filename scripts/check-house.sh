@@ -66,5 +66,14 @@ for core in platform geometry sim results control study request; do
   forbidden_in "$core" '#include <emscripten|__EMSCRIPTEN__|EMSCRIPTEN' "emscripten or a test for it"
 done
 forbidden_in web '#include <(CLI/|Q[A-Z]|pybind11/|libav|gif_lib)' "CLI11, Qt, pybind11, FFmpeg or giflib"
+# CLI11 costs seconds in every file that includes it: a cli/ header declares CLI::App instead,
+# but for the parser itself (command_line.h holds one).
+for header in cli/*.h; do
+  [[ $header == cli/command_line.h ]] && continue
+  if grep -qE '#include <CLI/' "$header"; then
+    echo "$header must not include CLI11: declare CLI::App and CLI::Option, and include it in the .cpp"
+    failed=1
+  fi
+done
 
 exit "$failed"

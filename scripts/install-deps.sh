@@ -12,7 +12,7 @@ packages=(
   clang-format strace
   python3-pandas python3-tqdm python3-mypy python3-nbclient python3-ipykernel python3-nbformat jupyter-notebook
   emscripten chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
-  help2man man-db desktop-file-utils lintian mmdebstrap python3-skbuild python3-build python3-venv python3-pip
+  help2man man-db bash-completion desktop-file-utils lintian mmdebstrap python3-skbuild python3-build python3-venv python3-pip
 )
 
 missing=()

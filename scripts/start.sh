@@ -7,10 +7,11 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-# Only what the window needs, and vok-sim with the Python module: the tests and benchmarks
-# are built by scripts/test.sh.
-cmake --build --preset release --target vok_sim_2001 vok-sim vok_sim_media vok_sim_core vok_sim_media_in_package
-bash scripts/install-built.sh  # vok-sim on the PATH, import vok_sim for /usr/bin/python3
+# What the install takes (the window, vok-sim, the Python module, the manual pages and the
+# completion), so that `cmake --install build/release` works after it; the tests and
+# benchmarks are built by scripts/test.sh.
+cmake --build --preset release --target vok_sim_installable
+bash scripts/install-built.sh  # vok-sim on the PATH with its manual and completion, import vok_sim for /usr/bin/python3
 
 program=./build/release/app/vok_sim_2001
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then

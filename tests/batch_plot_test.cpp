@@ -103,6 +103,36 @@ TEST(BatchPlot, BarsAreAsTallAsTheirCountsAndTheMeanStandsWhereItIs) {
   EXPECT_NEAR(MeanLineIn(image, area), bars[0].Middle() + 30 * pixelsPerValue, 1.5);
 }
 
+// Below the last row come its units and means, and then the picture ends: neither a text cut
+// off nor a band left empty, whatever the number of rows.
+TEST(BatchPlot, ThePictureEndsJustBelowTheLastRowsMeans) {
+  for (const std::size_t drawnFigures : {std::size_t{4}, PlottedFigures().size()}) {
+    std::vector<FigureRow> rows;
+    for (int run = 0; run < 30; ++run) {
+      FigureRow row;
+      row.fill(0);  // constant, so not drawn, unless it is among the first drawnFigures
+      for (std::size_t i = 0; i < drawnFigures; ++i)
+        row[static_cast<std::size_t>(PlottedFigures()[i])] = run % static_cast<int>(i + 2);
+      rows.push_back(row);
+    }
+    BatchTotals totals;
+    totals.Add(rows);
+    HistogramCounts histograms;
+    histograms.Add(rows);
+    const QImage image = Decoded(PlotBatchHistograms(totals, histograms, 1, DefaultMixSet()));
+    const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+    ASSERT_EQ(image.height(), layout.height);
+    int lowest = 0;  // the lowest row of pixels with anything drawn
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != qRgb(255, 255, 255)) lowest = y;
+    const int mean = layout.panels.back().area.bottom() + 50;  // the mean's line of text
+    EXPECT_GT(lowest, mean) << drawnFigures << " figures: no mean below the last row";
+    EXPECT_GE(image.height() - 1 - lowest, 8) << drawnFigures << " figures: the last texts touch the edge";
+    EXPECT_LE(image.height() - 1 - lowest, 24) << drawnFigures << " figures: an empty band at the bottom";
+  }
+}
+
 // The rules of the layout: a row whose figures are the same in every run is named, not drawn;
 // the panels of a row share one x range.
 TEST(BatchPlot, ConstantFiguresAreNamedAndTheFourPanelsOfARowShareTheirRange) {

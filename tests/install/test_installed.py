@@ -105,9 +105,55 @@ def test_one_version_everywhere(prefix, elsewhere):
     module = subprocess.run([sys.executable, "-c", code], cwd=elsewhere, capture_output=True, text=True,
                             env=dict(clean_environment(prefix), PYTHONPATH=str(package)))
     assert module.stdout == f"{VERSION}\n", module.stderr
-    manual = subprocess.run(["man", "-l", prefix / "share/man/man1/vok-sim.1.gz"], capture_output=True, text=True,
-                            env=dict(os.environ, MANWIDTH="100", MAN_KEEP_FORMATTING=""))
-    assert f"vok-sim {VERSION}" in manual.stdout
+    for page in ("vok-sim.1.gz", "vok-sim-window.1.gz"):  # in each manual's footer
+        manual = subprocess.run(["man", "-l", prefix / "share/man/man1" / page], capture_output=True, text=True,
+                                env=dict(os.environ, MANWIDTH="100", MAN_KEEP_FORMATTING=""))
+        footer = manual.stdout.rstrip().splitlines()[-1]
+        assert footer.startswith(f"vok-sim {VERSION} "), (page, footer)
+
+
+def built_for(node, target):
+    """Whether building ninja's `target` builds `node` (a path below BUILD, or a target): its
+    dependents, as `ninja -t query` lists them, followed up to the target."""
+    seen, waiting = {node}, [node]
+    while waiting:
+        queried = subprocess.run(["ninja", "-C", BUILD, "-t", "query", waiting.pop()], capture_output=True,
+                                 text=True, check=True).stdout
+        for dependent in queried.partition("  outputs:")[2].split():
+            if dependent == target:
+                return True
+            if dependent not in seen and dependent not in ("|", "||"):
+                seen.add(dependent)
+                waiting.append(dependent)
+    return False
+
+
+def test_what_the_install_takes_comes_from_one_target():
+    # scripts/start.sh builds vok_sim_installable and no more: every file an install copies
+    # from the build must be made by it, or `cmake --install` fails after it.
+    copied = set()
+    for script in BUILD.rglob("cmake_install.cmake"):
+        copied |= set(re.findall(r'"' + re.escape(str(BUILD)) + r'/([^"$]+)"', script.read_text()))
+    copied = {path for path in copied if not path.endswith("cmake_install.cmake")}
+    assert {"cli/vok-sim", "cli/vok-sim.1.gz"} <= copied, copied
+    if "python/vok_sim" in copied:  # a sanitized build has no Python module
+        # The package folder: what the build makes in it (the rest is copied there when configured).
+        copied.remove("python/vok_sim")
+        copied |= {str(made.relative_to(BUILD)) for made in (BUILD / "python/vok_sim").iterdir()
+                   if made.suffix == ".so" or made.name == "_figure_types.py"}
+    missing = sorted(path for path in copied if not built_for(path, "vok_sim_installable"))
+    assert not missing, f"an install takes what vok_sim_installable does not build: {missing}"
+
+
+def test_the_programs_and_modules_are_stripped(prefix):
+    # Their debug information stays in the build; the prefix gets what runs (the Python module's
+    # two where the build has it).
+    compiled = ["bin/vok-sim", "bin/vok-sim-window", "lib/vok-sim/vok-sim-media.so",
+                *(str(module.relative_to(prefix)) for module in (prefix / python_site() / "vok_sim").glob("*.so"))]
+    for name in compiled:
+        sections = subprocess.run(["readelf", "-S", "-W", prefix / name], capture_output=True, text=True, check=True)
+        found = [section for section in (".symtab", ".debug_info") if f" {section} " in sections.stdout]
+        assert not found, f"{name} keeps {found}"
 
 
 def test_no_front_end_spells_the_version():

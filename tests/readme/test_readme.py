@@ -26,6 +26,7 @@ class Example:
     line: int                  # in README.md
     command: str               # a shell command line, or a Python snippet
     python: bool = False
+    script: bool = False       # a whole script, run as one
     shown: str | None = None   # what the README says it prints (standard output)
     refused_with: str | None = None  # what the README says it says when it refuses
 
@@ -56,7 +57,8 @@ def block_examples(first, block):
         yield Example(first, "\n".join(block), python=True)
         return
     if block[0].startswith("#!"):
-        return  # a batch script for a cluster's scheduler, not a command line
+        yield Example(first, "\n".join(block), script=True)  # a batch script for a cluster's scheduler
+        return
     for offset, text in enumerate(block):
         if text.startswith("$ vok-sim "):  # a command with what it prints, up to the next blank-free prompt
             shown = []
@@ -95,6 +97,7 @@ def test_the_readme_has_its_examples():
     # The parser itself: it finds the kinds of example the README holds.
     assert sum(not e.python for e in EXAMPLES) >= 15
     assert sum(e.python for e in EXAMPLES) == 2
+    assert sum(e.script for e in EXAMPLES) == 1
     assert any(e.shown for e in EXAMPLES) and any(e.refused_with for e in EXAMPLES)
 
 
@@ -108,21 +111,46 @@ def scratch(tmp_path):
     return tmp_path
 
 
+def slurm_task(script):
+    """The variables Slurm gives the first task of the script's job array (its #SBATCH lines)."""
+    options = dict(re.findall(r"^#SBATCH --([a-z-]+)=(\S+)", script, re.MULTILINE))
+    return {"SLURM_ARRAY_TASK_ID": re.match(r"\d+", options["array"])[0],
+            "SLURM_CPUS_PER_TASK": options.get("cpus-per-task", "1")}
+
+
 @pytest.mark.parametrize("example", EXAMPLES, ids=str)
 def test_the_example_runs_as_printed(example, scratch):
+    environment = None
     if example.python:
         (scratch / "example.py").write_text(example.command)
         arguments = [sys.executable, "example.py"]
+    elif example.script:
+        (scratch / "example.sh").write_text(example.command + "\n")
+        arguments = ["bash", "example.sh"]
+        environment = {**os.environ, **slurm_task(example.command)}
     else:
         arguments = ["bash", "-c", example.command]
-    done = subprocess.run(arguments, cwd=scratch, capture_output=True, text=True, timeout=600)
+    done = subprocess.run(arguments, cwd=scratch, capture_output=True, text=True, timeout=600, env=environment)
     if example.refused_with:
         assert done.returncode == 2, f"{example}: {example.command}\n{done.stderr}"
         assert example.refused_with in done.stderr, f"{example}: {example.command}"
         return
     assert done.returncode == 0, f"{example}: {example.command}\n{done.stderr}"
+    if example.script:  # each file the script names is there, whole: vok-sim summarize reads it
+        written = [scratch / re.sub(r"\$(\w+)", lambda v: environment[v[1]], name)
+                   for name in re.findall(r'--csv "([^"]+)"', example.command)]
+        assert written and all(f.is_file() for f in written), f"{example}: {written}"
+        summarized = subprocess.run(["vok-sim", "summarize", *map(str, written)], capture_output=True, text=True)
+        assert summarized.returncode == 0, f"{example}: {summarized.stderr}"
     if example.shown is not None:
         assert done.stdout == example.shown, f"{example}: {example.command}"
+
+
+def test_every_interpreter_the_readme_starts_is_debians():
+    # A python3 first on PATH may be another interpreter, which does not see Debian's packages.
+    started = [(README.count("\n", 0, found.start()) + 1, found[0])
+               for found in re.finditer(r"(?<![/\w.-])python3 (?:-[mc] |\S+\.py)", README)]
+    assert not started, f"README.md starts python3 without /usr/bin/: {started}"
 
 
 def test_mypy_strict_accepts_the_python_examples(tmp_path):
