@@ -17,13 +17,13 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using ReaderJson = nlohmann::json;
 
 constexpr std::string_view kUnsentKey{"\0js", 3};
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
 std::string JsonText(const std::string& text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return ReaderJson(text).dump(-1, ' ', false, ReaderJson::error_handler_t::replace);
 }
 
 GivenValue NullValue() {
@@ -69,7 +69,7 @@ std::optional<GivenValue> UnsentValue(const GivenValue& map) {
 }
 
 // Builds the value while the parser reads the text: numbers keep the text they were written as.
-class GivenValueBuilder final : public nlohmann::json_sax<Json> {
+class GivenValueBuilder final : public nlohmann::json_sax<ReaderJson> {
  public:
   GivenValue Take() { return std::move(root_); }
   const std::string& Problem() const { return problem_; }
@@ -155,7 +155,7 @@ class GivenValueBuilder final : public nlohmann::json_sax<Json> {
 
 GivenValue GivenValueOfJson(std::string_view json, const std::string& parameter) {
   GivenValueBuilder builder;
-  if (!Json::sax_parse(json, &builder)) {
+  if (!ReaderJson::sax_parse(json, &builder)) {
     throw InputError(parameter, "must be JSON: " + builder.Problem(), InputError::Kind::Type);
   }
   return builder.Take();
