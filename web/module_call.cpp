@@ -35,6 +35,8 @@ constexpr NamedCall kCalls[] = {
     {"fold", FoldCall},
     {"study_end", StudyEndCall},
     {"study_csv", StudyCsvCall},
+    {"study_cancel", StudyCancelCall},
+    {"window_mixes", WindowMixesCall},
     {"link_read", LinkReadCall},
     {"link", LinkCall},
     {"status", StatusCall},

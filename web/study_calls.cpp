@@ -9,7 +9,9 @@
 
 #include "request/batch_request.h"
 #include "request/run_request.h"
+#include "request/study_kinds.h"
 #include "sim/headless_run.h"
+#include "sim/mix_text.h"
 #include "study/input_error.h"
 #include "study/run_report.h"
 #include "web/block_rows.h"
@@ -17,6 +19,7 @@
 #include "web/given_json.h"
 #include "web/module_call.h"
 #include "web/page_study.h"
+#include "web/the_page.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ struct FoldedStudy {
   std::unique_ptr<PageStudy> study;
   std::int64_t seedsFolded = 0;
   std::size_t scenarios = 1;
+  bool running = false;  // begun, and neither ended nor cancelled: the module holds one study
 };
 
 FoldedStudy& TheStudy() {
@@ -47,6 +51,12 @@ Json MixesJson(const MixSet& mixes) {
   return json;
 }
 
+// The study a request names; a batch where it names none.
+const StudyKind& StudyAsked(const GivenValue& request) {
+  const GivenValue& name = FieldOf(request, "study");
+  return name.Given() ? StudyNamed({"study", name, Arguments::Syntax::Typed}) : StudyKinds().front();
+}
+
 }  // namespace
 
 std::string RunCall(const GivenValue& request, KeySpelling& spelling) {
@@ -57,10 +67,12 @@ std::string RunCall(const GivenValue& request, KeySpelling& spelling) {
 }
 
 std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
-  const std::string name = FieldOf(request, "study").Given() ? FieldOf(request, "study").text : "batch";
-  spelling = ScriptNames(StudyParameters(name));
+  if (TheStudy().running)
+    throw InputError("study", "cannot begin while another study runs; wait for it to end or cancel it");
+  const StudyKind& kind = StudyAsked(request);
+  spelling = ScriptNames(kind.parameters());
   std::unique_ptr<PageStudy> study =
-      MakePageStudy(name, ArgumentsOfOptions(request, spelling), FieldOf(request, "keep").flag);
+      MakePageStudy(kind, ArgumentsOfOptions(request, spelling), FieldOf(request, "keep").flag);
   Json scenarios = Json::array();
   for (const MixSet& mixes : study->Scenarios()) scenarios.push_back(MixesJson(mixes));
   const std::optional<std::int64_t> total = study->TotalRuns();
@@ -69,7 +81,7 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
              {"threads", study->Threads()},
              {"scenarios", std::move(scenarios)},
              {"total_runs", total ? Json(*total) : Json()}};
-  TheStudy() = FoldedStudy{std::move(study), 0, reply["scenarios"].size()};
+  TheStudy() = FoldedStudy{std::move(study), 0, reply["scenarios"].size(), true};
   return reply.dump();
 }
 
@@ -105,12 +117,36 @@ std::string StudyNextCall(const GivenValue&, KeySpelling&) {
 
 std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   const PageStudy& study = StudyBegun();
+  TheStudy().running = false;
+  const std::optional<std::string> unmet = study.Unmet(ScriptSpelling);
+  if (!study.HasResult()) return Json{{"study", study.Name()}, {"result", nullptr}, {"unmet", *unmet}}.dump();
   const Json result = study.Report();
-  return Json{
-      {"study", study.Name()},           {"result", result},          {"result_json", result.dump() + "\n"},
-      {"text", study.ReportText()},      {"has_csv", study.HasCsv()}, {"plot", study.Plot()},
-      {"histograms", study.Histograms()}}
+  return Json{{"study", study.Name()},
+              {"result", result},
+              {"result_json", result.dump() + "\n"},
+              {"text", study.ReportText()},
+              {"has_csv", study.HasCsv()},
+              {"plot", study.Plot()},
+              {"histograms", study.Histograms()},
+              {"unmet", unmet ? Json(*unmet) : Json()}}
       .dump();
+}
+
+std::string StudyCancelCall(const GivenValue&, KeySpelling&) {
+  TheStudy().running = false;
+  return Json::object().dump();
+}
+
+std::string WindowMixesCall(const GivenValue& request, KeySpelling& spelling) {
+  const StudyKind& study = StudyAsked(request);
+  spelling = ScriptNames(study.parameters());
+  Json mixes = Json::object();
+  for (const auto& [approach, mix] :
+       WindowMixesFor(study, ArgumentsOfOptions(request, spelling), MixesOfEditors()))
+    mixes[std::string(1, ApproachLetter(approach))] = MixText(mix);
+  Json reply = Json::object();
+  if (!mixes.empty()) reply = {{"name", ScriptSpelling(study.windowMixesKey)}, {"mixes", std::move(mixes)}};
+  return reply.dump();
 }
 
 std::string StudyCsvCall(const GivenValue&, KeySpelling&) {

@@ -65,7 +65,7 @@ Json LastFiguresJson(const Page& page) {
 }  // namespace
 
 std::string VocabularyCall(const GivenValue&, KeySpelling&) {
-  Json vocabulary = VocabularyJson();
+  Json vocabulary = VocabularyJson(ScriptSpelling);
   vocabulary["figures"] = FigureTableJson();
   vocabulary["approaches"] = ApproachesJson();
   vocabulary["link"] = LinkNamesJson();

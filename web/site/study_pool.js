@@ -34,12 +34,12 @@ export class StudyPool {
 
   // Plays the study `study` with `options` (as the script gave them, or as text where `syntax`
   // is 'text'). Throws RequestError for options the module refuses. Returns {promise, cancel,
-  // plan}: `plan` is study_begin's reply, the promise resolves to study_end's {study, result,
-  // text, has_csv, plot, histograms} (result: `vok-sim <study> --json`'s object) and rejects
+  // plan}: `plan` is study_begin's reply (which refuses a study while one runs), the promise
+  // resolves to study_end's {study, result, text, has_csv, plot, histograms, unmet} (result:
+  // `vok-sim <study> --json`'s object) and rejects
   // with an Error ("cancelled" after cancel()). onProgress(runsFolded, totalRuns or null,
   // workers). With keep, a batch also counts its histograms and keeps its CSV.
   start({ study = 'batch', options, syntax, onProgress = () => {}, keep = false }) {
-    if (this.job) throw new Error('a study is already running; wait for it or cancel it');
     const plan = this.calls.request('study_begin', { study, options, syntax, keep });
     let settle;
     const promise = new Promise((resolve, reject) => { settle = { resolve, reject }; });
@@ -225,6 +225,7 @@ export class StudyPool {
   fail(job, error) {
     if (this.job !== job) return;
     this.job = null;
+    this.calls.request('study_cancel');
     for (const worker of this.workers) worker.terminate();
     this.workers = [];
     job.settle.reject(error);
