@@ -6,6 +6,7 @@
 #include "request/compare_request.h"
 #include "request/plan_request.h"
 #include "request/run_request.h"
+#include "request/study_kinds.h"
 #include "request/summary_request.h"
 #include "request/sweep_request.h"
 #include "request/window_request.h"
@@ -28,9 +29,31 @@ Json ParametersJson(const Parameters& parameters) {
   return list;
 }
 
+Json StudiesJson(const std::function<std::string(std::string_view key)>& spell) {
+  Json studies = Json::array();
+  for (const StudyKind& study : StudyKinds()) {
+    Json fields = Json::array();
+    for (const Parameter& parameter : study.parameters()) {
+      const ParameterForm form = FormOf(parameter, study, spell);
+      fields.push_back({{"key", parameter.key},
+                        {"name", spell(parameter.key)},
+                        {"label", form.label},
+                        {"hint", form.hint},
+                        {"tip", form.tip},
+                        {"required", form.required}});
+    }
+    studies.push_back({{"name", study.name},
+                       {"title", study.title},
+                       {"about", study.about},
+                       {"window_mixes", spell(study.windowMixesKey)},
+                       {"fields", std::move(fields)}});
+  }
+  return studies;
+}
+
 }  // namespace
 
-nlohmann::ordered_json VocabularyJson() {
+nlohmann::ordered_json VocabularyJson(const std::function<std::string(std::string_view key)>& spell) {
   const Json limits{{"frames", kFrameCount},
                     {"last_seed", kLastSeed},
                     {"most_runs", kMostRuns},
@@ -46,5 +69,8 @@ nlohmann::ordered_json VocabularyJson() {
                       {"plan", ParametersJson(PlanParameters())},
                       {"summarize", ParametersJson(SummaryParameters())},
                       {"window", ParametersJson(WindowParameters())}};
-  return {{"limits", limits}, {"requests", requests}};
+  return {{"limits", limits},
+          {"requests", requests},
+          {"studies", StudiesJson(spell)},
+          {"required", {{"mark", kRequiredMark}, {"meaning", kRequiredMeaning}}}};
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@
 #include "request/compare_request.h"
 #include "request/plan_request.h"
 #include "request/run_request.h"
+#include "request/study_kinds.h"
 #include "request/summary_request.h"
 #include "request/sweep_request.h"
 #include "request/window_request.h"
+#include "sim/mix_text.h"
 #include "sim/random_source.h"
 #include "study/input_error.h"
 #include "study/study_limits.h"
@@ -332,6 +335,101 @@ TEST(Requests, RefuseNoThreads) {
       },
   };
   for (const auto& read : reads) EXPECT_EQ(Refusal(read).Parameter(), "threads");
+}
+
+// The studies a front end offers: each its command's request, a name no other has, and its
+// window's mixes one of its own parameters.
+TEST(Requests, TheStudiesAreTheirRequestsAndNamedAsTheyAreOnly) {
+  std::vector<std::string> names;
+  for (const StudyKind& study : StudyKinds()) {
+    names.emplace_back(study.name);
+    const Parameters& parameters = study.parameters();
+    EXPECT_TRUE(std::any_of(parameters.begin(), parameters.end(), [&](const Parameter& p) {
+      return p.key == study.windowMixesKey;
+    })) << study.name;
+    EXPECT_EQ(&StudyNamed({"study", GivenValue::OfText(std::string(study.name)), Arguments::Syntax::Text}),
+              &study);
+  }
+  EXPECT_THAT(names, testing::ElementsAre("batch", "sweep", "compare", "plan"));
+  for (const std::string given : {"constructor", "__proto__", "Batch", "batch ", ""}) {
+    const InputError refused = Refusal([&] {
+      StudyNamed({"study", GivenValue::OfText(given), Arguments::Syntax::Text});
+    });
+    EXPECT_EQ(refused.Parameter(), "study");
+    EXPECT_EQ(refused.ProblemWorded([](std::string_view key) { return std::string(key); }),
+              "must be batch, sweep, compare or plan, got '" + given + "'");
+  }
+  EXPECT_EQ(Refusal([] { StudyNamed({"study", List({}), Arguments::Syntax::Typed}); }).KindOf(), Kind::Type);
+}
+
+// A field of mixes left empty beside the editors takes theirs; a sweep's approach varied keeps
+// the mix the shares give it, so its editor's is left out, and what is given stays as given.
+TEST(Requests, TheWindowsMixesFillOnlyAFieldOfMixesLeftEmptyAndNeverTheApproachVaried) {
+  MixSet window = DefaultMixSet();
+  window[Approach::W] = {60, 20, 13};
+  window[Approach::N] = {10, 80, 5};
+  const auto letters = [](const std::vector<std::pair<Approach, MovementMix>>& mixes) {
+    std::string shown;
+    for (const auto& [a, mix] : mixes) shown += ApproachMixText(a, mix) + " ";
+    return shown;
+  };
+  const StudyKind& batch = StudyKinds()[0];
+  const StudyKind& sweep = StudyKinds()[1];
+  const StudyKind& compare = StudyKinds()[2];
+  struct Case {
+    const StudyKind* study;
+    Arguments arguments;
+    std::string taken;
+  };
+  const Case cases[] = {
+      {&batch, Text({}), "W=60/20/13 S=40/30/20 E=40/30/20 N=10/80/5 "},
+      {&batch, Text({{"mixes", {"S=50/25/16"}}}), ""},
+      {&sweep, Text({{"approach", {"W"}}}), "S=40/30/20 E=40/30/20 N=10/80/5 "},
+      {&sweep, Text({{"approach", {"N"}}}), "W=60/20/13 S=40/30/20 E=40/30/20 "},
+      {&sweep, Text({{"approach", {"Q"}}}), "W=60/20/13 S=40/30/20 E=40/30/20 N=10/80/5 "},
+      {&compare, Text({{"b", {"W=50/25/16"}}}), "W=60/20/13 S=40/30/20 E=40/30/20 N=10/80/5 "},
+      {&compare, Text({{"a", {"W=50/25/16"}}}), ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(letters(WindowMixesFor(*c.study, c.arguments, window)), c.taken) << c.study->name;
+  // What a sweep takes reads as its mixes.
+  Arguments taken = Text({{"approach", {"W"}}, {"runs", {"5"}}});
+  std::vector<std::pair<GivenValue, GivenValue>> entries;
+  for (const auto& [a, mix] : WindowMixesFor(sweep, taken, window))
+    entries.emplace_back(GivenValue::OfText(std::string(1, ApproachLetter(a))),
+                         GivenValue::OfText(MixText(mix)));
+  taken.Set("mixes", GivenValue::OfMap(std::move(entries), "", "map"));
+  EXPECT_EQ(ReadSweepRequest(taken).otherMixes[Approach::N], (MovementMix{10, 80, 5}));
+}
+
+// What a form shows of each field: the default's first words as its hint, the whole default in
+// its tip, the editors' mixes for the field they fill, and a mark only where a value is needed.
+TEST(Requests, AFormShowsEachFieldsDefaultAndMarksTheOnesToGive) {
+  const auto spell = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+  const StudyKind& sweep = StudyKinds()[1];
+  const auto form = [&](std::string_view key) {
+    for (const Parameter& parameter : sweep.parameters())
+      if (parameter.key == key) return FormOf(parameter, sweep, spell);
+    ADD_FAILURE() << key;
+    return ParameterForm{};
+  };
+  EXPECT_TRUE(form("approach").required);
+  EXPECT_EQ(form("approach").hint, "");
+  EXPECT_THAT(form("approach").tip, testing::EndsWith(std::string(kRequiredMeaning) + ")"));
+  EXPECT_FALSE(form("seed").required);
+  EXPECT_EQ(form("seed").hint, "drawn at random");
+  EXPECT_THAT(form("seed").tip, HasSubstr("drawn at random, and given with the result"));
+  EXPECT_EQ(form("runs").hint, "100");
+  EXPECT_EQ(form("mixes").hint, "the editors' mixes");
+  const StudyKind& plan = StudyKinds()[3];
+  for (const Parameter& parameter : plan.parameters()) {
+    const ParameterForm shown = FormOf(parameter, plan, spell);
+    if (parameter.key == "half_width") {
+      EXPECT_THAT(shown.tip, HasSubstr("this or <relative>"));
+    }
+    EXPECT_EQ(shown.label.find('_'), std::string::npos) << parameter.key;
+    EXPECT_EQ(shown.required, parameter.byDefault.empty()) << parameter.key;
+  }
 }
 
 }  // namespace

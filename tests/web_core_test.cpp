@@ -16,6 +16,7 @@
 #include "request/compare_request.h"
 #include "request/plan_request.h"
 #include "request/run_request.h"
+#include "request/study_kinds.h"
 #include "request/sweep_request.h"
 #include "request/window_request.h"
 #include "study/block_schedule.h"
@@ -25,6 +26,7 @@
 #include "web/key_spelling.h"
 #include "web/link_names.h"
 #include "web/module_call.h"
+#include "web/study_calls.h"
 
 namespace {
 
@@ -273,6 +275,19 @@ TEST(ModuleCalls, TheVocabularyHasTheLinksNamesAndTheApproachesInOrder) {
               vocabulary.contains("figures"));
 }
 
+TEST(ModuleCalls, TheVocabularysStudiesAreTheLibrarysInThePagesSpelling) {
+  const Json studies = Call({{"call", "vocabulary"}})["studies"];
+  ASSERT_EQ(studies.size(), StudyKinds().size());
+  for (std::size_t i = 0; i < studies.size(); ++i) {
+    EXPECT_EQ(studies[i]["name"], StudyKinds()[i].name);
+    for (const Json& field : studies[i]["fields"])
+      EXPECT_EQ(field["name"], ScriptSpelling(field["key"].get<std::string>())) << field;
+  }
+  std::set<std::string> names;  // a key of two words, to see the camelCase
+  for (const Json& field : studies.back()["fields"]) names.insert(field["name"].get<std::string>());
+  EXPECT_TRUE(names.contains("halfWidth")) << studies.back();
+}
+
 // ---- A study played as the page plays it ----
 
 // Plays the study `begin` asks for as the page and its workers do: every block the module hands
@@ -362,6 +377,7 @@ TEST(PageStudy, PlayedInBlocksInAnyOrderSaysWhatVokSimSays) {
       const Json ended = PlayStudy(begin, workers, static_cast<unsigned>(workers));
       EXPECT_EQ(ended["result_json"], expected.out) << c.name << " on " << workers;
       EXPECT_EQ(ended["text"], text.out) << c.name << " on " << workers;
+      EXPECT_TRUE(ended["unmet"].is_null()) << c.name << " on " << workers;
     }
   }
 }
@@ -409,6 +425,61 @@ TEST(PageStudy, OneStudyPlaysAtATimeUntilItIsDoneOrStopped) {
   EXPECT_FALSE(PlayStudy(begin, 2, 1).contains("error")) << "a stopped study lets the next begin";
   EXPECT_FALSE(Call(begin).contains("error")) << "a study done lets the next begin";
   Call({{"call", "study_stop"}});
+}
+
+TEST(PageStudy, APlanThatMissesItsTargetSaysVokSimsLineAndResult) {
+  const Outcome expected = RunTool({"plan", "--figure", "W_capacity", "--half-width", "0.5", "--max-runs",
+                                    "40", "--seed", "31", "--json"});
+  ASSERT_EQ(expected.status, 1) << expected.err;
+  std::string said = expected.err.substr(expected.err.find(": ") + 2);
+  said.replace(said.find("--max-runs"), std::string("--max-runs").size(), "maxRuns");
+  said.pop_back();  // its newline
+  const Json ended = PlayStudy(
+      {{"call", "study_begin"},
+       {"study", "plan"},
+       {"options", {{"figures", {"W_capacity"}}, {"halfWidth", 0.5}, {"maxRuns", 40}, {"seed", 31}}}},
+      2, 3);
+  EXPECT_EQ(ended["unmet"], said);
+  EXPECT_EQ(ended["result_json"], expected.out);
+}
+
+// The page's window_mixes, its editors the W mix 60/20/13 and the rest the default.
+std::string WindowMixesOfTestEditors(const GivenValue& request, KeySpelling& spelling) {
+  MixSet editors = DefaultMixSet();
+  editors[Approach::W] = {60, 20, 13};
+  return WindowMixesReply(request, spelling, editors);
+}
+constexpr NamedCall kWindowMixes[] = {{"window_mixes", WindowMixesOfTestEditors}};
+
+TEST(PageStudy, AStudysMixesLeftOutAreTheEditorsButASweepsApproachVaried) {
+  const Json all = {{"W", "60/20/13"}, {"S", "40/30/20"}, {"E", "40/30/20"}, {"N", "40/30/20"}};
+  Json allButW = all;
+  allButW.erase("W");
+  struct Case {
+    Json request, reply;
+  };
+  const Case cases[] = {
+      {{{"options", Json::object()}}, {{"name", "mixes"}, {"mixes", all}}},
+      {{{"study", "compare"}, {"options", {{"b", {{"W", "10/10/10"}}}}}}, {{"name", "a"}, {"mixes", all}}},
+      {{{"study", "compare"}, {"options", {{"a", {{"W", "10/10/10"}}}}}}, Json::object()},
+      {{{"study", "sweep"}, {"syntax", "text"}, {"options", {{"approach", "W"}}}},
+       {{"name", "mixes"}, {"mixes", allButW}}},
+      {{{"study", "sweep"}, {"options", {{"approach", "Q"}}}}, {{"name", "mixes"}, {"mixes", all}}},
+      {{{"study", "plan"}, {"options", {{"mixes", {{"E", "1/1/1"}}}}}}, Json::object()},
+  };
+  for (const Case& c : cases) {
+    Json request = c.request;
+    request["call"] = "window_mixes";
+    EXPECT_EQ(Json::parse(ModuleReply(request.dump(), kWindowMixes)), c.reply) << request;
+  }
+  for (const char* name : {"constructor", "__proto__", "Batch"}) {
+    const Json refused =
+        Json::parse(ModuleReply(Json{{"call", "window_mixes"}, {"study", name}}.dump(), kWindowMixes));
+    EXPECT_EQ(refused["error"]["parameter"], "study") << name;
+    EXPECT_EQ(refused["error"]["message"],
+              Call({{"call", "study_begin"}, {"study", name}})["error"]["message"])
+        << "one refusal of a study the library does not offer";
+  }
 }
 
 TEST(BlockSchedule, CutsARoundIntoBlocksOfAtMostTheBlocksRunsAndFourAWorker) {

@@ -12,8 +12,13 @@
 namespace {
 
 constexpr NamedCall kWindowCalls[] = {
-    {"link_read", LinkReadCall}, {"link", LinkCall},        {"status", StatusCall},
-    {"mixes", MixesCall},        {"last_run", LastRunCall}, {"text_boxes", TextBoxesCall},
+    {"link_read", LinkReadCall},
+    {"link", LinkCall},
+    {"status", StatusCall},
+    {"mixes", MixesCall},
+    {"last_run", LastRunCall},
+    {"text_boxes", TextBoxesCall},
+    {"window_mixes", WindowMixesCall},
 };
 
 std::span<const NamedCall> AllCalls() {

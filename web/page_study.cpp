@@ -1,7 +1,5 @@
 #include "web/page_study.h"
 
-#include <fmt/format.h>
-
 #include "request/batch_request.h"
 #include "request/compare_request.h"
 #include "request/plan_request.h"
@@ -179,6 +177,13 @@ class PlanStudy : public PageStudy {
   Json Report() const override { return PlanJson(Result(), request_); }
   std::string ReportText() const override { return PlanText(Result(), request_); }
   Json Plot() const override { return PlanPlotJson(Result(), request_.confidence); }
+  std::optional<std::string> Unmet(
+      const std::function<std::string(std::string_view key)>& spell) const override {
+    if (planner_.Failure()) return *planner_.Failure();
+    if (planner_.Result().met) return std::nullopt;
+    return SpellMentions(PlanNotMetProblem(request_), spell);
+  }
+  bool HasResult() const override { return !planner_.Failure(); }
 
  private:
   // Thrown here, where the page's exceptions are caught, not in the library built without them.
@@ -193,19 +198,10 @@ class PlanStudy : public PageStudy {
 
 }  // namespace
 
-const Parameters& StudyParameters(const std::string& study) {
-  if (study == "batch") return BatchParameters();
-  if (study == "sweep") return SweepParameters();
-  if (study == "compare") return CompareParameters();
-  if (study == "plan") return PlanParameters();
-  throw InputError("study", fmt::format("must be batch, sweep, compare or plan, got {}", study));
-}
-
-std::unique_ptr<PageStudy> MakePageStudy(const std::string& study, const Arguments& arguments,
-                                         bool keepRows) {
-  if (study == "batch") return std::make_unique<BatchStudy>(ReadBatchRequest(arguments).Plan(), keepRows);
-  if (study == "sweep") return std::make_unique<SweepStudy>(ReadSweepRequest(arguments));
-  if (study == "compare") return std::make_unique<CompareStudy>(ReadCompareRequest(arguments), keepRows);
-  if (study == "plan") return std::make_unique<PlanStudy>(ReadPlanRequest(arguments));
-  throw InputError("study", fmt::format("must be batch, sweep, compare or plan, got {}", study));
+std::unique_ptr<PageStudy> MakePageStudy(const StudyKind& study, const Arguments& arguments, bool keepRows) {
+  if (study.name == "batch")
+    return std::make_unique<BatchStudy>(ReadBatchRequest(arguments).Plan(), keepRows);
+  if (study.name == "sweep") return std::make_unique<SweepStudy>(ReadSweepRequest(arguments));
+  if (study.name == "compare") return std::make_unique<CompareStudy>(ReadCompareRequest(arguments), keepRows);
+  return std::make_unique<PlanStudy>(ReadPlanRequest(arguments));  // the table's last: a plan
 }

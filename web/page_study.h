@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "request/given_value.h"
 #include "request/parameter.h"
+#include "request/study_kinds.h"
 #include "sim/movement_mix.h"
 #include "study/figures.h"
 
@@ -46,11 +49,14 @@ class PageStudy {
   virtual nlohmann::ordered_json Plot() const { return nullptr; }
   // The batch's histograms (study/histogram_json.h), for the studies that count them.
   virtual nlohmann::ordered_json Histograms() const { return nullptr; }
+  // Why a plan is not met, its mentions of keys spelled by `spell`; none for a study that is.
+  virtual std::optional<std::string> Unmet(const std::function<std::string(std::string_view key)>&) const {
+    return std::nullopt;
+  }
+  // False for a plan stopped without a result (its Unmet() says why): Report() would throw.
+  virtual bool HasResult() const { return true; }
 };
 
-// The parameters of the study named `study`: "batch", "sweep", "compare" or "plan".
-const Parameters& StudyParameters(const std::string& study);
-
-// That study with what `arguments` ask. `keepRows`: a batch also counts histograms, and a
-// batch or a comparison writes its CSV as it goes.
-std::unique_ptr<PageStudy> MakePageStudy(const std::string& study, const Arguments& arguments, bool keepRows);
+// That study (one of request/study_kinds.h's) with what `arguments` ask. `keepRows`: a batch
+// also counts histograms, and a batch or a comparison writes its CSV as it goes.
+std::unique_ptr<PageStudy> MakePageStudy(const StudyKind& study, const Arguments& arguments, bool keepRows);

@@ -14,7 +14,9 @@
 #include "platform/system_clock.h"
 #include "request/batch_request.h"
 #include "request/run_request.h"
+#include "request/study_kinds.h"
 #include "sim/headless_run.h"
+#include "sim/mix_text.h"
 #include "study/batch.h"
 #include "study/block_schedule.h"
 #include "study/input_error.h"
@@ -34,7 +36,7 @@ struct FoldedStudy {
   std::unique_ptr<PageStudy> study;
   std::vector<MixSet> scenarios;
   std::unique_ptr<StudyBlocks> blocks;
-  bool playing = false;  // begun, and neither done nor stopped
+  bool playing = false;  // begun, and neither ended nor stopped: the module holds one study
 };
 
 FoldedStudy& TheStudy() {
@@ -66,6 +68,12 @@ std::int64_t WholeField(const GivenValue& request, const char* name) {
   return value.whole;
 }
 
+// The study a request names; a batch where it names none.
+const StudyKind& StudyAsked(const GivenValue& request) {
+  const GivenValue& name = FieldOf(request, "study");
+  return name.Given() ? StudyNamed({"study", name, Arguments::Syntax::Typed}) : StudyKinds().front();
+}
+
 }  // namespace
 
 std::string RunCall(const GivenValue& request, KeySpelling& spelling) {
@@ -78,10 +86,10 @@ std::string RunCall(const GivenValue& request, KeySpelling& spelling) {
 std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
   if (TheStudy().playing)
     throw InputError("study", "cannot begin while another study plays; wait for it to end or cancel it");
-  const std::string name = FieldOf(request, "study").Given() ? FieldOf(request, "study").text : "batch";
-  spelling = ScriptNames(StudyParameters(name));
+  const StudyKind& kind = StudyAsked(request);
+  spelling = ScriptNames(kind.parameters());
   std::unique_ptr<PageStudy> study =
-      MakePageStudy(name, ArgumentsOfOptions(request, spelling), FieldOf(request, "keep").flag);
+      MakePageStudy(kind, ArgumentsOfOptions(request, spelling), FieldOf(request, "keep").flag);
   const std::optional<std::int64_t> total = study->TotalRuns();
   Json reply{{"study", study->Name()},
              {"first_seed", study->FirstSeed()},
@@ -104,10 +112,7 @@ std::string StudyBlockCall(const GivenValue& request, KeySpelling&) {
     throw InputError("workers",
                      fmt::format("must be a whole number from 1 to {}, got {}", kMostThreads, workers));
   const std::optional<StudyBlocks::Block> block = folded.blocks->Next(static_cast<int>(workers));
-  if (!block) {
-    folded.playing = !folded.blocks->Done();
-    return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
-  }
+  if (!block) return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
   Json scenarios = Json::array();
   for (const MixSet& mixes : folded.scenarios) scenarios.push_back(MixesJson(mixes));
   return Json{{"block",
@@ -169,13 +174,32 @@ std::string StudyStopCall(const GivenValue&, KeySpelling&) {
 }
 
 std::string StudyEndCall(const GivenValue&, KeySpelling&) {
-  const PageStudy& study = *StudyBegun().study;
+  FoldedStudy& folded = StudyBegun();
+  folded.playing = false;  // first: whatever it answers, or throws, the next study may begin
+  const PageStudy& study = *folded.study;
+  const std::optional<std::string> unmet = study.Unmet(ScriptSpelling);
+  if (!study.HasResult()) return Json{{"study", study.Name()}, {"result", nullptr}, {"unmet", *unmet}}.dump();
   const Json result = study.Report();
-  return Json{
-      {"study", study.Name()},           {"result", result},          {"result_json", result.dump() + "\n"},
-      {"text", study.ReportText()},      {"has_csv", study.HasCsv()}, {"plot", study.Plot()},
-      {"histograms", study.Histograms()}}
+  return Json{{"study", study.Name()},
+              {"result", result},
+              {"result_json", result.dump() + "\n"},
+              {"text", study.ReportText()},
+              {"has_csv", study.HasCsv()},
+              {"plot", study.Plot()},
+              {"histograms", study.Histograms()},
+              {"unmet", unmet ? Json(*unmet) : Json()}}
       .dump();
+}
+
+std::string WindowMixesReply(const GivenValue& request, KeySpelling& spelling, const MixSet& editors) {
+  const StudyKind& study = StudyAsked(request);
+  spelling = ScriptNames(study.parameters());
+  Json mixes = Json::object();
+  for (const auto& [approach, mix] : WindowMixesFor(study, ArgumentsOfOptions(request, spelling), editors))
+    mixes[std::string(1, ApproachLetter(approach))] = MixText(mix);
+  Json reply = Json::object();
+  if (!mixes.empty()) reply = {{"name", ScriptSpelling(study.windowMixesKey)}, {"mixes", std::move(mixes)}};
+  return reply.dump();
 }
 
 std::string StudyCsvCall(const GivenValue&, KeySpelling&) {

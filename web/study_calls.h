@@ -3,6 +3,7 @@
 #include <string>
 
 #include "request/given_value.h"
+#include "sim/movement_mix.h"
 #include "web/key_spelling.h"
 
 // The runs and studies of vok_call (web/README.md has the table of calls).
@@ -19,7 +20,8 @@
 //   fold {"block", "address", "numbers"} -> {"folded_runs"}: a block's rows, copied into this
 //     module's memory by the caller, who frees them after;
 //   study_stop -> {}: the study is given up (cancelled, or failed in the page), and another may begin;
-//   study_end -> {"study", "result", "result_json", "text", "has_csv", "plot", "histograms"};
+//   study_end -> {"study", "result", "result_json", "text", "has_csv", "plot", "histograms", "unmet"}:
+//     "unmet" is the line `vok-sim plan` exits 1 with, or null; another study may begin after it;
 //   study_csv -> {"csv"}.
 std::string RunCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling);
@@ -29,3 +31,9 @@ std::string FoldCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyStopCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyEndCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyCsvCall(const GivenValue& request, KeySpelling& spelling);
+
+// window_mixes {"study", "options", "syntax"} -> {"name", "mixes": {"W": "40/30/20", ...}}: the
+// mixes `editors` give the study's field of mixes (`name`) where the options leave it out, a
+// sweep's approach varied left out; {} where the options give it. The page's window passes its
+// editors' (web/window_calls.h).
+std::string WindowMixesReply(const GivenValue& request, KeySpelling& spelling, const MixSet& editors);

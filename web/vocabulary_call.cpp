@@ -6,6 +6,7 @@
 #include "platform/version.h"
 #include "request/vocabulary_json.h"
 #include "study/figure_table_json.h"
+#include "web/key_spelling.h"
 #include "web/link_names.h"
 
 namespace {
@@ -33,7 +34,7 @@ Json LinkNamesJson() {
 }  // namespace
 
 std::string VocabularyCall(const GivenValue&, KeySpelling&) {
-  Json vocabulary = VocabularyJson();
+  Json vocabulary = VocabularyJson(ScriptSpelling);
   vocabulary["figures"] = FigureTableJson();
   vocabulary["approaches"] = ApproachesJson();
   vocabulary["link"] = LinkNamesJson();

@@ -12,6 +12,7 @@
 #include "study/figures.h"
 #include "web/given_json.h"
 #include "web/link_names.h"
+#include "web/study_calls.h"
 #include "web/the_page.h"
 
 namespace {
@@ -105,4 +106,8 @@ std::string TextBoxesCall(const GivenValue&, KeySpelling&) {
       boxes.push_back({box.x, box.y, box.width, box.height});
   }
   return Dumped(boxes);
+}
+
+std::string WindowMixesCall(const GivenValue& request, KeySpelling& spelling) {
+  return WindowMixesReply(request, spelling, MixesOfEditors());
 }

@@ -10,9 +10,12 @@
 //   link: the address of the current run -> {"pairs": [[name, value], ...]}
 //   status -> {"state", "frame", "runs_started"}; mixes -> the editors; last_run -> {"seed", "figures",
 //   "replay"} text_boxes -> [[x, y, width, height], ...]: where the picture being drawn has text
+//   window_mixes {"study", "options", "syntax"}: the editors' mixes a study's options leave to them
+//     (web/study_calls.h's WindowMixesReply)
 std::string LinkReadCall(const GivenValue& request, KeySpelling& spelling);
 std::string LinkCall(const GivenValue& request, KeySpelling& spelling);
 std::string StatusCall(const GivenValue& request, KeySpelling& spelling);
 std::string MixesCall(const GivenValue& request, KeySpelling& spelling);
 std::string LastRunCall(const GivenValue& request, KeySpelling& spelling);
 std::string TextBoxesCall(const GivenValue& request, KeySpelling& spelling);
+std::string WindowMixesCall(const GivenValue& request, KeySpelling& spelling);

@@ -13,21 +13,10 @@
 // never settles. Calling the exported function itself (Module._vok_call and so on) does not
 // go through that check, so this file does that and converts the texts itself.
 
+import { requestText } from './request_text.js';
+
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-
-// Where JSON has no value for what a script gave (a BigInt, NaN, a function), the value goes
-// as {"\u0000js": {type, text}}, for the module to read or refuse by its own name.
-const UNSENT = '\u0000js';
-
-function replaceUnsent(key, value) {
-  const type = typeof value;
-  if (type === 'bigint' || type === 'function' || type === 'symbol' ||
-      (type === 'number' && !Number.isFinite(value))) {
-    return { [UNSENT]: { type, text: type === 'function' ? 'a function' : String(value) } };
-  }
-  return value;
-}
 
 // The window's exports the page calls directly, as web/README.md lists them beside vok_call.
 export const WINDOW_EXPORTS = Object.freeze(['vok_init', 'vok_start', 'vok_stop', 'vok_resume', 'vok_set_speed',
@@ -48,7 +37,7 @@ export class ModuleCalls {
 
   // vok_call: the reply to {call, ...fields}; throws RequestError for an error reply.
   request(call, fields = {}) {
-    const reply = JSON.parse(this.text('vok_call', JSON.stringify({ call, ...fields }, replaceUnsent)));
+    const reply = JSON.parse(this.text('vok_call', requestText({ call, ...fields })));
     if (reply && typeof reply === 'object' && reply.error) {
       throw new RequestError(reply.error.message, reply.error.parameter);
     }

@@ -200,17 +200,13 @@ function applyAddress() {
 }
 
 // ?study=compare&b=W=60/20/13&runs=1000&seed=1: the study panel's fields, and the study started.
-// A name given more than once is a list, as the command line's repeated options are.
+// A name given more than once is a list, as the command line's repeated options are; a Map,
+// so that no name (`__proto__`, `constructor`) means anything but itself.
 function applyStudyAddress(pairs) {
-  const values = {};
-  let study = '';
-  for (const [name, value] of pairs) {
-    if (name === 'study') {
-      study = value;
-    } else {
-      values[name] = name in values ? [].concat(values[name], value) : value;
-    }
-  }
+  const values = new Map();
+  for (const [name, value] of pairs) values.set(name, values.has(name) ? [].concat(values.get(name), value) : value);
+  const study = values.get('study');
+  values.delete('study');
   const refused = panel.applyLink(study, values);
   if (refused) $('error').textContent = refused;
 }
@@ -266,7 +262,7 @@ async function boot() {
   editors.refresh();
   setSpeed($('speed').value);
   pool = new StudyPool(calls);
-  panel = new StudyPanel(pool, () => editors.mixesObject(), vocabulary);
+  panel = new StudyPanel(pool, vocabulary);
   if (!document.body.dataset.state) document.body.dataset.state = 'idle';
   $('status').textContent = STATUS_TEXT[calls.request('status').state] || '';
   applyAddress();
@@ -289,10 +285,23 @@ async function run(options) {
   return calls.request('run', { options: given(options) });
 }
 
+// A plan that played its most runs before every interval was narrow enough, or that stopped
+// because a named figure has too few values: the module's line, and `result`, the plan's object
+// (null where it has none), as Python's vok_sim.PlanNotMet.
+class PlanNotMet extends Error {
+  constructor(message, result) {
+    super(message);
+    this.name = 'PlanNotMet';
+    this.result = result;
+  }
+}
+
 // A study through the same workers as the panel: resolves to `vok-sim <study> --json`'s object.
 async function study(name, options) {
   await ready;
-  return (await pool.start({ study: name, options: given(options) }).promise).result;
+  const reply = await pool.start({ study: name, options: given(options) }).promise;
+  if (reply.unmet !== null) throw new PlanNotMet(reply.unmet, reply.result);
+  return reply.result;
 }
 const batch = (options) => study('batch', options);
 const sweep = (options) => study('sweep', options);
@@ -324,4 +333,7 @@ function textBoxes() {
 // `ready` resolves once the page is set up (and a run the address asks for has started).
 const publicReady = ready.then(() => undefined);
 publicReady.catch(() => {});  // its failure is reported above, once
-window.vokSim = { ready: publicReady, run, batch, sweep, compare, plan, status, vocabulary: vocabularyOf, textBoxes };
+window.vokSim = {
+  ready: publicReady, run, batch, sweep, compare, plan, status, vocabulary: vocabularyOf, textBoxes,
+  RequestError, PlanNotMet,  // what the calls reject with, for `instanceof`
+};

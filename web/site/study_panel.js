@@ -1,12 +1,13 @@
 // The study panel: a batch, sweep, comparison or replication plan with the inputs of `vok-sim`,
 // played in the background by the page's StudyPool (Web Workers).
 //
-// The fields are the module's parameters of the chosen study (its vocabulary), so the panel
-// offers what the command line offers, with the same defaults. The panel hands them over as
-// the text they are; a field with several words (such as "W=60/20/13 N=50/25/16") is a list of
-// them, as the command line's repeated options are. The module reads and checks everything.
-// A mix field left empty takes the editors' mixes. The result is the command line's table,
-// a plot, and downloads: the result as JSON, the CSV `vok-sim` writes, the plot as SVG or PNG.
+// The studies, their fields, labels, hints and marks are the module's vocabulary (its
+// "studies"), so the panel offers what the command line offers, with the same defaults. The
+// panel hands the fields over as the text they are; a field with several words (such as
+// "W=60/20/13 N=50/25/16") is a list of them, as the command line's repeated options are. The
+// module reads and checks everything, and says which mixes the editors give a field of mixes
+// left empty. The result is the command line's table, a plot, and downloads: the result as
+// JSON, the CSV `vok-sim` writes, the plot as SVG or PNG.
 
 import { batchPlot, sweepPlot, comparePlot, planPlot, svgText, pngOf } from './study_plots.js';
 import { save } from './downloads.js';
@@ -15,31 +16,21 @@ import { copyText } from './clipboard.js';
 
 const $ = (id) => document.getElementById(id);
 
-export const STUDIES = {
-  batch: { title: 'Batch', about: 'many runs of the same mixes, summed up figure by figure' },
-  sweep: { title: 'Sweep', about: "one approach's Straight share varied, runs at each share" },
-  compare: { title: 'Compare', about: 'two scenarios on the same seeds, tested figure by figure' },
-  plan: { title: 'Plan', about: 'how many runs give each named figure a narrow enough interval' },
-};
-const MIX_KEYS = ['mixes', 'a'];                    // left empty: the editors' mixes
-const PLOTS = { batch: null, sweep: sweepPlot, compare: comparePlot, plan: planPlot };
-
-// A key as the page spells it (camelCase, as the script API and the link take it), and as words.
-const camel = (key) => key.replace(/_([a-z])/g, (_, letter) => letter.toUpperCase());
-const words = (key) => key.replace(/_/g, ' ');
+const PLOTS = new Map([['sweep', sweepPlot], ['compare', comparePlot], ['plan', planPlot]]);
 
 export class StudyPanel {
-  // `pool` is the page's StudyPool, `currentMixes()` the editors' mixes ({W: "40/30/20"}),
-  // `vocabulary` the module's (the studies' parameters).
-  constructor(pool, currentMixes, vocabulary) {
+  // `pool` is the page's StudyPool (its `calls` the page's ModuleCalls), `vocabulary` the module's.
+  constructor(pool, vocabulary) {
     this.pool = pool;
-    this.currentMixes = currentMixes;
+    this.calls = pool.calls;
     this.vocabulary = vocabulary;
+    // By name, as own entries only: a link's ?study=constructor is no study.
+    this.studies = new Map(vocabulary.studies.map((study) => [study.name, study]));
     this.cancel = null;
     this.last = null;    // the last result: {study, reply, svg}
-    this.values = {};    // what was typed, by study and key, kept when another study is chosen
+    this.values = new Map();  // what was typed, by study and then by key, kept when another study is chosen
     this.buildChooser();
-    this.choose('batch');
+    this.choose(vocabulary.studies[0].name);
     $('study-start').addEventListener('click', () => this.start());
     $('study-cancel').addEventListener('click', () => {
       if (this.cancel) this.cancel();
@@ -54,7 +45,7 @@ export class StudyPanel {
 
   buildChooser() {
     const box = $('study-kinds');
-    for (const [name, { title, about }] of Object.entries(STUDIES)) {
+    for (const { name, title, about } of this.vocabulary.studies) {
       const label = document.createElement('label');
       const radio = document.createElement('input');
       radio.type = 'radio';
@@ -68,87 +59,104 @@ export class StudyPanel {
     }
   }
 
-  // Shows the fields of `study`, each with what was typed in it before.
-  choose(study) {
+  // Shows the fields of the study named `name` (one of the vocabulary's), each with what was typed in it before.
+  choose(name) {
     this.keepValues();
-    this.study = study;
-    $(`study-kind-${study}`).checked = true;
-    $('study-about').textContent = STUDIES[study].about;
+    const study = this.studies.get(name);
+    this.study = name;
+    $(`study-kind-${name}`).checked = true;
+    $('study-about').textContent = study.about;
     const fields = $('study-fields');
     fields.replaceChildren();
-    for (const parameter of this.vocabulary.requests[study]) fields.appendChild(this.field(study, parameter));
+    for (const field of study.fields) fields.appendChild(this.field(name, field));
   }
 
-  field(study, { key, meaning, default: byDefault }) {
+  field(study, { key, name, label: words, hint, tip, required }) {
     const label = document.createElement('label');
     label.className = 'study-field';
     const input = document.createElement('input');
     input.type = 'text';
     input.id = `study-${key.replace(/_/g, '-')}`;
     input.dataset.key = key;
+    input.dataset.name = name;
     input.autocomplete = 'off';
     input.spellcheck = false;
-    input.value = (this.values[study] || {})[key] ?? '';
-    input.title = meaning + (byDefault ? ` (left empty: ${byDefault})` : '');
-    input.placeholder = MIX_KEYS.includes(key) ? "the editors' mixes" : (byDefault || '').split(/[,;(]/)[0].trim();
+    input.value = (this.values.get(study) || new Map()).get(key) ?? '';
+    input.title = tip;
+    input.placeholder = hint;
+    input.required = required;
     input.addEventListener('keydown', (event) => {
       if (event.key === 'Enter') {
         event.preventDefault();
         this.start();
       }
     });
-    const name = document.createElement('span');
-    name.textContent = words(key);
-    label.append(name, input);
+    const caption = document.createElement('span');
+    caption.textContent = words;
+    if (required) {
+      const mark = document.createElement('abbr');
+      mark.className = 'study-required';
+      mark.textContent = ` ${this.vocabulary.required.mark}`;
+      mark.title = this.vocabulary.required.meaning;
+      caption.append(mark);
+    }
+    label.append(caption, input);
     return label;
   }
 
   keepValues() {
     if (!this.study) return;
-    const typed = {};
-    for (const input of $('study-fields').querySelectorAll('input')) typed[input.dataset.key] = input.value;
-    this.values[this.study] = typed;
+    const typed = new Map();
+    for (const input of $('study-fields').querySelectorAll('input')) typed.set(input.dataset.key, input.value);
+    this.values.set(this.study, typed);
   }
 
-  // The fields as the module takes them: text, a list where a field has several words, and
-  // an empty field not given at all (but a mix field, which then takes the editors' mixes).
-  options() {
-    const options = {};
+  // The fields as the module takes them, by the page's names: text, a list where a field has
+  // several words, and an empty field not given at all; then `extra` (a link's other names, a
+  // Map) as they are; and last the editors' mixes where the module says a field of mixes left
+  // empty takes them. No prototype: a link's `__proto__` is a name like any other.
+  options(extra = new Map()) {
+    const options = Object.create(null);
     for (const input of $('study-fields').querySelectorAll('input')) {
-      const key = input.dataset.key;
       const parts = input.value.trim().split(/[\s,]+/).filter(Boolean);
-      if (parts.length) {
-        options[camel(key)] = parts.length === 1 ? parts[0] : parts;
-      } else if (MIX_KEYS.includes(key)) {
-        options[camel(key)] = this.currentMixes();
-      }
+      if (parts.length) options[input.dataset.name] = parts.length === 1 ? parts[0] : parts;
     }
-    // A sweep's mixes are those of the approaches not varied: the editors' but the varied one's.
-    if (this.study === 'sweep' && typeof options.approach === 'string' && !$('study-mixes').value.trim()) {
-      delete options.mixes[options.approach.toUpperCase()];
-    }
+    for (const [name, value] of extra) options[name] = value;
+    const editors = this.calls.request('window_mixes', { study: this.study, options, syntax: 'text' });
+    if (editors.name !== undefined) options[editors.name] = editors.mixes;
     return options;
   }
 
-  // Sets the panel as a link asks ({key: value or [values]}) and starts the study. Returns
-  // the one line on what is wrong with the link, or '' when the study started.
+  // Sets the panel as a link asks (`values`: a Map of the link's names to a text or, for a
+  // name given more than once, a list of texts) and starts the study. Returns the one line on
+  // what is wrong with the link, or '' when the study started.
   applyLink(study, values) {
-    if (!STUDIES[study]) return `study: must be ${Object.keys(STUDIES).join(', ')}, got ${study || 'nothing'}`;
+    if (!this.studies.has(study)) return this.refusalOf(study);
     this.choose(study);
-    const known = new Set();
+    const extra = new Map(values);
     for (const input of $('study-fields').querySelectorAll('input')) {
-      const key = camel(input.dataset.key);
-      known.add(key);
-      if (values[key] !== undefined) input.value = [].concat(values[key]).join(' ');
+      const name = input.dataset.name;
+      if (extra.has(name)) input.value = [].concat(extra.get(name)).join(' ');
+      extra.delete(name);
     }
     // A name the study does not take goes to the module as it is, which names it.
-    const unknown = Object.keys(values).filter((key) => !known.has(key));
-    return this.start(Object.fromEntries(unknown.map((key) => [key, values[key]])));
+    return this.start(extra);
+  }
+
+  // The module's line on a study it does not offer, from a call that reads the name and does nothing else.
+  refusalOf(study) {
+    try {
+      this.calls.request('window_mixes', { study, options: {} });
+    } catch (error) {
+      this.showError(error);
+      return error.message;
+    }
+    return '';
   }
 
   // Starts the study of the fields (and of `extra` options, a link's); returns the one line on
   // what is wrong with them, or '' when the study started.
-  start(extra = {}) {
+  start(extra = new Map()) {
     if (this.cancel) return '';  // one study at a time: this one is still going
     $('study-error').textContent = '';
     const study = this.study;
@@ -157,7 +165,7 @@ export class StudyPanel {
     try {
       running = this.pool.start({
         study,
-        options: { ...this.options(), ...extra },
+        options: this.options(extra),
         syntax: 'text',
         onProgress: (done, total, workers) => this.progress(done, total, workers),
         keep: true,
@@ -178,7 +186,8 @@ export class StudyPanel {
           if (!$('study-progress').hasAttribute('value')) $('study-progress').value = $('study-progress').max;
           this.show(study, reply);
           // Said last, so that whoever waits for "done" finds every result in place.
-          $('study-status').textContent = `done: ${this.runsText(reply)} in ${seconds} s on ${this.workersText}`;
+          $('study-status').textContent = reply.result === null ? 'failed' :
+              `done: ${this.runsText(reply)} in ${seconds} s on ${this.workersText}`;
         } catch (error) {
           $('study-status').textContent = 'failed';
           this.showError(error);
@@ -232,10 +241,13 @@ export class StudyPanel {
     }
   }
 
-  // The command line's table, the plot, and what can be saved of them.
+  // The command line's table, the plot, and what can be saved of them; and the module's line
+  // where a plan is not met (or stopped without a result, then the line alone).
   show(study, reply) {
+    if (reply.unmet !== null) $('study-error').textContent = reply.unmet;
+    if (reply.result === null) return;
     $('study-text').textContent = reply.text;
-    const svg = study === 'batch' ? batchPlot(reply.histograms, reply.result) : PLOTS[study](reply.plot);
+    const svg = study === 'batch' ? batchPlot(reply.histograms, reply.result) : PLOTS.get(study)(reply.plot);
     svg.classList.add('study-plot');
     $('study-plot').replaceChildren(svg);
     this.last = { study, reply, svg };

@@ -33,7 +33,7 @@ export class StudyPool {
   // Plays the study `study` with `options` (as the script gave them, or as text where `syntax`
   // is 'text'). Throws RequestError for options the module refuses. Returns {promise, cancel,
   // plan}: `plan` is study_begin's reply, the promise resolves to study_end's {study, result,
-  // text, has_csv, plot, histograms} (result: `vok-sim <study> --json`'s object) and rejects
+  // text, has_csv, plot, histograms, unmet} (result: `vok-sim <study> --json`'s object) and rejects
   // with an Error ("cancelled" after cancel()). onProgress(runsFolded, totalRuns or null,
   // workers). With keep, a batch also counts its histograms and keeps its CSV. The module
   // refuses a study while another plays, as a RequestError.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "request/given_value.h"
+#include "request/parameter.h"
+#include "request/value_reading.h"
+#include "sim/movement_mix.h"
+
+// The studies a front end offers, in the order it offers them: the name its command has, a
+// title and a line on what it finds, its request's parameters, and which of them a window's
+// mix editors stand for when it is left out (a panel beside the editors).
+struct StudyKind {
+  std::string_view name;
+  std::string_view title;
+  std::string_view about;
+  const Parameters& (*parameters)();
+  std::string_view windowMixesKey;
+};
+std::span<const StudyKind> StudyKinds();
+
+// The study `given` names; InputError naming it for any other text.
+const StudyKind& StudyNamed(const GivenParameter& given);
+
+// The mixes a window's editors give a study that leaves its window-mixes parameter out: every
+// approach's, but in a sweep the approach varied, whose mix follows the shares. Empty where
+// the parameter is given. `arguments` are the study's as given: an approach not yet readable
+// leaves every mix in, and the study's reading refuses the approach.
+std::vector<std::pair<Approach, MovementMix>> WindowMixesFor(const StudyKind& study,
+                                                             const Arguments& arguments,
+                                                             const MixSet& window);
+
+// What a form shows of a parameter: its name in words, a short hint of its default, a tip
+// with its meaning and default, and whether it must be given (the mark beside it and what
+// the mark means).
+struct ParameterForm {
+  std::string label, hint, tip;
+  bool required = false;
+};
+// `spell` spells the keys the meaning mentions.
+ParameterForm FormOf(const Parameter& parameter, const StudyKind& study,
+                     const std::function<std::string(std::string_view key)>& spell);
+inline constexpr std::string_view kRequiredMark = "*";
+inline constexpr std::string_view kRequiredMeaning = "must be given";
