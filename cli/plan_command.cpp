@@ -1,12 +1,14 @@
 // vok-sim plan: how many runs give the named figures a stated precision.
 #include <fmt/ostream.h>
 
+#include <optional>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/output_file.h"
 #include "request/plan_request.h"
 #include "study/figures.h"
+#include "study/input_error.h"
 #include "study/plan_report.h"
 #include "study/replication_plan.h"
 
@@ -42,9 +44,9 @@ class PlanCommand final : public Command {
     } else {
       fmt::print(context.out, "{}", PlanText(plan, request));
     }
-    if (plan.met) return 0;
-    fmt::print(context.err, "vok-sim: {} {} reached before every interval was narrow enough\n",
-               OptionSpelling("max_runs"), request.mostRuns);
+    const std::optional<std::string> notMet = PlanNotMetText(plan, request);
+    if (!notMet) return 0;
+    fmt::print(context.err, "vok-sim: {}\n", SpellMentions(*notMet, OptionSpelling));
     return kPlanNotMetExitCode;
   }
 

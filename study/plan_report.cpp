@@ -6,6 +6,7 @@
 
 #include "sim/mix_text.h"
 #include "study/batch_report.h"
+#include "study/input_error.h"
 
 namespace {
 
@@ -56,4 +57,10 @@ Json PlanJson(const ReplicationPlan& plan, const ReplicationRequest& request) {
           {"first_seed", request.batch.firstSeed},
           {"confidence", request.confidence},
           {"figures", figures}};
+}
+
+std::optional<std::string> PlanNotMetText(const ReplicationPlan& plan, const ReplicationRequest& request) {
+  if (plan.met) return std::nullopt;
+  return fmt::format("{} {} reached before every interval was narrow enough", MentionOf("max_runs"),
+                     request.mostRuns);
 }

@@ -179,6 +179,7 @@ class PlanStudy : public PageStudy {
   Json Report() const override { return PlanJson(Result(), request_); }
   std::string ReportText() const override { return PlanText(Result(), request_); }
   Json Plot() const override { return PlanPlotJson(Result(), request_.confidence); }
+  std::optional<std::string> NotMet() const override { return PlanNotMetText(Result(), request_); }
 
  private:
   // Thrown here, where the page's exceptions are caught, not in the library built without them.

@@ -46,6 +46,8 @@ class PageStudy {
   virtual nlohmann::ordered_json Plot() const { return nullptr; }
   // The batch's histograms (study/histogram_json.h), for the studies that count them.
   virtual nlohmann::ordered_json Histograms() const { return nullptr; }
+  // Why the study failed though it played to the end (a plan out of runs), mentions unspelled.
+  virtual std::optional<std::string> NotMet() const { return std::nullopt; }
 };
 
 // The parameters of the study named `study`: "batch", "sweep", "compare" or "plan".

@@ -15,6 +15,7 @@
 #include "web/block_rows.h"
 #include "web/browser_clock.h"
 #include "web/given_json.h"
+#include "web/key_spelling.h"
 #include "web/module_call.h"
 #include "web/page_study.h"
 
@@ -106,10 +107,15 @@ std::string StudyNextCall(const GivenValue&, KeySpelling&) {
 std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   const PageStudy& study = StudyBegun();
   const Json result = study.Report();
-  return Json{
-      {"study", study.Name()},           {"result", result},          {"result_json", result.dump() + "\n"},
-      {"text", study.ReportText()},      {"has_csv", study.HasCsv()}, {"plot", study.Plot()},
-      {"histograms", study.Histograms()}}
+  const std::optional<std::string> notMet = study.NotMet();
+  return Json{{"study", study.Name()},
+              {"result", result},
+              {"result_json", result.dump() + "\n"},
+              {"text", study.ReportText()},
+              {"has_csv", study.HasCsv()},
+              {"plot", study.Plot()},
+              {"histograms", study.Histograms()},
+              {"not_met", notMet ? Json(SpellMentions(*notMet, ScriptSpelling)) : Json()}}
       .dump();
 }
 

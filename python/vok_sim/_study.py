@@ -366,11 +366,11 @@ def plan(figures: str | Sequence[str] | None = None, half_width: float | None = 
                  "pilot": pilot, "max_runs": max_runs, "seed": seed, "mixes": mixes, "threads": threads}
     with _ProgressBar(progress) as bar:
         try:
-            result, met = _core.plan(arguments, progress=bar.report())
+            result, not_met = _core.plan(arguments, progress=bar.report())
         except _core.FigureWithoutValues as error:
             raise PlanNotMet(str(error), None) from None
-    if not met:
-        raise PlanNotMet(f"max_runs {result['runs']} reached before every interval was narrow enough", result)
+    if not_met is not None:
+        raise PlanNotMet(not_met, result)
     return result
 
 
