@@ -1,5 +1,6 @@
 #include "request/vocabulary_json.h"
 
+#include "geometry/approach.h"
 #include "platform/drawing_surface.h"
 #include "platform/window_port.h"
 #include "request/batch_request.h"
@@ -10,6 +11,7 @@
 #include "request/sweep_request.h"
 #include "request/window_request.h"
 #include "sim/frame_progress.h"
+#include "sim/movement_mix.h"
 #include "sim/random_source.h"
 #include "study/input_error.h"
 
@@ -26,6 +28,13 @@ Json ParametersJson(const Parameters& parameters) {
          {"default", parameter.byDefault.empty() ? Json() : Json(parameter.byDefault)}});
   }
   return list;
+}
+
+Json ApproachesJson() {
+  Json approaches = Json::array();
+  for (Approach a : kApproaches)
+    approaches.push_back({{"letter", std::string(1, ApproachLetter(a))}, {"caption", ApproachCaption(a)}});
+  return approaches;
 }
 
 }  // namespace
@@ -46,5 +55,7 @@ nlohmann::ordered_json VocabularyJson() {
                       {"plan", ParametersJson(PlanParameters())},
                       {"summarize", ParametersJson(SummaryParameters())},
                       {"window", ParametersJson(WindowParameters())}};
-  return {{"limits", limits}, {"requests", requests}};
+  const Json defaults{{"mix", {kDefaultMix.Straight, kDefaultMix.Right, kDefaultMix.Exit}}};
+  return {
+      {"limits", limits}, {"approaches", ApproachesJson()}, {"defaults", defaults}, {"requests", requests}};
 }

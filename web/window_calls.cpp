@@ -23,13 +23,6 @@ using Json = nlohmann::ordered_json;
 
 std::string Dumped(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-Json ApproachesJson() {
-  Json approaches = Json::array();
-  for (Approach a : kApproaches)
-    approaches.push_back({{"letter", std::string(1, ApproachLetter(a))}, {"caption", ApproachCaption(a)}});
-  return approaches;
-}
-
 Json LinkNamesJson() {
   Json names = Json::array();
   for (const LinkName& name : LinkNames()) {
@@ -67,7 +60,6 @@ Json LastFiguresJson(const Page& page) {
 std::string VocabularyCall(const GivenValue&, KeySpelling&) {
   Json vocabulary = VocabularyJson();
   vocabulary["figures"] = FigureTableJson();
-  vocabulary["approaches"] = ApproachesJson();
   vocabulary["link"] = LinkNamesJson();
   vocabulary["version"] = kVersion;
   return Dumped(vocabulary);
