@@ -84,8 +84,10 @@ def test_a_tables_defaults_and_ranges_are_the_librarys(command):
             default, said = found.group(1) if found else "", shown[option]
         stated = re.search(r"\(default:? ([^);]*)", meaning)
         if stated:
-            assert default.startswith(unthousanded(stated.group(1))), f"README.md:{line}: {option}"
+            # the library's default, or its start before a comma ("100, or fewer where ...")
+            assert re.match(re.escape(unthousanded(stated.group(1))) + "(,|$)", default), f"README.md:{line}: {option}"
         else:
             assert not re.match(r"\d[\d.]*(,|$)", default), f"README.md:{line}: {option} takes {default}"
         for low, high in re.findall(r"(\d[\d,]*) to (\d[\d,]*)", meaning):
-            assert unthousanded(f"{low} to {high}") in said, f"README.md:{line}: {option}"
+            stated_range = re.escape(unthousanded(f"{low} to {high}"))
+            assert re.search(rf"(?<!\d){stated_range}(?!\d)", said), f"README.md:{line}: {option}"
