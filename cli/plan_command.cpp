@@ -2,12 +2,14 @@
 #include <fmt/ostream.h>
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/output_file.h"
 #include "request/plan_request.h"
 #include "study/figures.h"
+#include "study/input_error.h"
 #include "study/plan_report.h"
 #include "study/replication_plan.h"
 
@@ -43,9 +45,9 @@ class PlanCommand final : public Command {
     } else {
       fmt::print(context.out, "{}", PlanText(plan, request));
     }
-    if (plan.met) return 0;
-    fmt::print(context.err, "vok-sim: {} {} reached before every interval was narrow enough\n",
-               OptionSpelling("max_runs"), request.mostRuns);
+    const std::optional<std::string> notMet = PlanNotMetText(plan, request);
+    if (!notMet) return 0;
+    fmt::print(context.err, "vok-sim: {}\n", SpellMentions(*notMet, OptionSpelling));
     return kPlanNotMetExitCode;
   }
 

@@ -38,7 +38,6 @@ class PlotPanel {
   PlotPanel(QPainter& painter, QRect area, AxisRange x, AxisRange y);
 
   QPointF At(double x, double y) const;
-  const QRect& Area() const { return area_; }
 
   // Light grid lines and labelled ticks every `step` on each axis, the frame, and the title
   // above the frame in bold.

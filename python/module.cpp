@@ -125,8 +125,8 @@ help(vok_sim.compare).
   study("plan", &PythonPlan, R"doc(plan(arguments, progress=None)
 --
 
-The engine of vok_sim.plan(): (the dict of ``vok-sim plan --json``, whether every interval is
-narrow enough). See help(vok_sim.plan).
+The engine of vok_sim.plan(): (the dict of ``vok-sim plan --json``, None where every interval
+is narrow enough, else why the plan was not met). See help(vok_sim.plan).
 )doc");
 
   m.def("summarize", &PythonSummarize, py::arg("arguments"), R"doc(summarize(arguments)

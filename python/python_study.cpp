@@ -1,7 +1,10 @@
 #include "python/python_study.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "python/python_errors.h"
 #include "python/python_json.h"
 #include "python/python_progress.h"
 #include "python/python_results.h"
@@ -14,6 +17,7 @@
 #include "study/batch_merge.h"
 #include "study/batch_report.h"
 #include "study/compare_report.h"
+#include "study/input_error.h"
 #include "study/paired_comparison.h"
 #include "study/plan_report.h"
 #include "study/replication_plan.h"
@@ -62,7 +66,9 @@ py::tuple PythonPlan(const py::dict& arguments, const py::handle& progress) {
   const ReplicationRequest request = ReadPlanRequest(ArgumentsOf(arguments));
   const auto heard = EngineProgress(progress, std::nullopt);
   const ReplicationPlan plan = Released([&] { return PlanReplications(request, heard); });
-  return py::make_tuple(PythonOfJson(PlanJson(plan, request)), plan.met);
+  const std::optional<std::string> notMet = PlanNotMetText(plan, request);
+  return py::make_tuple(PythonOfJson(PlanJson(plan, request)),
+                        notMet ? py::object(py::str(SpellMentions(*notMet, PythonSpelling))) : py::none());
 }
 
 py::object PythonSummarize(const py::dict& arguments) {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cassert>
 
 #include "study/input_error.h"
 #include "study/quoted_text.h"
@@ -17,12 +16,6 @@ const Parameter* Find(const Parameters& parameters, std::string_view key) {
 }
 
 }  // namespace
-
-const Parameter& ParameterNamed(const Parameters& parameters, std::string_view key) {
-  const Parameter* found = Find(parameters, key);
-  assert(found && "a key of the request's own table");
-  return *found;
-}
 
 void RefuseUnknownKeys(const Arguments& arguments, const Parameters& parameters, std::string_view request) {
   std::vector<std::string_view> seen;

@@ -17,9 +17,6 @@ struct Parameter {
 };
 using Parameters = std::vector<Parameter>;
 
-// The parameter with `key`; a key no request has is a programmer's error.
-const Parameter& ParameterNamed(const Parameters& parameters, std::string_view key);
-
 // Refuses, with InputError naming it, a given key that is none of the request's parameters,
 // and a parameter given twice; `request` names the request ("batch").
 void RefuseUnknownKeys(const Arguments& arguments, const Parameters& parameters, std::string_view request);

@@ -1,5 +1,6 @@
 #include "request/vocabulary_json.h"
 
+#include "geometry/approach.h"
 #include "platform/drawing_surface.h"
 #include "platform/window_port.h"
 #include "request/batch_request.h"
@@ -11,6 +12,7 @@
 #include "request/sweep_request.h"
 #include "request/window_request.h"
 #include "sim/frame_progress.h"
+#include "sim/movement_mix.h"
 #include "sim/random_source.h"
 #include "study/input_error.h"
 
@@ -51,6 +53,13 @@ Json StudiesJson(const std::function<std::string(std::string_view key)>& spell) 
   return studies;
 }
 
+Json ApproachesJson() {
+  Json approaches = Json::array();
+  for (Approach a : kApproaches)
+    approaches.push_back({{"letter", std::string(1, ApproachLetter(a))}, {"caption", ApproachCaption(a)}});
+  return approaches;
+}
+
 }  // namespace
 
 nlohmann::ordered_json VocabularyJson(const std::function<std::string(std::string_view key)>& spell) {
@@ -69,7 +78,10 @@ nlohmann::ordered_json VocabularyJson(const std::function<std::string(std::strin
                       {"plan", ParametersJson(PlanParameters())},
                       {"summarize", ParametersJson(SummaryParameters())},
                       {"window", ParametersJson(WindowParameters())}};
+  const Json defaults{{"mix", {kDefaultMix.Straight, kDefaultMix.Right, kDefaultMix.Exit}}};
   return {{"limits", limits},
+          {"approaches", ApproachesJson()},
+          {"defaults", defaults},
           {"requests", requests},
           {"studies", StudiesJson(spell)},
           {"required", {{"mark", kRequiredMark}, {"meaning", kRequiredMeaning}}}};

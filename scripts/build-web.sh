@@ -15,9 +15,7 @@ out="${1:-build/web}"
 
 # The plotting library the page draws its study plots with, at the lockfile's versions;
 # bundled into the site below so that the site needs nothing from elsewhere.
-if [[ ! -e web/node_modules/.package-lock.json || web/package-lock.json -nt web/node_modules/.package-lock.json ]]; then
-  npm ci --prefix web --no-audit --no-fund --loglevel=error
-fi
+bash scripts/install-web-packages.sh
 
 # Debian's emscripten finds its own JavaScript modules only through NODE_PATH when the node
 # on PATH is not Debian's.

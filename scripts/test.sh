@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the house rules (formatting, layers), builds, and runs
-# every test: once optimised, with pytest of the Python module and the page's tests in a
-# real browser, then once more under AddressSanitizer and UndefinedBehaviorSanitizer, where
-# any report fails the run.
+# Installs what is missing, checks the house rules (formatting, layers) and the page's scripts
+# (TypeScript's checker and ESLint), builds, and runs every test: once optimised, with pytest
+# of the Python module and the page's tests in a real browser, then once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 bash scripts/check-house.sh
+bash scripts/check-page-js.sh
 
 # Qt wants a private runtime folder; without one it warns in every test that draws.
 # What is left to clear away at the end, however the run ends.

@@ -59,7 +59,8 @@ Json PlanJson(const ReplicationPlan& plan, const ReplicationRequest& request) {
           {"figures", figures}};
 }
 
-std::string PlanNotMetProblem(const ReplicationRequest& request) {
+std::optional<std::string> PlanNotMetText(const ReplicationPlan& plan, const ReplicationRequest& request) {
+  if (plan.met) return std::nullopt;
   return fmt::format("{} {} reached before every interval was narrow enough", MentionOf("max_runs"),
                      request.mostRuns);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "study/replication_plan.h"
@@ -10,6 +11,6 @@
 std::string PlanText(const ReplicationPlan& plan, const ReplicationRequest& request);
 nlohmann::ordered_json PlanJson(const ReplicationPlan& plan, const ReplicationRequest& request);
 
-// Why a plan that played its most runs is not met, one line for every front end: the most
-// runs mentioned by key (MentionOf) for the front end to spell.
-std::string PlanNotMetProblem(const ReplicationRequest& request);
+// Why a plan that ran out of runs ends in failure, one sentence that mentions the most runs
+// allowed (MentionOf, for each front end to spell); none where every interval is narrow enough.
+std::optional<std::string> PlanNotMetText(const ReplicationPlan& plan, const ReplicationRequest& request);

@@ -6,6 +6,8 @@
 #include <numeric>
 
 #include "study/comparison.h"
+#include "study/input_error.h"
+#include "study/plan_report.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ TEST(ReplicationPlan, AsksForTheRunsTheRuleGives) {
     ReplicationRequest request{batch, {kCapacityW}, halfWidth, std::nullopt, 0.95, 10, kMostRuns};
     const ReplicationPlan plan = PlanReplications(request);
     EXPECT_TRUE(plan.met);
+    EXPECT_FALSE(PlanNotMetText(plan, request));
     EXPECT_EQ(plan.runs, RunsTheRuleAsksFor(rows, kCapacityW, halfWidth, 10)) << halfWidth;
     EXPECT_LE(*plan.figures.front().summary.halfWidth, halfWidth);
   }
@@ -84,6 +87,10 @@ TEST(ReplicationPlan, StopsAtTheMostRunsAllowed) {
   const ReplicationPlan plan = PlanReplications(request);
   EXPECT_FALSE(plan.met);
   EXPECT_EQ(plan.runs, 500);
+  // Each front end spells the option its own way.
+  const auto spelled = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+  EXPECT_EQ(SpellMentions(PlanNotMetText(plan, request).value_or(""), spelled),
+            "<max_runs> 500 reached before every interval was narrow enough");
   EXPECT_NEAR(plan.figures.front().target, 0.0001 * *plan.figures.front().summary.mean, 1e-9);
 }
 

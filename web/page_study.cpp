@@ -180,8 +180,9 @@ class PlanStudy : public PageStudy {
   std::optional<std::string> Unmet(
       const std::function<std::string(std::string_view key)>& spell) const override {
     if (planner_.Failure()) return *planner_.Failure();
-    if (planner_.Result().met) return std::nullopt;
-    return SpellMentions(PlanNotMetProblem(request_), spell);
+    const std::optional<std::string> notMet = PlanNotMetText(planner_.Result(), request_);
+    if (!notMet) return std::nullopt;
+    return SpellMentions(*notMet, spell);
   }
   bool HasResult() const override { return !planner_.Failure(); }
 

@@ -23,6 +23,7 @@
 #include "study/run_report.h"
 #include "web/block_rows.h"
 #include "web/given_json.h"
+#include "web/key_spelling.h"
 #include "web/module_call.h"
 #include "web/page_study.h"
 #include "web/study_blocks.h"

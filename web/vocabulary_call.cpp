@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "geometry/approach.h"
 #include "platform/version.h"
 #include "request/vocabulary_json.h"
 #include "study/figure_table_json.h"
@@ -12,13 +11,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json ApproachesJson() {
-  Json approaches = Json::array();
-  for (Approach a : kApproaches)
-    approaches.push_back({{"letter", std::string(1, ApproachLetter(a))}, {"caption", ApproachCaption(a)}});
-  return approaches;
-}
 
 Json LinkNamesJson() {
   Json names = Json::array();
@@ -36,7 +28,6 @@ Json LinkNamesJson() {
 std::string VocabularyCall(const GivenValue&, KeySpelling&) {
   Json vocabulary = VocabularyJson(ScriptSpelling);
   vocabulary["figures"] = FigureTableJson();
-  vocabulary["approaches"] = ApproachesJson();
   vocabulary["link"] = LinkNamesJson();
   vocabulary["version"] = kVersion;
   return vocabulary.dump(-1, ' ', false, Json::error_handler_t::replace);

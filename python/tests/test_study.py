@@ -66,9 +66,13 @@ def test_a_plan_is_the_commands(cli_json, kwargs, args):
     assert same_numbers(vok_sim.plan(**kwargs), cli_json("plan", *args))
 
 
-def test_a_plan_cut_short_raises_with_what_its_runs_give(cli_json):
+def test_a_plan_cut_short_raises_with_what_its_runs_give(cli_json, vok_sim_program):
     with pytest.raises(vok_sim.PlanNotMet, match="^max_runs 30 reached before") as cut:
         vok_sim.plan(half_width=0.01, max_runs=30, seed=3)
+    # The command's sentence, the option spelled as Python spells it.
+    said = subprocess.run([vok_sim_program, "plan", "--half-width", "0.01", "--max-runs", "30", "--seed", "3"],
+                          capture_output=True, text=True).stderr
+    assert said == "vok-sim: " + str(cut.value).replace("max_runs", "--max-runs", 1) + "\n"
     assert isinstance(cut.value, RuntimeError)
     travelled = pickle.loads(pickle.dumps(cut.value))  # as from a Dask worker
     assert str(travelled) == str(cut.value) and travelled.result == cut.value.result

@@ -1,6 +1,7 @@
 """The package as users meet it: types mypy checks, a manual in help(), and pandas and tqdm
 loaded only when asked for."""
 
+import inspect
 import os
 import pathlib
 import pydoc
@@ -127,6 +128,44 @@ def test_help_shows_each_functions_manual(function):
     assert f"{function.__name__}(" in manual
     for section in ("Parameters", "Returns", "Raises"):
         assert section in manual or function is vok_sim.results_picture
+
+
+def parameter_sections(doc):
+    """Each parameter's text in a docstring's Parameters section, by name, on one line."""
+    lines = inspect.cleandoc(doc).splitlines()
+    sections, names = {}, []
+    for line in lines[lines.index("Parameters") + 2:]:
+        if not line.strip():
+            break
+        if line.startswith(" "):
+            for name in names:
+                sections[name] += " " + line.strip()
+        else:
+            names = [name.strip() for name in line.split(" : ")[0].split(",")]
+            sections.update((name, "") for name in names)
+    return sections
+
+
+@pytest.mark.parametrize("function, request_name", [
+    (vok_sim.run, "run"), (vok_sim.frame, "picture"), (vok_sim.frames, "frames"), (vok_sim.batch, "batch"),
+    (vok_sim.sweep, "sweep"), (vok_sim.compare, "compare"), (vok_sim.plan, "plan")])
+def test_help_states_the_defaults_the_library_takes(function, request_name):
+    assert not re.search(r"\{[a-z_]+\}", function.__doc__), "a name left unfilled"
+    sections = parameter_sections(function.__doc__)
+    for parameter in vok_sim._core.vocabulary()["requests"][request_name]:
+        number = re.match(r"(\d[\d.]*)(,|$)", parameter["default"] or "")
+        if number:  # a default that is a number: help says that number
+            said = re.search(r"default:? (\d[\d,.]*\d|\d)", sections[parameter["key"]])
+            assert said and said.group(1).replace(",", "") == number.group(1), (parameter, said)
+
+
+def test_the_package_help_names_the_librarys_approaches_default_mix_and_picture_shape():
+    assert vok_sim.APPROACHES == ("W", "S", "E", "N")
+    assert f"({', '.join(vok_sim.APPROACHES)})" in vok_sim.__doc__ and str(vok_sim.DEFAULT_MIX) in vok_sim.__doc__
+    assert not re.search(r"\{[a-z_]+\}", vok_sim.__doc__), "a name left unfilled"
+    shape = str(vok_sim.frame(1, 1).shape)
+    assert all(shape in function.__doc__ for function in (vok_sim, vok_sim.frame, vok_sim.frames,
+                                                          vok_sim.results_picture))
 
 
 def test_pandas_and_tqdm_load_only_when_asked_for():

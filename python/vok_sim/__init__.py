@@ -1,14 +1,14 @@
 """vok_sim: the crossing simulator VOK_SIM_2001 without its window, from Python.
 
-A crossing of two double guideways, fed by four approaches (W, S, E, N) whose streams of
+A crossing of two double guideways, fed by four approaches ({approach_letters}) whose streams of
 1000 slots hold straight, right-turning and exiting vehicles and spaces. A run draws the
 streams from the mixes and a seed, assigns every straight vehicle a gap in the stream that
-merges into its lane, and plays 2000 frames. Every function here plays runs exactly as the
+merges into its lane, and plays {frames} frames. Every function here plays runs exactly as the
 program and ``vok-sim`` play them: the same seed gives the same figures, bit for bit.
 
 Mixes are a dict such as ``{"W": (60, 20, 13)}``: per approach its Straight, Right and Exit
 shares in percent, as a tuple, a list or a text such as "60/20/13" (spaces take the rest);
-approaches not named keep (40, 30, 20). A parameter given as None takes its default, the
+approaches not named keep {default_mix}. A parameter given as None takes its default, the
 same as ``vok-sim`` takes when the option is left out.
 
 Functions
@@ -27,7 +27,7 @@ plan(figures=None, half_width=None, relative=None, confidence=None, pilot=None, 
 summarize(paths)
     The summary of a batch from its CSV files (or its shards'): ``vok-sim summarize --json``.
 frame(seed, frame, mixes=None)
-    The picture of one frame, an (800, 800, 3) uint8 array.
+    The picture of one frame, an {picture_shape} uint8 array.
 frames(seed, frames, mixes=None)
     The pictures of several frames, from one played run.
 results_picture(seed, mixes=None, stop_at_frame=None)
@@ -63,8 +63,9 @@ from ._figure_types import BatchColumns, RunFigures
 from ._figures import FIGURE_INFO, FigureInfo
 from ._runs import frame, frames, results_picture, run
 from ._study import PlanNotMet, batch, check_batch, compare, plan, summarize, sweep
+from ._vocabulary import APPROACHES, filled
 
-APPROACHES = ("W", "S", "E", "N")
+__doc__ = filled(__doc__)
 
 __all__ = [
     "run", "batch", "sweep", "compare", "plan", "summarize", "frame", "frames", "results_picture", "check_batch",

@@ -9,7 +9,7 @@ import numpy as np
 import numpy.typing as npt
 
 from . import _core
-from ._limits import with_limits
+from ._vocabulary import with_vocabulary
 from ._core import Run
 
 # A mix: (60, 20, 13), [60, 20, 13], an array of the three, or "60/20/13".
@@ -17,7 +17,7 @@ Mix = Sequence[SupportsIndex] | npt.NDArray[np.integer[Any]] | str
 Mixes = Mapping[str, Mix]
 
 
-@with_limits
+@with_vocabulary
 def run(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
         stop_at_frame: SupportsIndex | None = None) -> Run:
     """Play one run headless, as ``vok-sim run`` plays it, and return it as a Run.
@@ -29,7 +29,7 @@ def run(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
         from the clock, as START does; the Run's ``seed`` tells it.
     mixes : dict, optional
         Approach -> its Straight, Right and Exit shares in percent, as (60, 20, 13), [60, 20, 13]
-        or "60/20/13"; approaches not named keep (40, 30, 20).
+        or "60/20/13"; approaches not named keep {default_mix}.
     stop_at_frame : int, optional
         Press STOP in this frame, 1 to {frames}.
 
@@ -48,7 +48,7 @@ def run(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
     return _core.run({"seed": seed, "mixes": mixes, "stop_at_frame": stop_at_frame})
 
 
-@with_limits
+@with_vocabulary
 def frame(seed: SupportsIndex | None, frame: SupportsIndex, mixes: Mixes | None = None) -> npt.NDArray[np.uint8]:
     """The picture of one frame of a drawn run, as ``vok-sim run --frame K --png`` writes it.
 
@@ -66,7 +66,7 @@ def frame(seed: SupportsIndex | None, frame: SupportsIndex, mixes: Mixes | None 
     Returns
     -------
     numpy.ndarray
-        uint8, of shape (800, 800, 3): rows, columns, and red, green, blue.
+        uint8, of shape {picture_shape}: rows, columns, and red, green, blue.
 
     Raises
     ------
@@ -80,7 +80,7 @@ def frame(seed: SupportsIndex | None, frame: SupportsIndex, mixes: Mixes | None 
     return _core.picture({"seed": seed, "frame": frame, "mixes": mixes})
 
 
-@with_limits
+@with_vocabulary
 def frames(seed: SupportsIndex | None, frames: Sequence[SupportsIndex],
            mixes: Mixes | None = None) -> list[npt.NDArray[np.uint8]]:
     """The pictures of several frames of one drawn run, in the order asked.
@@ -101,7 +101,7 @@ def frames(seed: SupportsIndex | None, frames: Sequence[SupportsIndex],
     Returns
     -------
     list of numpy.ndarray
-        One uint8 array of shape (800, 800, 3) per frame asked for, as frame() gives it.
+        One uint8 array of shape {picture_shape} per frame asked for, as frame() gives it.
 
     Raises
     ------
@@ -111,10 +111,11 @@ def frames(seed: SupportsIndex | None, frames: Sequence[SupportsIndex],
     return _core.frames({"seed": seed, "frames": frames, "mixes": mixes})
 
 
+@with_vocabulary
 def results_picture(seed: SupportsIndex | None = None, mixes: Mixes | None = None,
                     stop_at_frame: SupportsIndex | None = None) -> npt.NDArray[np.uint8]:
     """The results picture of a drawn run, as ``vok-sim run --png`` writes it: a uint8 array of
-    shape (800, 800, 3). The arguments are those of run(), and the errors those of frame()."""
+    shape {picture_shape}. The arguments are those of run(), and the errors those of frame()."""
     return _core.picture({"seed": seed, "mixes": mixes, "stop_at_frame": stop_at_frame})
 
 

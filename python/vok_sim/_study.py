@@ -12,7 +12,7 @@ from typing import TYPE_CHECKING, Any, Callable, Iterable, Literal, Sequence, Su
 
 from . import _core
 from ._figure_types import BatchColumns
-from ._limits import with_limits
+from ._vocabulary import with_vocabulary
 from ._runs import Mixes
 
 if TYPE_CHECKING:
@@ -102,7 +102,7 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | 
           progress: bool = ...) -> BatchColumns | pandas.DataFrame: ...
 
 
-@with_limits
+@with_vocabulary
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
           threads: SupportsIndex | None = None, as_frame: bool = False,
           progress: bool = False) -> BatchColumns | pandas.DataFrame:
@@ -123,7 +123,7 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
     mixes : dict, optional
         As for run(): (60, 20, 13), [60, 20, 13] or "60/20/13" per approach.
     threads : int, optional
-        1 to {most_threads} (default: the machine's cores).
+        1 to {most_threads} (default: {threads}).
     as_frame : bool
         Return a pandas DataFrame indexed by ``seed`` instead, with the other columns.
     progress : bool
@@ -167,7 +167,7 @@ def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = ..., r
           as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
-@with_limits
+@with_vocabulary
 def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, runs: SupportsIndex | None = None,
           seed: SupportsIndex | None = None, mixes: Mixes | None = None, threads: SupportsIndex | None = None,
           as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
@@ -180,20 +180,20 @@ def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, 
     Parameters
     ----------
     approach : str
-        The approach to vary: "W", "S", "E" or "N".
+        The approach to vary: {approaches}.
     straight : range, list of int, or str, optional
-        Rising, evenly spaced Straight shares from 0 to 100, such as range(0, 101, 5) or
-        "0:100:5" (default: 0 to 100 by 5).
+        Rising, evenly spaced Straight shares from 0 to 100, such as {straight_range} or
+        {straight} (default: {straight_words}).
     runs : int, optional
-        Runs at each share, at most {most_runs} over all shares (default: 100, or fewer where the
-        shares are many).
+        Runs at each share, at most {most_runs} over all shares (default:
+        {sweep_runs}).
     seed : int, optional
         Seed of the first run at each share (default: drawn from the system's random source;
         the result's ``first_seed`` tells it).
     mixes : dict, optional
         The mixes of the approaches not swept, as for run().
     threads : int, optional
-        1 to {most_threads} (default: the machine's cores).
+        1 to {most_threads} (default: {threads}).
     as_frame : bool
         Return a tidy pandas DataFrame instead: one row per share and figure, with columns
         straight, right, exit, figure, runs, mean, sd, min, max, ci95_low, ci95_high (NaN where
@@ -244,7 +244,7 @@ def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex | 
             as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
-@with_limits
+@with_vocabulary
 def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex | None = None,
             seed: SupportsIndex | None = None, confidence: float | None = None, threads: SupportsIndex | None = None,
             as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
@@ -261,16 +261,16 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     Parameters
     ----------
     a, b : dict, optional
-        The two scenarios' mixes, as for run(); approaches not named keep (40, 30, 20).
+        The two scenarios' mixes, as for run(); approaches not named keep {default_mix}.
     runs : int, optional
-        Runs of each scenario, 2 to {most_runs} (default 1000).
+        Runs of each scenario, 2 to {most_runs} (default {compare_runs}).
     seed : int, optional
         Seed of the first run (default: drawn from the system's random source; the result's
         ``first_seed`` tells it).
     confidence : float, optional
-        Confidence level of the intervals, above 0 and below 1 (default 0.95).
+        Confidence level of the intervals, above 0 and below 1 (default {compare_confidence}).
     threads : int, optional
-        1 to {most_threads} (default: the machine's cores).
+        1 to {most_threads} (default: {threads}).
     as_frame : bool
         Return a pandas DataFrame instead: one row per figure, with columns figure, mean_a,
         mean_b, difference, ci_low, ci_high, t, p (NaN where there is no value; 0.0 where it
@@ -310,7 +310,7 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     return _numbers(frame, numbers)
 
 
-@with_limits
+@with_vocabulary
 def plan(figures: str | Sequence[str] | None = None, half_width: float | None = None,
          relative: float | None = None, confidence: float | None = None, pilot: SupportsIndex | None = None,
          max_runs: SupportsIndex | None = None, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
@@ -331,18 +331,18 @@ def plan(figures: str | Sequence[str] | None = None, half_width: float | None = 
     relative : float, optional
         ... or in percent of the figure's mean, above 0 and at most 100 (give one of the two).
     confidence : float, optional
-        Confidence level, above 0 and below 1 (default 0.95).
+        Confidence level, above 0 and below 1 (default {plan_confidence}).
     pilot : int, optional
-        Runs before the first estimate, 2 to {most_runs} (default 10).
+        Runs before the first estimate, 2 to {most_runs} (default {pilot}).
     max_runs : int, optional
-        The most runs to play, 2 to {most_runs} (default {most_runs}).
+        The most runs to play, 2 to {most_runs} (default {max_runs}).
     seed : int, optional
         Seed of the first run (default: drawn from the system's random source; the result's
         ``first_seed`` tells it). The seeds of max_runs runs must stay within {last_seed}.
     mixes : dict, optional
         As for run().
     threads : int, optional
-        1 to {most_threads} (default: the machine's cores).
+        1 to {most_threads} (default: {threads}).
     progress : bool
         Show a progress bar (tqdm) that counts the runs played.
 
@@ -366,11 +366,11 @@ def plan(figures: str | Sequence[str] | None = None, half_width: float | None = 
                  "pilot": pilot, "max_runs": max_runs, "seed": seed, "mixes": mixes, "threads": threads}
     with _ProgressBar(progress) as bar:
         try:
-            result, met = _core.plan(arguments, progress=bar.report())
+            result, not_met = _core.plan(arguments, progress=bar.report())
         except _core.FigureWithoutValues as error:
             raise PlanNotMet(str(error), None) from None
-    if not met:
-        raise PlanNotMet(f"max_runs {result['runs']} reached before every interval was narrow enough", result)
+    if not_met is not None:
+        raise PlanNotMet(not_met, result)
     return result
 
 

@@ -4,6 +4,7 @@
 // (or resumed) in START's click handler through unlock(); a run started by the address
 // alone may then stay silent. Audio is a nicety: nothing here ever throws.
 
+/** @type {AudioContext | null} */
 let context = null;
 
 export function unlockAudio() {
@@ -11,7 +12,7 @@ export function unlockAudio() {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!context && AudioContextClass) context = new AudioContextClass();
     if (context && context.state === 'suspended') context.resume().catch(() => {});
-  } catch (_) {
+  } catch {
     context = null;  // no audio on this machine: the beep stays silent
   }
 }
@@ -32,7 +33,7 @@ export function beep() {
     oscillator.connect(gain).connect(context.destination);
     oscillator.start(now);
     oscillator.stop(now + 0.16);
-  } catch (_) {
+  } catch {
     // A beep that cannot sound is no error of the run.
   }
 }

@@ -4,6 +4,10 @@
 // says what happened, for the page to show.
 
 // Selects the text of `element`, so that the user can at least copy it by hand.
+/**
+ * @param {Node | null} element
+ * @returns {boolean} whether it is selected
+ */
 function selectText(element) {
   const selection = window.getSelection && window.getSelection();
   if (!selection || !element) return false;
@@ -14,25 +18,30 @@ function selectText(element) {
   return true;
 }
 
+/**
+ * @param {string} text
+ * @param {Node | null} element where the page shows `text`
+ * @returns {Promise<string>} what happened, for the page to show
+ */
 export async function copyText(text, element) {
   try {
     if (navigator.clipboard && typeof navigator.clipboard.writeText === 'function') {
       await navigator.clipboard.writeText(text);
       return 'Copied.';
     }
-  } catch (_) {
+  } catch {
     // Permission refused or no focus: try the old way below.
   }
   try {
     if (selectText(element) && document.execCommand && document.execCommand('copy')) {
       return 'Copied.';
     }
-  } catch (_) {
+  } catch {
     // Nothing more to try.
   }
   try {
     selectText(element);
-  } catch (_) {
+  } catch {
     // The text is still shown; the message below says what to do.
   }
   return 'Could not copy: the text is selected, copy it with Ctrl+C.';

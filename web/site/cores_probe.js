@@ -11,6 +11,12 @@
 
 const LOOP_STEPS = 50;  // arithmetic between two looks at the clock: well under its tick
 
+/**
+ * @typedef {{from: number, until: number}} ProbeRequest  times since the epoch, in ms
+ * @typedef {{loops: number, ran: number}} ProbeReply
+ */
+
+/** @param {MessageEvent<ProbeRequest>} event */
 self.onmessage = (event) => {
   const begin = event.data.from - performance.timeOrigin;
   const end = event.data.until - performance.timeOrigin;
@@ -32,5 +38,7 @@ self.onmessage = (event) => {
   const tick = steps.length ? steps.slice().sort((a, b) => a - b)[steps.length >> 1] : 0;
   const ran = steps.filter((step) => step <= 1.5 * tick).reduce((sum, step) => sum + step, 0);
   // x is read, so its loop is kept.
-  self.postMessage({ loops: x < 0 ? -1 : loops, ran });
+  /** @type {ProbeReply} */
+  const reply = { loops: x < 0 ? -1 : loops, ran };
+  self.postMessage(reply);
 };

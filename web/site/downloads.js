@@ -1,6 +1,10 @@
 // Saves what the page made as a file in the browser's downloads.
 
-// `content` is text or a Blob; `type` its media type.
+/**
+ * @param {string} fileName
+ * @param {string | Blob} content
+ * @param {string} type its media type
+ */
 export function save(fileName, content, type) {
   const blob = content instanceof Blob ? content : new Blob([content], { type });
   const url = URL.createObjectURL(blob);

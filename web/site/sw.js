@@ -9,31 +9,39 @@
 // it is always one whole build, never files of two.
 'use strict';
 
+// The global scope as a service worker has it (the WebWorker types know only a plain worker).
+const worker = /** @type {ServiceWorkerGlobalScope} */ (/** @type {unknown} */ (self));
+
+/** @type {{hash: string, files: string[]}} */
 const BUILD = { hash: 'unbuilt', files: [] };  // written by scripts/build-web.sh
 
 const PREFIX = 'vok-sim-site-';
 const CACHE = PREFIX + BUILD.hash;
-const SITE = new URL('./', self.location.href).href;  // where the site lives, this script's folder
+const SITE = new URL('./', worker.location.href).href;  // where the site lives, this script's folder
 
-self.addEventListener('install', (event) => {
+worker.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     // From the server, not the browser's HTTP cache, which may still hold an older build.
     await cache.addAll(['./', ...BUILD.files].map((file) => new Request(new URL(file, SITE), { cache: 'reload' })));
-    await self.skipWaiting();
+    await worker.skipWaiting();
   })());
 });
 
-self.addEventListener('activate', (event) => {
+worker.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     const names = await caches.keys();
     await Promise.all(names.filter((name) => name.startsWith(PREFIX) && name !== CACHE).map((name) => caches.delete(name)));
-    await self.clients.claim();  // the page that installed this worker works offline at once
+    await worker.clients.claim();  // the page that installed this worker works offline at once
   })());
 });
 
 // A file of the kept build: the page under any query (the query is the run's link), any other
 // file by its address alone.
+/**
+ * @param {Request} request
+ * @returns {Promise<Response | undefined>}
+ */
 async function kept(request) {
   const cache = await caches.open(CACHE);
   const found = await cache.match(request, { ignoreSearch: true });
@@ -41,7 +49,7 @@ async function kept(request) {
   return cache.match(new URL('./', SITE).href);
 }
 
-self.addEventListener('fetch', (event) => {
+worker.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || !request.url.startsWith(SITE)) return;
   event.respondWith((async () => {

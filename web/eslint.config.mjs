@@ -1,0 +1,25 @@
+// ESLint for the page's scripts: the files TypeScript checks (tsconfig.json for the page,
+// tsconfig.worker.json for its workers), so that both tools cover the same list, kept once.
+import { readFileSync } from 'node:fs';
+
+import js from '@eslint/js';
+import globals from 'globals';
+
+const checked = (config) => JSON.parse(readFileSync(new URL(config, import.meta.url), 'utf8'))
+  .files.filter((file) => file.endsWith('.js'));
+
+export default [
+  js.configs.recommended,
+  {
+    files: checked('./tsconfig.json'),
+    languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: globals.browser },
+  },
+  {
+    files: checked('./tsconfig.worker.json'),
+    languageOptions: {
+      ecmaVersion: 2022,
+      sourceType: 'script',
+      globals: { ...globals.worker, ...globals.serviceworker },
+    },
+  },
+];
