@@ -56,6 +56,41 @@ TEST(VokSimConventions, ArgumentsThatBreakAConventionGetStatus2AndAHint) {
   for (const BadInput& c : cases) ExpectRejected(c);
 }
 
+// A flag takes no value, and an option taken once, flag or value, is refused the second time,
+// as a figure named twice is; arguments not expected are named in the order given.
+TEST(VokSimConventions, FlagsTakeNoValueAndNothingTakenOnceIsGivenTwice) {
+  const BadInput cases[] = {
+      {{"run", "--seed", "1", "--json=0"}, "--json: is a flag and takes no value; got '--json=0'"},
+      {{"run", "--seed", "1", "--json=false"}, "--json: is a flag and takes no value"},
+      {{"run", "--seed", "1", "--json="}, "--json: is a flag and takes no value; got '--json='"},
+      {{"batch", "--runs", "2", "--seed", "1", "--json=yes"}, "--json: is a flag"},
+      {{"summarize", "--json=2", "x.csv"}, "--json: is a flag"},
+      {{"run", "--seed", "1", "--json", "--json"}, "--json: is given twice"},
+      {{"plan", "--seed", "1", "--half-width", "9", "--json", "--json"}, "--json: is given twice"},
+      {{"run", "--seed", "1", "--seed", "1"}, "--seed: is given twice"},
+      {{"batch", "--runs", "2", "--runs", "3"}, "--runs: is given twice"},
+      {{"batch", "--runs", "2", "--csv", "a.csv", "--csv", "b.csv"}, "--csv: is given twice"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:50", "--straight", "0:100:50"},
+       "--straight: is given twice"},
+      {{"plan", "--seed", "1", "--half-width", "9", "--figure", "W_capacity", "--figure", "W_capacity"},
+       "--figure: must name each figure once, got 'W_capacity'"},
+      {{"sweep", "--approach", "W", "--straight", "0", "50", "100"},
+       "these arguments were not expected: '50' '100'"},
+      {{"run", "--seed", "1", "a\x1b[31m", "b"}, R"(not expected: 'a\x1b[31m' 'b')"},
+      {{"sweep", "--approach", "W", "--straight", "0,50,100"}, "--straight: must be FROM:TO:STEP"},
+  };
+  for (const BadInput& c : cases) ExpectRejected(c);
+  EXPECT_EQ(RunTool({"run", "--seed", "1", "--", "--json=0"}).status, 2) << "after --, no option";
+  EXPECT_EQ(RunTool({"run", "--seed", "1", "--json"}).status, 0);
+}
+
+// The sweep's help offers the forms the command line reads, and no other.
+TEST(VokSimConventions, SweepHelpDescribesTheSharesItReads) {
+  const Outcome help = RunTool({"sweep", "--help"});
+  EXPECT_THAT(help.out, HasSubstr("FROM:TO:STEP"));
+  EXPECT_THAT(help.out, Not(HasSubstr("list")));
+}
+
 TEST(VokSimConventions, PlanHelpSaysWhatIsRequiredAndListsTheFiguresReadably) {
   const Outcome help = RunTool({"plan", "--help"});
   EXPECT_THAT(help.out, HasSubstr("this or --relative is required"));
