@@ -3,8 +3,10 @@
 // printed one way, and studies without a seed that do not share their runs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/tool_runner.h"
@@ -36,6 +38,40 @@ TEST(VokSimConventions, ADashIsTheStandardOutputAndTheStandardInput) {
   const Outcome batch = RunTool({"batch", "--runs", "300", "--seed", "5"});
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.out, batch.out);
+}
+
+// A file that can be read only once is read once: a FIFO, /dev/stdin and a process
+// substitution give the summary of the file they carry, alone or with others.
+TEST(VokSimConventions, SummarizeReadsWhatCanBeReadOnlyOnce) {
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("vok-sim-read-once-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string sim = "timeout 60 " + kProgram;
+  const Outcome made = Shell(sim + " batch --runs 300 --seed 5 --csv " + folder + "/a.csv >/dev/null; " +
+                             sim + " batch --runs 200 --seed 305 --csv " + folder + "/b.csv >/dev/null");
+  ASSERT_EQ(made.status, 0);
+  const Outcome batch = RunTool({"batch", "--runs", "500", "--seed", "5"});
+  const std::string a = folder + "/a.csv", b = folder + "/b.csv", fifo = folder + "/f.csv";
+  const struct {
+    const char* shows;
+    std::string command;  // run by bash
+  } cases[] = {
+      {"a FIFO",
+       "mkfifo " + fifo + "; (cat " + b + " > " + fifo + " &); " + sim + " summarize " + fifo + " " + a},
+      {"/dev/stdin", "cat " + a + " | " + sim + " summarize /dev/stdin " + b},
+      {"process substitutions", sim + " summarize <(cat " + b + ") <(cat " + a + ")"},
+      {"- and a process substitution", "cat " + b + " | " + sim + " summarize - <(cat " + a + ")"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(fifo);
+    std::string quoted = c.command;
+    for (std::size_t at = 0; (at = quoted.find('\'', at)) != std::string::npos; at += 4)
+      quoted.replace(at, 1, "'\\''");
+    const Outcome o = Shell("bash -c '" + quoted + "' 2>&1");
+    EXPECT_EQ(o.status, 0) << c.shows << ": " << o.out;
+    EXPECT_EQ(o.out, batch.out) << c.shows;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(VokSimConventions, ArgumentsThatBreakAConventionGetStatus2AndAHint) {
