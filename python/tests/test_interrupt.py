@@ -179,3 +179,21 @@ def test_summarize_reads_a_fifo_once(vok_sim_program, tmp_path):
     finally:
         writer.kill()
         writer.wait()
+
+
+def test_ctrl_c_while_summarize_waits_for_a_pipes_next_rows_raises_keyboard_interrupt(vok_sim_program, tmp_path):
+    rows, fifo = tmp_path / "runs.csv", tmp_path / "fifo.csv"
+    subprocess.run([vok_sim_program, "batch", "--runs", "1", "--seed", "4", "--csv", rows], check=True,
+                   stdout=subprocess.DEVNULL)
+    os.mkfifo(fifo)
+    # The writer gives the header and a row, then holds the pipe open, writing nothing more.
+    writer = subprocess.Popen([sys.executable, "-c", f"import sys; f = open({str(fifo)!r}, 'w');"
+                               f" f.write(open({str(rows)!r}).read()); f.flush(); sys.stdin.read()"],
+                              stdin=subprocess.PIPE)
+    try:
+        def waiting(child):
+            waited_for(lambda: pathlib.Path(f"/proc/{child.pid}/wchan").read_text().endswith("pipe_read"))
+        assert interrupted(f"vok_sim.summarize({str(fifo)!r})", waiting) < 1.0
+    finally:
+        writer.kill()
+        writer.wait()
