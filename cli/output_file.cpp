@@ -14,6 +14,7 @@
 #include "cli/argument_error.h"
 #include "cli/interruption.h"
 #include "cli/standard_output.h"
+#include "study/quoted_text.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string NameOf(const std::string& path) {
 std::string FinalTarget(const std::string& option, const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
   if (!resolved)
-    throw ArgumentError(option, fmt::format("cannot follow '{}': {}", path, std::strerror(errno)));
+    throw ArgumentError(option, fmt::format("cannot follow {}: {}", QuotedPath(path), std::strerror(errno)));
   std::string target(resolved);
   std::free(resolved);
   return target;
@@ -52,7 +53,15 @@ std::string MissingTarget(const std::string& option, const std::string& path) {
     target[length] = '\0';
     at = target[0] == '/' ? std::string(target) : FolderOf(at) + "/" + target;
   }
-  throw ArgumentError(option, fmt::format("cannot follow '{}': too many links", path));
+  throw ArgumentError(option, fmt::format("cannot follow {}: too many links", QuotedPath(path)));
+}
+
+// Gives the new file the owner and group of the one it replaces, where the process may: root
+// may give both; the owner, a group of its own. Before the mode, which a change of owner clears
+// of set-user-ID.
+void KeepOwner(int fd, uid_t owner, gid_t group) {
+  if (::fchown(fd, owner, group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), group) == 0) return;
+  // Neither may be given: the new file is the process's own, as any file it makes.
 }
 
 }  // namespace
@@ -72,11 +81,12 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
   struct stat link {};
   if (::lstat(path_.c_str(), &link) != 0) {
     if (errno != ENOENT)
-      throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
+      throw ArgumentError(option_,
+                          fmt::format("cannot write {}: {}", QuotedPath(path_), std::strerror(errno)));
     CheckNewFile();
     return;
   }
-  if (S_ISDIR(link.st_mode)) throw ArgumentError(option_, fmt::format("'{}' is a folder", path_));
+  if (S_ISDIR(link.st_mode)) throw ArgumentError(option_, fmt::format("{} is a folder", QuotedPath(path_)));
   struct stat target {};
   const bool leadsSomewhere = ::stat(path_.c_str(), &target) == 0;
   if (leadsSomewhere && S_ISREG(target.st_mode)) {
@@ -84,9 +94,12 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
     // replaced whole, beside itself, and the link stays a link.
     if (S_ISLNK(link.st_mode)) destination_ = FinalTarget(option_, path_);
     if (::access(destination_.c_str(), W_OK) != 0)
-      throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
+      throw ArgumentError(option_,
+                          fmt::format("cannot write {}: {}", QuotedPath(path_), std::strerror(errno)));
     existed_ = true;
     mode_ = target.st_mode & 07777;
+    owner_ = target.st_uid;
+    group_ = target.st_gid;
     identity_ = {target.st_dev, target.st_ino, ""};
     kind_ = standardOutput && identity_ == *standardOutput ? Kind::StandardOutput : Kind::Replaced;
     return;
@@ -98,10 +111,11 @@ void OutputFile::Check(const std::optional<Identity>& standardOutput) {
     return;
   }
   // A device, a FIFO, a socket or a link to one: written as it is, never replaced.
-  if (S_ISDIR(target.st_mode)) throw ArgumentError(option_, fmt::format("'{}' leads to a folder", path_));
+  if (S_ISDIR(target.st_mode))
+    throw ArgumentError(option_, fmt::format("{} leads to a folder", QuotedPath(path_)));
   identity_ = {target.st_dev, target.st_ino, ""};
   if (::access(path_.c_str(), W_OK) != 0 && errno != ENOENT)
-    throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
+    throw ArgumentError(option_, fmt::format("cannot write {}: {}", QuotedPath(path_), std::strerror(errno)));
   kind_ = standardOutput && identity_ == *standardOutput ? Kind::StandardOutput : Kind::Direct;
 }
 
@@ -109,7 +123,8 @@ void OutputFile::CheckNewFile() {
   const std::string folder = FolderOf(destination_);
   struct stat dir {};
   if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
-    throw ArgumentError(option_, fmt::format("there is no folder '{}' for '{}'", folder, path_));
+    throw ArgumentError(option_,
+                        fmt::format("there is no folder {} for {}", QuotedPath(folder), QuotedPath(path_)));
   kind_ = Kind::Replaced;
   identity_ = {dir.st_dev, dir.st_ino, NameOf(destination_)};
 }
@@ -122,7 +137,7 @@ void OutputFile::CreateTemporary(mode_t umask) {
   fd_ = ::mkstemp(temporary_.data());
   if (fd_ < 0) {
     temporary_.clear();
-    throw ArgumentError(option_, fmt::format("cannot write '{}': {}", path_, std::strerror(errno)));
+    throw ArgumentError(option_, fmt::format("cannot write {}: {}", QuotedPath(path_), std::strerror(errno)));
   }
   ticket_ = RememberTemporaryFile(temporary_.c_str());
   if (!existed_) mode_ = 0666 & ~umask;
@@ -165,6 +180,7 @@ void OutputFile::Send(std::string_view bytes) {
 void OutputFile::Finish() {
   Flush();
   if (kind_ == Kind::StandardOutput) return;
+  if (kind_ == Kind::Replaced && existed_) KeepOwner(fd_, owner_, group_);
   if (kind_ == Kind::Replaced && (::fchmod(fd_, mode_) != 0 || ::fsync(fd_) != 0)) FailedWrite(errno);
   const int fd = fd_;
   fd_ = -1;
@@ -189,13 +205,13 @@ void OutputFile::Discard() noexcept {
 }
 
 void OutputFile::Fail(const std::string& reason) const {
-  throw WriteError(fmt::format("{}: cannot make '{}': {}", option_, path_, reason));
+  throw WriteError(fmt::format("{}: cannot make {}: {}", option_, QuotedPath(path_), reason));
 }
 
 void OutputFile::FailedWrite(int error) const {
   if (kind_ == Kind::StandardOutput)
     throw WriteError(fmt::format("{}: {}", option_, CannotWriteStandardOutput(error)));
-  throw WriteError(fmt::format("{}: cannot write '{}': {}", option_, path_, std::strerror(error)));
+  throw WriteError(fmt::format("{}: cannot write {}: {}", option_, QuotedPath(path_), std::strerror(error)));
 }
 
 OutputFile& OutputFiles::Add(std::string option, std::string path) {
@@ -214,8 +230,8 @@ void OutputFiles::Open() {
     file.Check(standardOutput);
     for (std::size_t j = 0; j < i; ++j) {
       if (files_[j]->identity_ == file.identity_) {
-        throw ArgumentError(file.option_, fmt::format("'{}' is the same file as {} '{}'", file.path_,
-                                                      files_[j]->option_, files_[j]->path_));
+        throw ArgumentError(file.option_, fmt::format("{} is the same file as {} {}", QuotedPath(file.path_),
+                                                      files_[j]->option_, QuotedPath(files_[j]->path_)));
       }
     }
   }

@@ -15,8 +15,10 @@
 // - A path that names a regular file, or nothing yet, is written to a temporary file in the
 //   same folder, which is flushed, closed and renamed over the path only once it is whole, the
 //   way git writes its index. An error or an interruption leaves the path as it was, or
-//   absent, and the temporary file is removed. A link to a regular file (a latest.csv kept by
-//   the user) is the same for the file it leads to; the link stays a link.
+//   absent, and the temporary file is removed. The new file keeps the mode of the one it
+//   replaces, and its owner and group where the process may give them. A link to a regular
+//   file (a latest.csv kept by the user) is the same for the file it leads to; the link stays
+//   a link. A hard link to the old file keeps the old content.
 // - A path that names anything else (a device, a FIFO, a link to one such as /dev/stdout) is
 //   written directly and is never deleted or replaced. Where it leads to the standard output itself,
 //   the bytes go through the command's standard output, in order with what it prints.
@@ -73,7 +75,9 @@ class OutputFile {
   std::string destination_;  // the file replaced: the path, or the regular file a link leads to
   Kind kind_ = Kind::Replaced;
   Identity identity_{};
-  mode_t mode_ = 0;  // of a file replaced: the mode it had
+  mode_t mode_ = 0;  // of a file replaced: the mode it had, and its owner and group
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
   bool existed_ = false;
   std::string temporary_;
   int fd_ = -1;

@@ -1,13 +1,16 @@
 #include "cli/standard_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 constexpr std::size_t kStandardOutputBufferBytes = 1 << 16;
-}
+constexpr int kNoPlaceholderStatus = 1;  // as a standard output that cannot be written
+}  // namespace
 
 void StandardOutput::Send(const char* bytes, std::size_t count) {
   while (count > 0 && error_ == 0) {
@@ -45,6 +48,15 @@ int StandardOutput::sync() {
 bool StandardOutput::Finish() {
   sync();
   return error_ == 0;
+}
+
+void ReserveStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is the one closed, the lower ones being open or filled.
+    // O_PATH: reads and writes fail with EBADF, as they did.
+    if (::open("/", O_PATH | O_DIRECTORY) != fd) std::_Exit(kNoPlaceholderStatus);
+  }
 }
 
 int ErrorOf(const std::ostream& stream) {

@@ -35,5 +35,11 @@ class StandardOutput final : public std::streambuf {
 // The first errno of a stream over a StandardOutput, or EIO for any other stream gone bad.
 int ErrorOf(const std::ostream& stream);
 
+// Fills descriptors 0, 1 and 2 where whoever started the program left them closed, before
+// anything is opened: else the first file opened would take one, and what is printed would go
+// into it. A placeholder can be neither read nor written, so a closed standard output fails
+// at its first write as a full one does.
+void ReserveStandardDescriptors();
+
 // "cannot write to standard output: Broken pipe", the one line for any such failure.
 std::string CannotWriteStandardOutput(int error);

@@ -14,6 +14,8 @@
 #include "cli/request_options.h"
 #include "cli/usage_hint.h"
 #include "media/media_loader.h"
+#include "request/parameter.h"
+#include "study/quoted_text.h"
 
 namespace {
 
@@ -21,6 +23,55 @@ std::string CommandList(const std::vector<std::unique_ptr<Command>>& commands) {
   std::vector<std::string> names;
   for (const auto& command : commands) names.push_back(command->Name());
   return fmt::format("{}", fmt::join(names, ", "));
+}
+
+// The options of every command, or of the command given only.
+std::vector<CLI::Option*> OptionsOf(CLI::App& app, bool givenOnly) {
+  std::vector<CLI::Option*> options;
+  for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (givenOnly && !command->parsed()) continue;
+    for (CLI::Option* option : command->get_options()) {
+      if (option != command->get_help_ptr()) options.push_back(option);
+    }
+  }
+  return options;
+}
+
+// An option taken once (a flag, a file) keeps every time it is given, for the check below;
+// CLI11 would refuse a second time in words of its own, or let a flag's go unsaid.
+void KeepEveryTime(CLI::App& app) {
+  for (CLI::Option* option : OptionsOf(app, false)) {
+    if (option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+}
+
+// Refuses an option taken once and given twice, and a flag given a value ("--json=0", which
+// CLI11 would read as false); `args` are the command's arguments, up to a "--".
+void RefuseRepeatedOptionsAndFlagValues(CLI::App& app, const std::vector<std::string>& args) {
+  for (CLI::Option* option : OptionsOf(app, true)) {
+    if (option->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeLast && option->count() > 1)
+      RefuseGivenTwice(option->get_name());
+  }
+  for (const std::string& arg : args) {
+    if (arg == "--") return;
+    const std::size_t equals = arg.find('=');
+    if (!arg.starts_with("--") || equals == std::string::npos) continue;
+    const std::string name = arg.substr(0, equals);
+    for (const CLI::Option* option : OptionsOf(app, true)) {
+      if (option->get_expected_max() == 0 && option->check_lname(name.substr(2)))
+        throw ArgumentError(name, fmt::format("is a flag and takes no value; got {}", Quoted(arg)));
+    }
+  }
+}
+
+// CLI11 names the arguments it did not expect in reverse order, and as they are.
+std::string NotExpected(const CLI::App& app) {
+  const std::vector<std::string> extras = app.remaining(true);
+  std::vector<std::string> shown;
+  for (const std::string& extra : extras) shown.push_back(Quoted(extra));
+  return fmt::format("{} not expected: {}", extras.size() == 1 ? "this argument was" : "these arguments were",
+                     fmt::join(shown, " "));
 }
 
 }  // namespace
@@ -39,11 +90,12 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return kUsageExitCode;
   }
   if (!args.front().starts_with('-') && !FindCommand(app, args.front())) {
-    fmt::print(err, "vok-sim: unknown command '{}'; the commands are {} (see vok-sim --help)\n", args.front(),
-               CommandList(commands));
+    fmt::print(err, "vok-sim: unknown command {}; the commands are {} (see vok-sim --help)\n",
+               Quoted(args.front()), CommandList(commands));
     return kUsageExitCode;
   }
 
+  KeepEveryTime(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -52,8 +104,11 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   } catch (const CLI::CallForVersion& version) {
     fmt::print(out, "{}\n", version.what());
     return 0;
-  } catch (const CLI::ParseError& e) {
-    fmt::print(err, "vok-sim: {}{}\n", e.what(), UsageHint(app, args));
+  } catch (const CLI::ExtrasError&) {
+    fmt::print(err, "vok-sim: {}{}\n", NotExpected(app), UsageHint(app, args));
+    return kUsageExitCode;
+  } catch (const CLI::ParseError& e) {  // its words may quote an argument: shown escaped
+    fmt::print(err, "vok-sim: {}{}\n", ShownPath(e.what()), UsageHint(app, args));
     return kUsageExitCode;
   }
 
@@ -61,6 +116,7 @@ int VokSimMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   for (const auto& command : commands) {
     if (!app.got_subcommand(command->Name())) continue;
     try {
+      RefuseRepeatedOptionsAndFlagValues(app, args);
       return command->Run(context);
     } catch (const InputError& e) {    // an argument the library refused, or a file it reads
       if (e.Parameter() == "paths") {  // the message names the file

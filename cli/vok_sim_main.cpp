@@ -10,6 +10,7 @@
 #include "platform/system_clock.h"
 
 int main(int argc, char** argv) {
+  ReserveStandardDescriptors();
   InstallInterruptionHandlers();
   const SystemClock clock;
   StandardOutput out(STDOUT_FILENO);

@@ -27,10 +27,12 @@ void RefuseUnknownKeys(const Arguments& arguments, const Parameters& parameters,
                        fmt::format("is no parameter of {}; it takes {}", request, fmt::join(known, ", ")),
                        InputError::Kind::Type);
     }
-    if (std::find(seen.begin(), seen.end(), key) != seen.end()) throw InputError(key, "is given twice");
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) RefuseGivenTwice(key);
     seen.push_back(key);
   }
 }
+
+void RefuseGivenTwice(const std::string& key) { throw InputError(key, "is given twice"); }
 
 void RequireGiven(const Arguments& arguments, const Parameters& parameters) {
   for (const Parameter& parameter : parameters) {

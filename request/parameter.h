@@ -21,5 +21,9 @@ using Parameters = std::vector<Parameter>;
 // and a parameter given twice; `request` names the request ("batch").
 void RefuseUnknownKeys(const Arguments& arguments, const Parameters& parameters, std::string_view request);
 
+// Refuses, with InputError naming it, a parameter or an option given more than once where it is
+// taken once.
+[[noreturn]] void RefuseGivenTwice(const std::string& key);
+
 // Refuses a parameter that must be given and is not.
 void RequireGiven(const Arguments& arguments, const Parameters& parameters);

@@ -15,7 +15,8 @@
 
 namespace {
 
-// Figure indices, each once, in the order named; by default every capacity and access figure.
+// Figure indices in the order named, each named once (a second time would aim at it twice); by default every
+// capacity and access figure.
 std::vector<int> ReadFigures(const GivenParameter& given) {
   if (!given.Given()) return {CapacityAndAccessFigures().begin(), CapacityAndAccessFigures().end()};
   const std::vector<GivenParameter> names =
@@ -25,7 +26,9 @@ std::vector<int> ReadFigures(const GivenParameter& given) {
   for (const GivenParameter& name : names) {
     const std::optional<int> figure = FigureIndex(ReadText(name, "a figure's name such as W_capacity"));
     if (!figure) RefuseValue(name, "must name figures such as W_capacity");
-    if (std::find(figures.begin(), figures.end(), *figure) == figures.end()) figures.push_back(*figure);
+    if (std::find(figures.begin(), figures.end(), *figure) != figures.end())
+      RefuseValue(name, "must name each figure once");
+    figures.push_back(*figure);
   }
   return figures;
 }

@@ -62,9 +62,8 @@ ShareRange ReadShares(const GivenParameter& given) {
 const Parameters& SweepParameters() {
   static const Parameters parameters{
       {"approach", "The approach whose Straight share is varied: W, S, E or N", ""},
-      {"straight",
-       fmt::format("The Straight shares in percent, {}; or a list of evenly spaced shares", kSharesForm),
-       "0:100:5"},
+      // The form every front end reads from text; Python's and the script's lists are theirs to tell.
+      {"straight", fmt::format("The Straight shares in percent, {}", kSharesForm), "0:100:5"},
       {"runs", fmt::format("Runs at each share, at most {} over all shares", kMostRuns),
        fmt::format("{}, or fewer where the shares are many", kDefaultRunsPerShare)},
       FirstSeedParameter("Seed of the first run at each share; every share plays the same seeds"),

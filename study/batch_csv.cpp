@@ -1,12 +1,17 @@
 #include "study/batch_csv.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "sim/random_source.h"
@@ -71,42 +76,163 @@ void AppendCsvFields(std::string& csv, const FigureRow& row) {
   }
 }
 
-BatchCsvReader::BatchCsvReader(std::string path) : path_(std::move(path)) {
-  const std::string opened = path_ == kStandardInputName ? "/dev/stdin" : path_;
-  if (path_ == kStandardInputName) path_ = "the standard input";
+namespace {
+
+constexpr std::size_t kReadBytes = 1 << 16;  // read a few hundred rows at a time
+// How long a stream's reader waits for bytes before it hears the caller's poll again.
+constexpr int kStreamWaitMilliseconds = 50;
+
+}  // namespace
+
+bool ReadableOnce(const std::string& path) {
+  struct stat file {};
+  if (path == kStandardInputName) return ::fstat(STDIN_FILENO, &file) != 0 || !S_ISREG(file.st_mode);
+  return ::stat(path.c_str(), &file) == 0 && !S_ISREG(file.st_mode) && !S_ISDIR(file.st_mode);
+}
+
+BatchCsvReader::BatchCsvReader(std::string path, std::function<void()> poll)
+    : path_(std::move(path)), poll_(std::move(poll)) {
+  if (path_ == kStandardInputName) {
+    path_ = "the standard input";
+    fd_ = STDIN_FILENO;
+    ownsFd_ = false;
+  } else {
+    Open(path_);
+  }
+  struct stat file {};
+  if (::fstat(fd_, &file) == 0 && S_ISDIR(file.st_mode))
+    throw InputError::OfFile(path_, "is a folder, not a batch's CSV");
+  CheckHeader();
+}
+
+BatchCsvReader::BatchCsvReader(std::string path, int kept, std::int64_t offset, std::int64_t length,
+                               std::function<void()> poll)
+    : path_(std::move(path)),
+      poll_(std::move(poll)),
+      fd_(kept),
+      ownsFd_(false),
+      at_(offset),
+      end_(offset + length) {
+  CheckHeader();
+}
+
+BatchCsvReader::~BatchCsvReader() {
+  if (ownsFd_ && fd_ >= 0) ::close(fd_);
+}
+
+void BatchCsvReader::Open(const std::string& opened) {
   struct stat file {};
   if (::stat(opened.c_str(), &file) != 0) throw InputError::OfFile(path_, std::strerror(errno));
   if (S_ISDIR(file.st_mode)) throw InputError::OfFile(path_, "is a folder, not a batch's CSV");
-  in_.open(opened, std::ios::binary);
-  if (!in_) throw InputError::OfFile(path_, fmt::format("cannot be read: {}", std::strerror(errno)));
-  std::string header;
-  if (!ReadLine(header))
+  // A FIFO opens only once a writer comes: a signal meanwhile is the caller's to hear.
+  while ((fd_ = ::open(opened.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    if (poll_) poll_();
+  }
+  if (fd_ < 0) throw InputError::OfFile(path_, fmt::format("cannot be read: {}", std::strerror(errno)));
+}
+
+void BatchCsvReader::CheckHeader() {
+  if (!ReadLine(header_))
     throw InputError::OfFile(path_, "is empty; a batch's CSV starts with its header line");
-  if (header.starts_with("\xEF\xBB\xBF"))
+  if (header_.starts_with("\xEF\xBB\xBF"))
     throw InputError::OfFile(path_, "begins with a byte-order mark, which vok-sim's CSV files never have");
-  if (header.ends_with('\r'))
+  if (header_.ends_with('\r'))
     throw InputError::OfFile(path_,
                              "has Windows line ends (CR LF); vok-sim's CSV files end their lines with LF");
-  if (header + "\n" != CsvHeader())
+  if (header_ + "\n" != CsvHeader())
     throw InputError::OfFile(path_, "its columns are not those of a vok-sim batch's CSV (from this version)");
 }
 
-bool BatchCsvReader::ReadLine(std::string& line) {
-  // Read into a buffer that holds the longest line a row may have, so that a line of a hundred megabytes
-  // is refused once its first few kilobytes are read.
-  line.resize(kLongestLine + 1);
-  in_.getline(line.data(), static_cast<std::streamsize>(line.size()));
-  const auto read = static_cast<std::size_t>(in_.gcount());
-  if (in_.fail() && !in_.eof() && read == line.size() - 1) {
-    throw InputError::OfFile(path_, fmt::format("line {}: longer than {} characters; no row of a batch is",
-                                                row_ + 1, kLongestLine));
+// A signal caught between two reads of a stream would otherwise go unheard until its writer
+// writes again: the wait hears the caller's poll every few milliseconds.
+void BatchCsvReader::AwaitBytes() {
+  if (at_ >= 0 || !poll_) return;
+  pollfd stream{fd_, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&stream, 1, kStreamWaitMilliseconds);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;  // bytes, an end, or an error to read
+    poll_();
   }
-  if (read == 0 && in_.eof()) return false;
-  const bool endedByNewline = !in_.eof() && !in_.fail();  // the newline is counted, not kept
-  line.resize(endedByNewline ? read - 1 : read);
-  in_.clear(in_.rdstate() & std::ios::eofbit);
-  ++row_;
-  return true;
+}
+
+bool BatchCsvReader::Fill() {
+  const std::size_t had = buffer_.size();
+  std::size_t want = kReadBytes;
+  if (at_ >= 0) want = static_cast<std::size_t>(std::min<std::int64_t>(end_ - at_, kReadBytes));
+  if (want == 0) return false;
+  buffer_.resize(had + want);
+  AwaitBytes();
+  ssize_t got = 0;
+  for (;;) {
+    got = at_ >= 0 ? ::pread(fd_, buffer_.data() + had, want, at_) : ::read(fd_, buffer_.data() + had, want);
+    if (got >= 0 || errno != EINTR) break;
+    if (poll_) poll_();  // a signal while a pipe waits for its writer
+  }
+  const int error = errno;
+  buffer_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  if (got < 0) throw InputError::OfFile(path_, fmt::format("cannot be read: {}", std::strerror(error)));
+  if (at_ >= 0) at_ += got;
+  return got > 0;
+}
+
+bool BatchCsvReader::ReadLine(std::string& line) {
+  // A line is looked for among the bytes read, a buffer at a time, so that a line of a hundred
+  // megabytes is refused once its first few kilobytes are read.
+  for (;;) {
+    const std::size_t newline = buffer_.find('\n', start_);
+    const std::size_t length = (newline == std::string::npos ? buffer_.size() : newline) - start_;
+    if (length > kLongestLine) {
+      throw InputError::OfFile(path_, fmt::format("line {}: longer than {} characters; no row of a batch is",
+                                                  row_ + 1, kLongestLine));
+    }
+    if (newline != std::string::npos) {
+      line.assign(buffer_, start_, length);
+      start_ = newline + 1;
+      ++row_;
+      if (keep_ >= 0) {
+        kept_.append(line).push_back('\n');
+        if (kept_.size() >= kReadBytes) {
+          Append(keep_, kept_);
+          kept_.clear();
+        }
+      }
+      return true;
+    }
+    buffer_.erase(0, start_);
+    start_ = 0;
+    if (Fill()) continue;
+    if (keep_ >= 0) {
+      Append(keep_, kept_);
+      kept_.clear();
+    }
+    if (buffer_.empty()) return false;
+    // Every line a batch writes ends with a newline: a last one without it was cut short.
+    throw InputError::OfFile(
+        path_,
+        fmt::format("line {}: ends without a newline; every line of a batch's CSV has one, so the file "
+                    "was cut short",
+                    row_ + 1));
+  }
+}
+
+std::int64_t BatchCsvReader::Keep(int kept) {
+  keep_ = kept;
+  const off_t start = ::lseek(kept, 0, SEEK_END);
+  if (start < 0)
+    throw std::runtime_error(fmt::format("cannot keep {}: {}", ShownPath(path_), std::strerror(errno)));
+  Append(kept, header_ + "\n");
+  return start;
+}
+
+void BatchCsvReader::Append(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0)
+      throw std::runtime_error(fmt::format("cannot keep {} to read it in its turn: {}", ShownPath(path_),
+                                           std::strerror(written < 0 ? errno : EIO)));
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 bool BatchCsvReader::Next(CsvRun& run) {

@@ -2,13 +2,18 @@
 // the files come in, and files of other batches refused, each by its name.
 #include "study/batch_merge.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -54,6 +59,11 @@ class BatchMerge : public testing::Test {
     }
     std::ofstream(PathOf(name), std::ios::binary) << csv;
     return PathOf(name);
+  }
+
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   static inline std::vector<FigureRow> rows_;
@@ -178,6 +188,69 @@ TEST_F(BatchMerge, ReadsMoreShardsThanFilesMayBeOpen) {
   ASSERT_EQ(problem, "");
   EXPECT_EQ(merged.totals.runs, 300);
   EXPECT_EQ(merged.firstSeed, kFirstSeed);
+}
+
+// Files that can be read only once (FIFOs here, as a pipe or a process substitution is one),
+// alone or with others and regular files in any order: each is read once and the batch's
+// totals come out to the bit, with no more than two files open at once.
+TEST_F(BatchMerge, ReadsFilesThatCanBeReadOnlyOnceWithAtMostTwoOpen) {
+  const MergedBatch batch = MergeBatchCsvFiles({Shard("whole.csv", {{0, 300}})});
+  const struct {
+    const char* shows;
+    std::vector<Part> parts;  // each written into a FIFO, or into a file where `regular` says so
+    std::vector<bool> regular;
+  } cases[] = {
+      {"one FIFO alone", {{0, 300}}, {false}},
+      {"a FIFO after a file", {{0, 100}, {100, 200}}, {true, false}},
+      {"FIFOs out of order", {{200, 100}, {0, 100}, {100, 100}}, {false, false, false}},
+      {"FIFOs and files mixed", {{100, 100}, {200, 100}, {0, 100}}, {false, true, false}},
+      {"files alone, out of order", {{100, 200}, {0, 100}}, {true, true}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    std::vector<pid_t> writers;  // processes, whose descriptors are not this one's
+    for (std::size_t i = 0; i < c.parts.size(); ++i) {
+      const std::string name = std::to_string(n++) + ".csv";
+      paths.push_back(Shard(name, {c.parts[i]}));
+      if (c.regular[i]) continue;
+      const std::string text = ReadAll(paths.back());
+      std::filesystem::remove(paths.back());
+      ASSERT_EQ(::mkfifo(paths.back().c_str(), 0600), 0);
+      const pid_t writer = ::fork();
+      if (writer == 0) {
+        std::ofstream(paths.back(), std::ios::binary) << text;
+        ::_exit(0);
+      }
+      writers.push_back(writer);
+    }
+    // Descriptors past the second free one cannot be opened: a third file open at once fails.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit two = limit;
+    for (int fd = 0, free = 0; free < 2; ++fd) {
+      if (::fcntl(fd, F_GETFD) == -1) ++free;
+      two.rlim_cur = static_cast<rlim_t>(fd + 1);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &two), 0);
+    std::string problem;
+    MergedBatch merged;
+    try {
+      merged = MergeBatchCsvFiles(paths);
+    } catch (const std::exception& e) {
+      problem = e.what();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    for (const pid_t writer : writers) {
+      ::kill(writer, SIGKILL);  // one whose FIFO was never opened still waits
+      ::waitpid(writer, nullptr, 0);
+    }
+    EXPECT_EQ(problem, "") << c.shows;
+    EXPECT_EQ(merged.totals.runs, 300) << c.shows;
+    EXPECT_EQ(BatchSummaryText(merged.totals, merged.firstSeed, merged.mixes),
+              BatchSummaryText(batch.totals, batch.firstSeed, batch.mixes))
+        << c.shows;
+  }
 }
 
 TEST_F(BatchMerge, RefusesARowNoRunGivesNamingTheFileTheLineAndTheRelation) {

@@ -16,6 +16,7 @@
 struct ProgramSurroundings {
   rlim_t fileSizeLimit = 0;
   std::vector<std::pair<std::string, std::string>> environment;
+  bool inputClosed = false;  // the standard input closed, as `<&-` leaves it
 };
 
 // The vok-sim program itself, started as a user starts it, for what only a real process
@@ -47,6 +48,7 @@ class Program {
     ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     if (output == Output::File) ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     if (output == Output::Closed) ::close(1);
+    if (surroundings.inputClosed) ::close(0);
     if (piped) {
       ::signal(SIGPIPE, output == Output::BrokenPipe ? SIG_IGN : SIG_DFL);
       ::close(pipeEnds[0]);
@@ -66,6 +68,7 @@ class Program {
   }
 
   void Signal(int signal) const { ::kill(pid_, signal); }
+  pid_t Pid() const { return pid_; }
 
   // The exit status, or 128 + the signal that ended it.
   int Wait() const {

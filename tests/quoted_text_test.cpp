@@ -45,6 +45,25 @@ TEST(QuotedText, EscapesControlCharactersAndCutsBetweenCharacters) {
       {"a cut after a four-byte character's third byte", "ab" + smiley + "c", 5, "'ab...'"},
       {"a cut right after a four-byte character keeps it", "ab" + smiley + "c", 6, "'ab" + smiley + "...'"},
       {"a cut never splits an escape", "\n\n\n", 2, R"('\n\n...')"},
+      // A terminal obeys these as it obeys ESC: none may reach it as it is.
+      {"a byte that is no UTF-8 escaped",
+       "a\xFF"
+       "b\xC3",
+       60, R"('a\xffb\xc3')"},
+      {"a C1 control (CSI) escaped byte by byte",
+       "a\xC2\x9B"
+       "31m",
+       60, R"('a\xc2\x9b31m')"},
+      {"a stray continuation byte escaped",
+       "\x9B"
+       "31m",
+       60, R"('\x9b31m')"},
+      {"an overlong form of ESC escaped", "\xC0\x9B", 60, R"('\xc0\x9b')"},
+      {"a surrogate escaped", "\xED\xA0\x80", 60, R"('\xed\xa0\x80')"},
+      {"past U+10FFFF escaped", "\xF4\x90\x80\x80", 60, R"('\xf4\x90\x80\x80')"},
+      {"a character cut short by the end escaped", "ab\xE2\x82", 60, R"('ab\xe2\x82')"},
+      {"the first character after the C1 controls kept", "\xC2\xA0|" + smiley, 60,
+       "'\xC2\xA0|" + smiley + "'"},
   };
   for (const auto& c : cases) EXPECT_EQ(Quoted(c.text, c.longest), c.quoted) << c.shows;
 }
@@ -59,8 +78,12 @@ TEST(QuotedText, ShowsAFilesNameWholeWithControlCharactersEscaped) {
       {"control characters escaped", "a\nb\0c\x1f.csv"s, R"(a\nb\0c\x1f.csv)"},
       {"a long name never cut", std::string(300, 'x') + ".csv", std::string(300, 'x') + ".csv"},
       {"the empty name said to be one", "", "'' (an empty file name)"},
+      {"a terminal's escapes and bytes that are no UTF-8 escaped", "no\ndir\x1b]0;PWNED\a\xFF/x.csv",
+       R"(no\ndir\x1b]0;PWNED\x07\xff/x.csv)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShownPath(c.path), c.shown) << c.shows;
+  EXPECT_EQ(QuotedPath("a\nb.csv"), R"('a\nb.csv')");
+  EXPECT_EQ(QuotedPath(std::string(300, 'x')), "'" + std::string(300, 'x') + "'") << "never cut";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // printed one way, and studies without a seed that do not share their runs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/tool_runner.h"
@@ -38,6 +40,40 @@ TEST(VokSimConventions, ADashIsTheStandardOutputAndTheStandardInput) {
   EXPECT_EQ(piped.out, batch.out);
 }
 
+// A file that can be read only once is read once: a FIFO, /dev/stdin and a process
+// substitution give the summary of the file they carry, alone or with others.
+TEST(VokSimConventions, SummarizeReadsWhatCanBeReadOnlyOnce) {
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("vok-sim-read-once-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string sim = "timeout 60 " + kProgram;
+  const Outcome made = Shell(sim + " batch --runs 300 --seed 5 --csv " + folder + "/a.csv >/dev/null; " +
+                             sim + " batch --runs 200 --seed 305 --csv " + folder + "/b.csv >/dev/null");
+  ASSERT_EQ(made.status, 0);
+  const Outcome batch = RunTool({"batch", "--runs", "500", "--seed", "5"});
+  const std::string a = folder + "/a.csv", b = folder + "/b.csv", fifo = folder + "/f.csv";
+  const struct {
+    const char* shows;
+    std::string command;  // run by bash
+  } cases[] = {
+      {"a FIFO",
+       "mkfifo " + fifo + "; (cat " + b + " > " + fifo + " &); " + sim + " summarize " + fifo + " " + a},
+      {"/dev/stdin", "cat " + a + " | " + sim + " summarize /dev/stdin " + b},
+      {"process substitutions", sim + " summarize <(cat " + b + ") <(cat " + a + ")"},
+      {"- and a process substitution", "cat " + b + " | " + sim + " summarize - <(cat " + a + ")"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(fifo);
+    std::string quoted = c.command;
+    for (std::size_t at = 0; (at = quoted.find('\'', at)) != std::string::npos; at += 4)
+      quoted.replace(at, 1, "'\\''");
+    const Outcome o = Shell("bash -c '" + quoted + "' 2>&1");
+    EXPECT_EQ(o.status, 0) << c.shows << ": " << o.out;
+    EXPECT_EQ(o.out, batch.out) << c.shows;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(VokSimConventions, ArgumentsThatBreakAConventionGetStatus2AndAHint) {
   const BadInput cases[] = {
       {{"compare", "--runs", "10"}, "must differ from --a"},
@@ -54,6 +90,41 @@ TEST(VokSimConventions, ArgumentsThatBreakAConventionGetStatus2AndAHint) {
        "must name figures such as W_capacity, got 'W_speed'"},
   };
   for (const BadInput& c : cases) ExpectRejected(c);
+}
+
+// A flag takes no value, and an option taken once, flag or value, is refused the second time,
+// as a figure named twice is; arguments not expected are named in the order given.
+TEST(VokSimConventions, FlagsTakeNoValueAndNothingTakenOnceIsGivenTwice) {
+  const BadInput cases[] = {
+      {{"run", "--seed", "1", "--json=0"}, "--json: is a flag and takes no value; got '--json=0'"},
+      {{"run", "--seed", "1", "--json=false"}, "--json: is a flag and takes no value"},
+      {{"run", "--seed", "1", "--json="}, "--json: is a flag and takes no value; got '--json='"},
+      {{"batch", "--runs", "2", "--seed", "1", "--json=yes"}, "--json: is a flag"},
+      {{"summarize", "--json=2", "x.csv"}, "--json: is a flag"},
+      {{"run", "--seed", "1", "--json", "--json"}, "--json: is given twice"},
+      {{"plan", "--seed", "1", "--half-width", "9", "--json", "--json"}, "--json: is given twice"},
+      {{"run", "--seed", "1", "--seed", "1"}, "--seed: is given twice"},
+      {{"batch", "--runs", "2", "--runs", "3"}, "--runs: is given twice"},
+      {{"batch", "--runs", "2", "--csv", "a.csv", "--csv", "b.csv"}, "--csv: is given twice"},
+      {{"sweep", "--approach", "W", "--straight", "0:100:50", "--straight", "0:100:50"},
+       "--straight: is given twice"},
+      {{"plan", "--seed", "1", "--half-width", "9", "--figure", "W_capacity", "--figure", "W_capacity"},
+       "--figure: must name each figure once, got 'W_capacity'"},
+      {{"sweep", "--approach", "W", "--straight", "0", "50", "100"},
+       "these arguments were not expected: '50' '100'"},
+      {{"run", "--seed", "1", "a\x1b[31m", "b"}, R"(not expected: 'a\x1b[31m' 'b')"},
+      {{"sweep", "--approach", "W", "--straight", "0,50,100"}, "--straight: must be FROM:TO:STEP"},
+  };
+  for (const BadInput& c : cases) ExpectRejected(c);
+  EXPECT_EQ(RunTool({"run", "--seed", "1", "--", "--json=0"}).status, 2) << "after --, no option";
+  EXPECT_EQ(RunTool({"run", "--seed", "1", "--json"}).status, 0);
+}
+
+// The sweep's help offers the forms the command line reads, and no other.
+TEST(VokSimConventions, SweepHelpDescribesTheSharesItReads) {
+  const Outcome help = RunTool({"sweep", "--help"});
+  EXPECT_THAT(help.out, HasSubstr("FROM:TO:STEP"));
+  EXPECT_THAT(help.out, Not(HasSubstr("list")));
 }
 
 TEST(VokSimConventions, PlanHelpSaysWhatIsRequiredAndListsTheFiguresReadably) {

@@ -107,7 +107,10 @@ TEST_F(VokSimFailures, AFileThatCannotBeWrittenOrMadeGivesStatus1AndLeavesTheEar
       const std::string what =
           std::string(c.name) + " / failure " + std::to_string(static_cast<int>(failure));
       // A full device under the file's name: a link to /dev/full, which is written directly.
-      const std::string file = PathOf((std::string("earlier") + c.extension).c_str());
+      // The name holds a terminal's escape, a line break and a byte that is no UTF-8, which the
+      // message shows escaped.
+      const std::string file = PathOf((std::string("earlier\x1b[31m\n\xff") + c.extension).c_str());
+      const std::string shown = PathOf((std::string(R"(earlier\x1b[31m\n\xff)") + c.extension).c_str());
       fs::remove(file);
       if (failure == Failure::FullDevice) {
         fs::create_symlink("/dev/full", file);
@@ -115,7 +118,7 @@ TEST_F(VokSimFailures, AFileThatCannotBeWrittenOrMadeGivesStatus1AndLeavesTheEar
         std::ofstream(file) << "OLD";
       }
       EXPECT_EQ(RunProgram(c.args, file, PathOf("stdout"), failure), 1) << what << ": " << err_;
-      ExpectOneLineNaming(file, what);
+      ExpectOneLineNaming("'" + shown + "'", what);
       ExpectNoTemporaryFile(what);
       if (failure != Failure::FullDevice) {
         EXPECT_EQ(ReadFile(file), "OLD") << what;

@@ -81,6 +81,74 @@ TEST_F(VokSimOutput, AFailedWriteToADeviceLeavesTheDeviceInPlace) {
   }
 }
 
+// A name that holds a terminal's escapes, a line break or bytes that are no UTF-8 is shown
+// escaped in every message that names it, so that it cannot drive the terminal.
+TEST_F(VokSimOutput, AHostileNameIsShownEscapedInEveryMessage) {
+  const std::string hostile = "no\ndir\x1b]0;PWNED\a\x1b[31m\xff";
+  const std::string shown = R"(no\ndir\x1b]0;PWNED\x07\x1b[31m\xff)";
+  const std::string at = PathOf(hostile.c_str());
+  fs::create_directories(at);
+  fs::create_symlink(at + ".loop.csv", at + ".loop.csv");
+  WriteText((hostile + ".csv").c_str(), "earlier");
+  fs::create_hard_link(at + ".csv", at + ".png");
+  const struct {
+    const char* problem;
+    Args files;
+    std::string named;
+  } cases[] = {
+      {"no folder", {"--csv", PathOf("missing") + "/" + hostile + "/x.csv"}, "missing/" + shown + "/x.csv'"},
+      {"a folder", {"--csv", at}, shown + "' is a folder"},
+      {"too many links", {"--csv", at + ".loop.csv"}, shown + ".loop.csv'"},
+      {"the same file", {"--csv", at + ".csv", "--plot", at + ".png"}, shown + ".png' is the same file"},
+  };
+  for (const auto& c : cases) {
+    Args args = {"batch", "--runs", "3", "--seed", "1"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    EXPECT_EQ(RunProgram(args), 2) << c.problem;
+    EXPECT_THAT(err_, HasSubstr(c.named)) << c.problem;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << c.problem << ": " << err_;
+    EXPECT_EQ(err_.find_first_of("\x1b\a\xff"), std::string::npos) << c.problem;
+  }
+}
+
+// A file rewritten is a new file in the old one's place: it keeps the old one's mode, owner
+// and group, while a hard link to the old one keeps the old content.
+TEST_F(VokSimOutput, ARewrittenFileKeepsItsModeOwnerAndGroupAndAHardLinkTheOldContent) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+  WriteText("k.csv", "earlier\n");
+  ASSERT_EQ(::chown(PathOf("k.csv").c_str(), 1, 2), 0);
+  ASSERT_EQ(::chmod(PathOf("k.csv").c_str(), 0640), 0);
+  fs::create_hard_link(PathOf("k.csv"), PathOf("hard.csv"));
+  ASSERT_EQ(RunProgram({"batch", "--runs", "3", "--seed", "1", "--csv", PathOf("k.csv")}), 0) << err_;
+  struct stat file {};
+  ASSERT_EQ(::stat(PathOf("k.csv").c_str(), &file), 0);
+  EXPECT_EQ(file.st_uid, 1u);
+  EXPECT_EQ(file.st_gid, 2u);
+  EXPECT_EQ(file.st_mode & 07777, 0640u);
+  EXPECT_THAT(ReadFile(PathOf("k.csv")), testing::StartsWith("seed,"));
+  EXPECT_EQ(ReadFile(PathOf("hard.csv")), "earlier\n");
+}
+
+// Descriptors 0, 1 and 2 left closed are taken by no file of the program's: what it prints
+// cannot land in a file it writes.
+TEST_F(VokSimOutput, ClosedStandardDescriptorsAreTakenByNoFileOfTheProgram) {
+  ProgramSurroundings surroundings;
+  surroundings.inputClosed = true;
+  const Program program({"batch", "--runs", "1000000", "--seed", "0", "--csv", PathOf("x.csv")},
+                        Program::Output::Closed, "", PathOf("stderr"), surroundings);
+  WaitUntilAtWork(folder_);
+  for (const int fd : {0, 1}) {
+    const std::string link = "/proc/" + std::to_string(program.Pid()) + "/fd/" + std::to_string(fd);
+    std::error_code error;
+    const fs::path target = fs::read_symlink(link, error);
+    EXPECT_FALSE(error) << link << " is filled";
+    EXPECT_EQ(target.string().find(folder_.string()), std::string::npos) << fd << " -> " << target;
+  }
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(), 128 + SIGTERM);
+  EXPECT_TRUE(Names().empty()) << "no temporary file left";
+}
+
 TEST_F(VokSimOutput, ALinkIsWrittenThroughAndKept) {
   fs::create_symlink("target.png", PathOf("link.png"));
   EXPECT_EQ(RunProgram({"run", "--seed", "0", "--png", PathOf("link.png")}), 0) << err_;

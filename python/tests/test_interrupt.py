@@ -157,3 +157,44 @@ def test_a_progress_bar_is_given_every_run_as_its_total_and_ends_full(monkeypatc
     assert bar.total == total
     assert bar.closed
     assert bar.n == (total if total is not None else result["runs"]), "the bar ends where the runs end"
+
+
+def test_ctrl_c_while_summarize_waits_for_a_fifo_raises_keyboard_interrupt(tmp_path):
+    fifo = tmp_path / "runs.csv"
+    os.mkfifo(fifo)  # no writer ever comes: the open waits until the signal
+
+    def waiting(child):
+        waited_for(lambda: pathlib.Path(f"/proc/{child.pid}/wchan").read_text() == "wait_for_partner")
+    assert interrupted(f"vok_sim.summarize({str(fifo)!r})", waiting) < 1.0
+
+
+def test_summarize_reads_a_fifo_once(vok_sim_program, tmp_path):
+    rows, fifo = tmp_path / "runs.csv", tmp_path / "fifo.csv"
+    subprocess.run([vok_sim_program, "batch", "--runs", "50", "--seed", "4", "--csv", rows], check=True,
+                   stdout=subprocess.DEVNULL)
+    os.mkfifo(fifo)
+    writer = subprocess.Popen(["cp", rows, fifo])
+    try:
+        assert vok_sim.summarize(str(fifo)) == vok_sim.summarize(str(rows))
+    finally:
+        writer.kill()
+        writer.wait()
+
+
+def test_ctrl_c_while_summarize_waits_for_a_pipes_next_rows_raises_keyboard_interrupt(vok_sim_program, tmp_path):
+    rows, fifo = tmp_path / "runs.csv", tmp_path / "fifo.csv"
+    subprocess.run([vok_sim_program, "batch", "--runs", "1", "--seed", "4", "--csv", rows], check=True,
+                   stdout=subprocess.DEVNULL)
+    os.mkfifo(fifo)
+    # The writer gives the header and a row, then holds the pipe open, writing nothing more.
+    writer = subprocess.Popen([sys.executable, "-c", f"import sys; f = open({str(fifo)!r}, 'w');"
+                               f" f.write(open({str(rows)!r}).read()); f.flush(); sys.stdin.read()"],
+                              stdin=subprocess.PIPE)
+    try:
+        def waiting(child):
+            # In the read itself, or in the wait before it that hears the signal every few ms.
+            waited_for(lambda: pathlib.Path(f"/proc/{child.pid}/wchan").read_text().endswith(("pipe_read", "_poll")))
+        assert interrupted(f"vok_sim.summarize({str(fifo)!r})", waiting) < 1.0
+    finally:
+        writer.kill()
+        writer.wait()
