@@ -51,14 +51,15 @@ void RequestOptions::AddTo(CLI::App& command, const Parameters& parameters) {
     declared.key = parameter.key;
     declared.repeated = kRepeated.contains(parameter.key) || parameter.key == kFiles;
     const std::string name = parameter.key == kFiles ? "files" : OptionSpelling(parameter.key);
-    // A text taken once is a string, which CLI11 takes as it is ("[1]" stays "[1]").
-    declared.option = declared.repeated ? command.add_option(name, declared.values, Help(parameter))
-                                        : command.add_option(name, declared.value, Help(parameter));
+    // Every text is taken as it is ("[1]" stays "[1]"), and every time it is given: an option
+    // given twice that may be given once is the library's to refuse, in its own words.
+    declared.option = command.add_option(name, declared.values, Help(parameter));
     declared.option->type_name(ValueName(parameter.key));
     if (parameter.key == kFiles) {
       declared.option->expected(1, -1);
-    } else if (declared.repeated) {
-      declared.option->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    } else {
+      declared.option->expected(1)->allow_extra_args(false)->multi_option_policy(
+          CLI::MultiOptionPolicy::TakeAll);
     }
     // Which parameters must be given is the library's rule; CLI11 says so in the help.
     if (parameter.byDefault.empty()) declared.option->required();
@@ -70,7 +71,8 @@ Arguments RequestOptions::Given() const {
   for (const auto& declared : declared_) {
     if (declared->option->count() == 0) continue;
     if (!declared->repeated) {
-      arguments.Set(declared->key, GivenValue::OfText(declared->value));
+      for (const std::string& value : declared->values)
+        arguments.Set(declared->key, GivenValue::OfText(value));
       continue;
     }
     std::vector<GivenValue> items;

@@ -25,8 +25,7 @@ class RequestOptions {
   struct Declared {
     std::string key;
     bool repeated = false;
-    std::string value;                // given once ...
-    std::vector<std::string> values;  // ... or repeated
+    std::vector<std::string> values;  // every time it was given
     CLI::Option* option = nullptr;
   };
   std::vector<std::unique_ptr<Declared>> declared_;  // kept in place: CLI11 writes into them
