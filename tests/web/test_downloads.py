@@ -1,0 +1,42 @@
+"""What the page saves, saved for real: the browser writes each file into its downloads folder
+(no dialog; see browser_engines), and the file is the one `vok-sim` writes, byte for byte.
+Other tests take a file from the page before the browser reads it; these read it from disk,
+so a download whose address the page gives up too soon saves nothing here."""
+
+from page_driver import decode_png
+
+# A batch through a link, and the same batch on the command line.
+QUERY = "study=batch&runs=300&seed=9&mixes=N=10/80/5"
+ARGUMENTS = ["batch", "--runs", "300", "--seed", "9", "--mix", "N=10/80/5"]
+PNG_END = b"IEND\xaeB`\x82"  # the last chunk of every PNG, with its checksum
+
+
+def saved_as_expected(page, button, name, expected):
+    """Saves with `button` and checks the file on disk against `expected`, saying what came instead."""
+    data = page.download(button, name, whole=lambda data: len(data) >= len(expected))
+    got = "nothing" if data is None else f"{len(data)} bytes" + (", not the command's" if data != expected else "")
+    assert data == expected, f"{page.engine} saved {got} as {name} ({len(expected)} bytes wanted)"
+
+
+def test_the_study_and_its_runs_are_saved_as_vok_sim_writes_them(page, vok_sim, tmp_path):
+    page.open(QUERY)
+    status = page.call("const end = performance.now() + 120000;"
+                       "const status = () => document.getElementById('study-status').textContent;"
+                       "while (!/^(done|failed|cancelled)/.test(status()) && performance.now() < end)"
+                       "  await new Promise((resolve) => setTimeout(resolve, 20));"
+                       "return status();")
+    assert status.startswith("done"), f"{status}: {page.text('study-error')}"
+    vok_sim._output([*ARGUMENTS, "--csv", str(tmp_path / "runs.csv")])
+    # Two files one after the other: a browser that asks before a page's second download fails here.
+    saved_as_expected(page, "study-save-json", "vok-sim-batch-seed-9.json", vok_sim._output([*ARGUMENTS, "--json"]))
+    saved_as_expected(page, "study-save-csv", "vok-sim-batch-seed-9.csv", (tmp_path / "runs.csv").read_bytes())
+
+
+def test_the_picture_is_saved_as_the_canvas_shows_it(page):
+    # The canvas's PNG comes in a callback, after the click's task: a Blob the page saves later.
+    page.open("seed=3&speed=0&start")
+    page.wait_state("done")
+    data = page.download("save-picture", "vok-sim-picture-seed-3.png", whole=lambda data: data.endswith(PNG_END))
+    got = "nothing" if data is None else f"{len(data)} bytes, no whole PNG"
+    assert data is not None and data.endswith(PNG_END), f"{page.engine} saved {got} as the picture"
+    assert (decode_png(data)[:, :, :3] == page.canvas()).all(), f"{page.engine}: the saved picture is not the canvas"
