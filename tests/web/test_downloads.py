@@ -6,6 +6,7 @@ so a download whose address the page gives up too soon saves nothing here."""
 import pytest
 
 from page_driver import decode_png
+from test_studies import study_status
 
 # A batch through a link, and the same batch on the command line.
 QUERY = "study=batch&runs=300&seed=9&mixes=N=10/80/5"
@@ -43,14 +44,10 @@ def saved_as_expected(page, button, name, expected):
 
 def test_the_study_and_its_runs_are_saved_as_vok_sim_writes_them(page, opened, vok_sim, tmp_path):
     opened(QUERY)
-    status = page.call("const end = performance.now() + 120000;"
-                       "const status = () => document.getElementById('study-status').textContent;"
-                       "while (!/^(done|failed|cancelled)/.test(status()) && performance.now() < end)"
-                       "  await new Promise((resolve) => setTimeout(resolve, 20));"
-                       "return status();")
+    status = study_status(page)
     assert status.startswith("done"), f"{status}: {page.text('study-error')}"
     vok_sim._output([*ARGUMENTS, "--csv", str(tmp_path / "runs.csv")])
-    # Two files one after the other: a browser that asks before a page's second download fails here.
+    # Two downloads from one page, one after the other.
     saved_as_expected(page, "study-save-json", "vok-sim-batch-seed-9.json", vok_sim._output([*ARGUMENTS, "--json"]))
     saved_as_expected(page, "study-save-csv", "vok-sim-batch-seed-9.csv", (tmp_path / "runs.csv").read_bytes())
 
