@@ -20,11 +20,23 @@ debs=("$build"/vok-sim_*_amd64.deb)
 deb=$(realpath "${debs[0]}")
 version=$(sed -n -E 's/^project\(vok_sim VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 [[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || { echo "$deb is not version $version" >&2; exit 1; }
+# The package holds what `cmake --install` lays out, all but the Python module (a wheel's):
+# a file left out of a packaged component would still be installed, and missed only here.
+staged=$(mktemp -d)
+trap 'rm -rf "$staged"' EXIT
+cmake --install "$build" --prefix "$staged/root/usr" >/dev/null
+(cd "$staged/root" && find . \( -type f -o -type l \) -printf '%P\n' | grep -v '/dist-packages/vok_sim/' | sort) >"$staged/installed"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$staged/packaged"
+if ! diff -u --label "cmake --install" --label "$(basename "$deb")" "$staged/installed" "$staged/packaged" >"$staged/diff"; then
+  echo "the package's files are not those cmake --install lays out (less the Python module):" >&2
+  grep '^[-+][^-+]' "$staged/diff" >&2
+  exit 1
+fi
 echo "== $(basename "$deb"): $(du -h "$deb" | cut -f1); lintian:"
 lintian --fail-on warning "$deb" || { echo "lintian finds faults in $deb" >&2; exit 1; }
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+trap 'rm -rf "$staged" "$root"' EXIT
 # What the clean root runs once the package is in, from a folder of its own.
 cat >"$root/check.sh" <<'CHECK'
 set -eu

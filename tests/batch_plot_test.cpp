@@ -133,6 +133,48 @@ TEST(BatchPlot, ThePictureEndsJustBelowTheLastRowsMeans) {
   }
 }
 
+// Every panel's red band spans its mean's 95% confidence interval, read on the scale its bars
+// give: the first drawn bin's left edge to the last one's right edge.
+TEST(BatchPlot, TheBandSpansTheMeansConfidenceInterval) {
+  const std::vector<FigureRow> rows = PlayBatchRows({DefaultMixSet(), 1, 30, 2});
+  BatchTotals totals;
+  totals.Add(rows);
+  HistogramCounts histograms;
+  histograms.Add(rows);
+  const QImage image = Decoded(PlotBatchHistograms(totals, histograms, 1, DefaultMixSet()));
+  const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+  const QRgb overWhite = UnderTheBand(Qt::white), overBar = UnderTheBand(kBar);
+  int checked = 0;
+  for (const BatchPlotLayout::Panel& panel : layout.panels) {
+    const std::string& name = Figures()[static_cast<std::size_t>(panel.figure)].name;
+    const Summary s = Summarize(totals.figures[static_cast<std::size_t>(panel.figure)]);
+    const std::vector<std::int64_t> counts = CountsInBins(panel.bins, histograms.Of(panel.figure));
+    const auto first = std::find_if(counts.begin(), counts.end(), [](std::int64_t n) { return n > 0; });
+    const auto last = std::find_if(counts.rbegin(), counts.rend(), [](std::int64_t n) { return n > 0; });
+    const std::vector<Bar> bars = BarsIn(image, panel.area);
+    if (!s.confidenceLow || bars.empty()) continue;
+    const double from = panel.bins.start + panel.bins.width * static_cast<double>(first - counts.begin());
+    const double to = panel.bins.start + panel.bins.width * static_cast<double>(counts.rend() - last);
+    const double pixelsPerValue = (bars.back().right + 1 - bars.front().left) / (to - from);
+    const auto at = [&](double value) { return bars.front().left + (value - from) * pixelsPerValue; };
+    if (at(*s.confidenceLow) < panel.area.left() + 2 || at(*s.confidenceHigh) > panel.area.right() - 2)
+      continue;
+    // Its columns in a line under the frame's top, over white and over bars alike.
+    int left = -1, right = -1;
+    for (int x = panel.area.left() + 1; x < panel.area.right(); ++x) {
+      const QRgb pixel = image.pixel(x, panel.area.top() + 3);
+      if (pixel != overWhite && pixel != overBar) continue;
+      if (left < 0) left = x;
+      right = x;
+    }
+    ASSERT_GE(left, 0) << name << ": no band";
+    EXPECT_NEAR(left, at(*s.confidenceLow), 1.5) << name;
+    EXPECT_NEAR(right + 1, at(*s.confidenceHigh), 1.5) << name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 6);
+}
+
 // The rules of the layout: a row whose figures are the same in every run is named, not drawn;
 // the panels of a row share one x range.
 TEST(BatchPlot, ConstantFiguresAreNamedAndTheFourPanelsOfARowShareTheirRange) {

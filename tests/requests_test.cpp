@@ -306,7 +306,7 @@ TEST(Requests, ASweepTakesItsSharesAsTextOrAsAnEvenlySpacedList) {
 }
 
 // The ends of what the limits allow are allowed: a sweep of one share (FROM equal to TO), and
-// the picture of the very frame STOP is pressed in.
+// the picture of the very frame STOP is pressed in, a plan's pilot of all the runs it allows.
 TEST(Requests, TakeTheEndsOfWhatTheyAllow) {
   EXPECT_EQ(ReadSweepRequest(Text({{"approach", {"W"}}, {"straight", {"20:20:1"}}})).shares.Shares(),
             (std::vector<int>{20}));
@@ -316,6 +316,10 @@ TEST(Requests, TakeTheEndsOfWhatTheyAllow) {
                                             RunAsked::Picture, ManualClock());
   EXPECT_EQ(stopped.frames, (std::vector<int>{600}));
   EXPECT_EQ(stopped.stopAtFrame, 600);
+  const ReplicationRequest allPilot =
+      ReadPlanRequest(Text({{"relative", {"1"}}, {"pilot", {"20"}}, {"max_runs", {"20"}}}));
+  EXPECT_EQ(allPilot.pilot, 20) << "a pilot of all the runs allowed";
+  EXPECT_EQ(allPilot.mostRuns, 20);
 }
 
 // No threads would play no run and never end: every study refuses them, by name.

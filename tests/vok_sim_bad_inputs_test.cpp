@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/tool_runner.h"
@@ -49,13 +52,21 @@ void Add(std::vector<std::string>& args, const std::string& key, const std::stri
   args.push_back(value);
 }
 
-TEST(VokSimBadInputs, EveryHostileValueOfTheSharedTableIsRefusedNamingItsOption) {
+nlohmann::json Table() {
   std::ifstream file(std::string(VOK_TESTS_DATA) + "/bad_inputs.json");
-  const nlohmann::json table = nlohmann::json::parse(file);
+  return nlohmann::json::parse(file);
+}
+
+bool TakenBy(const nlohmann::json& c, std::string_view frontEnd) {
+  const auto& in = c["in"];
+  return std::find(in.begin(), in.end(), frontEnd) != in.end();
+}
+
+TEST(VokSimBadInputs, EveryHostileValueOfTheSharedTableIsRefusedNamingItsOption) {
+  const nlohmann::json table = Table();
   int tried = 0;
   for (const auto& c : table["cases"]) {
-    const auto& in = c["in"];
-    if (std::find(in.begin(), in.end(), "cli") == in.end()) continue;
+    if (!TakenBy(c, "cli")) continue;
     const std::string request = c["request"], parameter = c["parameter"];
     const auto& context = c.contains("context") ? c["context"] : table["context"][request];
     for (const std::string value : c["values"]) {
@@ -76,6 +87,31 @@ TEST(VokSimBadInputs, EveryHostileValueOfTheSharedTableIsRefusedNamingItsOption)
     }
   }
   EXPECT_GT(tried, 80);
+  EXPECT_FALSE(std::filesystem::exists("/tmp/vok-sim-bad-input-never-written.png"));
+}
+
+TEST(VokSimBadInputs, AnOptionOfTheSharedTableGivenTwiceIsRefusedNamingIt) {
+  const nlohmann::json table = Table();
+  int tried = 0;
+  for (const auto& c : table["given_twice"]) {
+    if (!TakenBy(c, "cli")) continue;
+    const std::string request = c["request"], parameter = c["parameter"];
+    std::vector<std::string> args = kCommands.at(request);
+    for (const auto& [key, given] : table["context"][request].items()) {
+      if (key != parameter) Add(args, key, given);
+    }
+    for (const std::string value : c["values"]) Add(args, parameter, value);
+    const Outcome o = RunTool(args);
+    const std::string what = request + " " + parameter + " twice";
+    EXPECT_EQ(o.status, 2) << what << ": " << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << what << ": " << o.err;
+    EXPECT_TRUE(o.out.empty()) << what;
+    EXPECT_THAT(o.err, testing::HasSubstr(kOptions.at(parameter) + ": ")) << what;
+    EXPECT_THAT(o.err, testing::HasSubstr("twice"))
+        << what;  // in the library's words, as every front end says it
+    ++tried;
+  }
+  EXPECT_GE(tried, 10);
   EXPECT_FALSE(std::filesystem::exists("/tmp/vok-sim-bad-input-never-written.png"));
 }
 

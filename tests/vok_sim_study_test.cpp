@@ -52,6 +52,20 @@ TEST(VokSimPlan, StopsWithStatus1AtTheMostRunsAllowed) {
   EXPECT_THAT(o.out, HasSubstr("access_down"));  // every capacity and access figure by default
 }
 
+// A pilot may be all the runs a plan allows: it plays them, met or not, and stops there.
+TEST(VokSimPlan, PlaysAPilotThatIsAllTheRunsAllowed) {
+  const struct {
+    const char* halfWidth;
+    int status;
+  } cases[] = {{"1000", 0}, {"0.5", 1}};
+  for (const auto& c : cases) {
+    const Outcome o = RunTool(
+        {"plan", "--pilot", "20", "--max-runs", "20", "--half-width", c.halfWidth, "--seed", "1", "--json"});
+    ASSERT_EQ(o.status, c.status) << c.halfWidth << ": " << o.err;
+    EXPECT_EQ(Json::parse(o.out)["runs"], 20) << c.halfWidth;
+  }
+}
+
 // The planner estimates a figure's spread from two values at least: it plays on until it has
 // them, and a figure no run can have ends the plan with one line that names it.
 TEST(VokSimPlan, PlaysOnUntilEveryFigureHasTwoValuesAndNamesOneThatNeverComes) {

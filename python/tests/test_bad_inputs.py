@@ -1,6 +1,7 @@
 """The shared table of hostile values (tests/data/bad_inputs.json), against the module: every
 value of every parameter Python takes raises TypeError or ValueError naming the parameter."""
 
+import inspect
 import json
 import pathlib
 
@@ -53,3 +54,32 @@ def test_every_hostile_value_raises_naming_its_parameter(request_name, parameter
     with pytest.raises((TypeError, ValueError)) as refused:
         CALLS[request_name](arguments)
     assert str(refused.value).startswith(parameter), str(refused.value)
+
+
+# Each request's function, for an argument given both by position and by name.
+FUNCTIONS = {"run": vok_sim.run, "picture": vok_sim.frame, "batch": vok_sim.batch, "sweep": vok_sim.sweep,
+             "compare": vok_sim.compare, "plan": vok_sim.plan}
+
+
+def twice_cases():
+    for case in TABLE["given_twice"]:
+        if "python" in case["in"]:
+            yield pytest.param(case["request"], case["parameter"], case["values"],
+                               TABLE["context"][case["request"]], id=f"{case['request']}-{case['parameter']}")
+
+
+@pytest.mark.parametrize("request_name, parameter, values, context", twice_cases())
+def test_an_argument_given_twice_raises_naming_it(request_name, parameter, values, context):
+    function = FUNCTIONS[request_name]
+    named = {key: typed(key, text) for key, text in context.items() if key != parameter}
+    # The positional arguments up to the parameter: the context's, else their defaults.
+    positional = []
+    for key, declared in inspect.signature(function).parameters.items():
+        if key == parameter:
+            break
+        positional.append(named.pop(key) if key in named else None if declared.default is declared.empty
+                          else declared.default)
+    first, second = (typed(parameter, value) for value in values)
+    with pytest.raises(TypeError) as refused:
+        function(*positional, first, **named, **{parameter: second})
+    assert f"'{parameter}'" in str(refused.value), str(refused.value)

@@ -9,11 +9,14 @@ Run by ctest (install.prefix), or: VOK_BUILD_DIR=build/release VOK_VERSION=0.1.0
 
 import os
 import pathlib
+import pty
 import re
+import select
 import struct
 import subprocess
 import sys
 import sysconfig
+import time
 
 import pytest
 
@@ -201,6 +204,20 @@ def test_the_manual_has_a_section_for_every_command(prefix):
     assert located.stdout.strip() == str(prefix / "share/man/man1/vok-sim.1.gz")
 
 
+def test_the_manual_shows_each_commands_help_line_for_line(prefix):
+    # As the command prints it: a reflowed page runs "Usage:" on in the line before it.
+    page = subprocess.run(["man", "-l", prefix / "share/man/man1/vok-sim.1.gz"], capture_output=True, text=True,
+                          env=dict(os.environ, MANWIDTH="100"), check=True).stdout
+    shown = [line.strip() for line in page.splitlines() if line.strip()]
+    assert [line for line in shown if "Usage:" in line and not line.startswith("Usage:")] == []
+    for command in commands(prefix / "bin/vok-sim"):
+        helped = subprocess.run([prefix / "bin/vok-sim", command, "--help"], capture_output=True, text=True,
+                                check=True).stdout
+        lines = [line.strip() for line in helped.splitlines() if line.strip()]
+        start = shown.index(f"vok-sim {command}") + 1
+        assert shown[start:start + len(lines)] == lines, command
+
+
 def complete(prefix, folder, *words):
     """What the installed completion offers for `vok-sim WORDS`, the last word being completed."""
     script = (f'source "{prefix}/share/bash-completion/completions/vok-sim"; COMP_WORDS=(vok-sim "$@"); '
@@ -233,3 +250,45 @@ def test_completion_offers_the_commands_and_each_commands_options(prefix, elsewh
 ], ids=lambda case: " ".join(case) if isinstance(case, tuple) else None)
 def test_completion_offers_what_a_value_can_be(prefix, elsewhere, words, offered):
     assert complete(prefix, elsewhere, *words) == offered
+
+
+def typed_into_bash(prefix, folder, keys):
+    """The arguments `vok-sim` is called with when `keys` are typed at an interactive bash's
+    prompt with the installed completion, TAB and all: readline itself completes, so what it
+    inserts, space or none, is what a user gets. The command is a function that prints them."""
+    marker = "ARGUMENTS:"
+    setup = (f'source "{prefix}/share/bash-completion/completions/vok-sim"\n'
+             f'vok-sim() {{ printf "{marker}"; printf "<%s>" "$@"; printf "\\n"; }}\n')
+    (folder / "bashrc").write_text(setup)
+    leader, follower = pty.openpty()
+    shell = subprocess.Popen(["bash", "--noprofile", "--rcfile", str(folder / "bashrc"), "-i"], cwd=folder,
+                             stdin=follower, stdout=follower, stderr=follower, start_new_session=True,
+                             env=dict(clean_environment(prefix), PS1="$ ", TERM="dumb", INPUTRC="/dev/null"))
+    os.close(follower)
+    seen = b""
+    try:
+        os.write(leader, keys.encode() + b"\n")
+        end = time.monotonic() + 30
+        while not re.search(rf"{marker}(<[^>\r\n]*>)*\r?\n".encode(), seen) and time.monotonic() < end:
+            if select.select([leader], [], [], 1)[0]:
+                try:
+                    seen += os.read(leader, 4096)
+                except OSError:
+                    break
+    finally:
+        os.write(leader, b"exit\n")
+        shell.wait(timeout=30)
+        os.close(leader)
+    called = re.search(rf"{marker}((<[^>\r\n]*>)*)\r?\n".encode(), seen)
+    assert called, f"bash never ran vok-sim: {seen.decode(errors='replace')!r}"
+    return re.findall(r"<([^>]*)>", called.group(1).decode())
+
+
+@pytest.mark.parametrize("keys, arguments", [
+    ("vok-sim run --mix W\t40/30/20", ["run", "--mix", "W=40/30/20"]),  # the shares straight after "W="
+    ("vok-sim compare --b N\t10/20/30", ["compare", "--b", "N=10/20/30"]),
+    ("vok-sim ru\t--seed 1", ["run", "--seed", "1"]),  # a whole word gets its space
+    ("vok-sim sweep --approach S\t--runs 2", ["sweep", "--approach", "S", "--runs", "2"]),
+], ids=["mix", "compare-b", "command", "approach"])
+def test_completion_in_bash_leaves_the_cursor_where_typing_goes_on(prefix, elsewhere, keys, arguments):
+    assert typed_into_bash(prefix, elsewhere, keys) == arguments

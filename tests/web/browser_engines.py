@@ -54,10 +54,12 @@ class Engine:
 
     Script bodies are WebDriver's: a function body that reads `arguments` and returns a value
     (execute), or calls its last argument with one (execute_async). Coordinates are CSS pixels
-    of the viewport.
+    of the viewport. `downloads` is the folder, made at launch, where the browser saves what
+    the page downloads, under the page's names and without asking.
     """
 
     name = None
+    downloads = None
 
     @property
     def capabilities(self):
@@ -173,7 +175,17 @@ class Chromium(SeleniumEngine):
             options.add_argument(argument)
         options.binary_location = "/usr/bin/chromium"
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        super().__init__(webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options))
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="vok-chromium-"))
+        self.downloads = self.folder / "downloads"
+        self.downloads.mkdir()
+        try:
+            super().__init__(webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options))
+            # Headless Chromium refuses downloads until told where to put them.
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": str(self.downloads)})
+        except BaseException:
+            self.quit()
+            raise
 
     def console_errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser") if entry.get("level") == "SEVERE"]
@@ -182,6 +194,13 @@ class Chromium(SeleniumEngine):
         # A desktop viewport of exactly this size (no phone emulation: every engine alike).
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                     {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+
+    def quit(self):
+        try:
+            if getattr(self, "driver", None) is not None:
+                super().quit()
+        finally:
+            shutil.rmtree(self.folder, ignore_errors=True)
 
 
 class WebKit(SeleniumEngine):
@@ -210,6 +229,10 @@ class WebKit(SeleniumEngine):
 
         (self.folder / "gtk-3.0").mkdir()
         (self.folder / "gtk-3.0" / "gtk.css").write_text(self.GTK_CSS)
+        # WebKitGTK saves a download without asking into the XDG download folder, read from here.
+        self.downloads = self.folder / "downloads"
+        self.downloads.mkdir()
+        (self.folder / "user-dirs.dirs").write_text(f'XDG_DOWNLOAD_DIR="{self.downloads}"\n')
         # Xvfb picks a free display and writes its number once it accepts clients.
         read_end, write_end = os.pipe()
         self.display = subprocess.Popen(
@@ -285,11 +308,14 @@ class Firefox(Engine):
 
     def __init__(self):
         self.folder = pathlib.Path(tempfile.mkdtemp(prefix="vok-firefox-"))
+        self.downloads = self.folder / "downloads"
+        self.downloads.mkdir()
         self.requests = 0
         log = open(self.folder / "bridge.log", "wb")
         self.process = subprocess.Popen(
             ["node", str(self.BRIDGE), json.dumps({"executable": "/usr/bin/firefox-esr",
-                                                   "width": DEFAULT_VIEWPORT[0], "height": DEFAULT_VIEWPORT[1]})],
+                                                   "width": DEFAULT_VIEWPORT[0], "height": DEFAULT_VIEWPORT[1],
+                                                   "downloads": str(self.downloads)})],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, cwd=self.folder)
         log.close()
         try:

@@ -8,7 +8,8 @@
 // the one it waits for. The first line out is {"ready": true, "version": "..."} once Firefox
 // runs, or {"error": "..."} if it could not be started.
 //
-// Usage: node firefox_bridge.mjs '{"executable": "/usr/bin/firefox-esr", "width": 1400, "height": 1100}'
+// Usage: node firefox_bridge.mjs '{"executable": "/usr/bin/firefox-esr", "width": 1400, "height": 1100,
+//                                  "downloads": "/folder/to/save/downloads/in"}'
 // puppeteer-core is taken from web/node_modules (npm ci --prefix web), or NODE_PATH.
 
 import {createRequire} from 'node:module';
@@ -43,6 +44,19 @@ function plain(value) {
       (_key, item) => (typeof item === 'bigint' ? item.toString() : item)));
 }
 
+// What the page downloads is saved into `folder` as it is named, with no dialog and no panel.
+function downloadPrefs(folder) {
+  if (!folder) return {};
+  return {
+    'browser.download.dir': folder,
+    'browser.download.folderList': 2,  // 2: the folder browser.download.dir names
+    'browser.download.useDownloadDir': true,
+    'browser.download.always_ask_before_handling_new_types': false,
+    'browser.download.alwaysOpenPanel': false,
+    'browser.download.start_downloads_in_tmp_dir': false,
+  };
+}
+
 let browser;
 let page;
 const consoleErrors = [];
@@ -61,6 +75,7 @@ async function start() {
       // No update checks, telemetry or first-run pages in a test browser.
       'app.update.enabled': false,
       'datareporting.policy.dataSubmissionEnabled': false,
+      ...downloadPrefs(config.downloads),
     },
   });
   page = (await browser.pages())[0] || await browser.newPage();

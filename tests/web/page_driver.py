@@ -180,6 +180,7 @@ class Page:
       drag(id, points, pointer)  a mouse or touch drag through points relative to the element
       set_viewport(w, h)         the CSS viewport's size; every test starts at DEFAULT_VIEWPORT
       screenshot_png(id)         what is on screen, of the viewport or of one element
+      download(id, name)         a mouse click, and the file the browser saves, read from disk
     A test that needs what its engine lacks here calls skip_unless(capability, why).
     """
 
@@ -359,6 +360,27 @@ class Page:
 
     def click(self, element_id):
         self.js("document.getElementById(arguments[0]).click();", element_id)
+
+    # What a browser saves into while a download is under way: Chromium's name.crdownload,
+    # Firefox's random.part (beside an empty file of the final name), WebKit's .download.
+    PARTIAL_DOWNLOADS = (".crdownload", ".part", ".download")
+
+    def download(self, element_id, name, whole=bool, timeout=30):
+        """Clicks the element with the mouse and returns the bytes the browser saves as `name` in
+        its downloads folder, once the file is there and whole: no partial download beside it,
+        and whole(its bytes) true (by default: not empty). None if no such file came within
+        `timeout` s; what is there then, if `whole` never held. An earlier `name` is removed first."""
+        target = self.browser.downloads / name
+        target.unlink(missing_ok=True)
+        self.mouse_click(element_id)
+        end = time.monotonic() + timeout
+        data = None
+        while True:
+            partial = any(item.name.endswith(self.PARTIAL_DOWNLOADS) for item in self.browser.downloads.iterdir())
+            data = target.read_bytes() if target.is_file() else None
+            if (data is not None and not partial and whole(data)) or time.monotonic() > end:
+                return data
+            time.sleep(0.02)
 
     def text(self, element_id):
         return self.js("return document.getElementById(arguments[0]).textContent;", element_id)

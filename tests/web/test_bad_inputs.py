@@ -103,3 +103,26 @@ def test_link_shows_one_line_naming_it_and_runs_nothing(page, name, value):
     status = page.status()
     assert status["state"] == "idle" and status["runs_started"] == 0 and status["starts_handled"] == 0, status
     assert page.mix_editors()["S"]["straight"] == 40, "a setting of the bad address was applied"
+
+
+def twice_link_cases():
+    for case in TABLE["given_twice"]:
+        if "link" in case["in"]:
+            if case["parameter"] == "mixes":
+                pairs = [value.partition("=")[::2] for value in case["values"]]
+            else:
+                pairs = [(LINK_NAMES[case["parameter"]][0], value) for value in case["values"]]
+            yield pytest.param(pairs, id=f"{case['parameter']}-twice")
+
+
+@pytest.mark.parametrize("pairs", list(twice_link_cases()))
+def test_link_naming_a_parameter_twice_shows_one_line_naming_it_and_runs_nothing(page, pairs):
+    page.open("S=100/0/0&" + "&".join(f"{name}={urllib.parse.quote(value, safe='/')}" for name, value in pairs)
+              + "&start")
+    name = pairs[0][0]
+    line = page.text("error")
+    assert line and "\n" not in line, f"not one line: {line!r}"
+    assert re.match(rf"{re.escape(name)}\W", line) and "twice" in line, f"{line!r} does not name {name} twice"
+    status = page.status()
+    assert status["state"] == "idle" and status["runs_started"] == 0 and status["starts_handled"] == 0, status
+    assert page.mix_editors()["S"]["straight"] == 40, "a setting of the bad address was applied"
