@@ -71,3 +71,29 @@ def test_steps_follow_the_desktop_editor(page, name, letter, method):
             f"{letter} {field} {delta:+d} x{times}"
         untouched = {other: START_UP for other in shown}
         assert shown == untouched, f"stepping {letter} changed another editor"
+
+
+def arrow_pixels(page, arrow_id):
+    """The distinct colours of the arrow button as shown, read from a screenshot."""
+    from page_driver import decode_png
+    shot = decode_png(page.screenshot_png(arrow_id))[:, :, :3]
+    return {tuple(int(c) for c in pixel) for pixel in shot.reshape(-1, 3)}
+
+
+@pytest.mark.parametrize("size", [(1400, 1100), (390, 844)], ids=["desktop", "phone"])
+def test_disabled_arrows_show_a_grey_triangle_and_enabled_ones_a_black_one(page, size):
+    page.set_viewport(*size)
+    page.open()
+    # At start-up only Strt is enabled: its arrows black, Right's and Exit's greyed, not blank.
+    black, grey = (0, 0, 0), (128, 128, 128)
+    for arrow, enabled in (("mix-W-straight-up", True), ("mix-W-straight-down", True),
+                           ("mix-E-right-up", False), ("mix-N-right-down", False),
+                           ("mix-S-exit-up", False), ("mix-W-exit-down", False)):
+        colours = arrow_pixels(page, arrow)
+        if enabled:
+            assert black in colours, f"{arrow}: enabled, but no black triangle: {sorted(colours)[:8]}"
+        else:
+            assert grey in colours and black not in colours, f"{arrow}: disabled, but not greyed: {sorted(colours)[:8]}"
+    # Strt stepped enables Right and Exit: their arrows turn black.
+    page.press("mix-W-straight", "ArrowUp")
+    assert black in arrow_pixels(page, "mix-W-right-up")

@@ -125,16 +125,28 @@ function watchBox() {
   const box = document.getElementById('study-plot');
   if (!box || box === watchedBox || typeof ResizeObserver !== 'function') return;
   watchedBox = box;
+  // Laid out again in the next frame: within the observer's call it would change the layout
+  // that is being observed.
+  let pending = false;
   new ResizeObserver(() => {
-    const width = boxWidth();
-    for (const svg of box.children) {
-      const drawing = drawings.get(svg);
-      if (drawing && drawing.width !== width) {
-        drawing.width = width;
-        stack(svg, drawing.parts(width), width);
-      }
-    }
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      relayout(box);
+    });
   }).observe(box);
+}
+
+function relayout(box) {
+  const width = boxWidth();
+  for (const svg of box.children) {
+    const drawing = drawings.get(svg);
+    if (drawing && drawing.width !== width) {
+      drawing.width = width;
+      stack(svg, drawing.parts(width), width);
+    }
+  }
 }
 
 // A plot: one SVG of stacked parts; `parts(width)` gives them for a width.
@@ -224,7 +236,7 @@ function binText(bin, width, whole) {
   return width > 1 ? `${centre} ± ${shown(width / 2)}` : centre;
 }
 
-const HISTOGRAM_LEFT = 44, HISTOGRAM_RIGHT = 12;
+const HISTOGRAM_LEFT = 44, HISTOGRAM_RIGHT = 20;
 
 function histogramPanel(figure, stats, domain, most, width) {
   const { bins } = figure;
@@ -244,8 +256,8 @@ function histogramPanel(figure, stats, domain, most, width) {
   if (stats && stats.mean !== null) marks.push(window.Plot.ruleX([stats.mean], { stroke: SIGNIFICANT, strokeWidth: 1.5 }));
   const inner = width - HISTOGRAM_LEFT - HISTOGRAM_RIGHT;
   const chart = plot({
-    width, height: 170, marginLeft: HISTOGRAM_LEFT, marginRight: HISTOGRAM_RIGHT,
-    x: { domain: domain || binEdges(bins), label: figure.unit || null, ticks: Math.max(2, Math.floor(inner / 60)) },
+    width, height: 186, marginTop: 30, marginBottom: 40, marginLeft: HISTOGRAM_LEFT, marginRight: HISTOGRAM_RIGHT,
+    x: { domain: domain || binEdges(bins), label: figure.unit || null, labelOffset: 34, ticks: Math.max(2, Math.floor(inner / 60)) },
     y: { domain: [0, most || Math.max(1, ...figure.runs)], label: 'runs', grid: true, ticks: 4 },
     marks,
   });
@@ -297,7 +309,7 @@ export function sweepPlot(spec) {
       const below = [];
       const label = axisLabel(spec.x_label, inner, below);
       parts.push({ panel: plot({
-        width, height: 240, marginLeft: left, marginRight: right, marginBottom: label ? 44 : 26,
+        width, height: 250, marginTop: 30, marginLeft: left, marginRight: right, marginBottom: label ? 44 : 26,
         x: { domain: [0, 100], label, labelAnchor: 'center', labelOffset: 34, ticks: ticksOf(0, 100, inner) },
         y: { domain: panel.range, label: panel.unit, grid: true },
         color: { type: 'identity' },
