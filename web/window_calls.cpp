@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "control/mix_editor_look.h"
 #include "control/replay_command.h"
 #include "platform/version.h"
 #include "request/vocabulary_json.h"
@@ -23,10 +25,31 @@ using Json = nlohmann::ordered_json;
 
 std::string Dumped(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+std::string CssColour(Rgb c) { return fmt::format("rgb({}, {}, {})", c.Red, c.Green, c.Blue); }
+
+// The window's editor of an approach: its row top to bottom, and per field (in their numbers'
+// order) its key, caption and colours.
+Json EditorJson(Approach a) {
+  Json fields = Json::array();
+  for (const MixFieldName& field : kMixFields) {
+    const BoxColours colours = BoxColoursOf(a, field.field);
+    fields.push_back({{"key", field.key},
+                      {"caption", field.caption},
+                      {"number", FieldNumber(field.field)},
+                      {"box", CssColour(colours.box)},
+                      {"digits", CssColour(colours.digits)}});
+  }
+  const auto row = std::find(kEditorOrder.begin(), kEditorOrder.end(), a) - kEditorOrder.begin();
+  return {{"row", row}, {"fields", fields}};
+}
+
 Json ApproachesJson() {
   Json approaches = Json::array();
-  for (Approach a : kApproaches)
-    approaches.push_back({{"letter", std::string(1, ApproachLetter(a))}, {"caption", ApproachCaption(a)}});
+  for (Approach a : kApproaches) {
+    approaches.push_back({{"letter", std::string(1, ApproachLetter(a))},
+                          {"caption", ApproachCaption(a)},
+                          {"editor", EditorJson(a)}});
+  }
   return approaches;
 }
 

@@ -97,3 +97,25 @@ def test_disabled_arrows_show_a_grey_triangle_and_enabled_ones_a_black_one(page,
     # Strt stepped enables Right and Exit: their arrows turn black.
     page.press("mix-W-straight", "ArrowUp")
     assert black in arrow_pixels(page, "mix-W-right-up")
+
+
+# The window's editors, top to bottom: per row its caption, box colour and digits' colour.
+WHITE, BLACK = "rgb(255, 255, 255)", "rgb(0, 0, 0)"
+WINDOW_EDITORS = [
+    ("E", [("Strt", "rgb(0, 128, 128)", WHITE), ("Right", "rgb(0, 255, 255)", BLACK), ("Exit", BLACK, WHITE)]),
+    ("N", [("Strt", "rgb(255, 0, 255)", WHITE), ("Right", "rgb(128, 0, 0)", WHITE), ("Exit", BLACK, WHITE)]),
+    ("S", [("Strt", "rgb(255, 0, 0)", WHITE), ("Right", "rgb(255, 255, 0)", BLACK), ("Exit", BLACK, WHITE)]),
+    ("W", [("Strt", "rgb(0, 128, 0)", WHITE), ("Right", "rgb(0, 0, 255)", WHITE), ("Exit", BLACK, WHITE)]),
+]
+
+
+def test_editors_show_the_windows_order_captions_and_colours(page):
+    page.open()
+    shown = page.js(
+        "return Array.from(document.querySelectorAll('#mix-editors fieldset'), (set) => [set.dataset.approach,"
+        "  Array.from(set.querySelectorAll('.mix-row:not(.space-row)'), (row) => {"
+        "    const style = getComputedStyle(row.querySelector('input'));"
+        "    return [row.querySelector('label').textContent, style.backgroundColor,"
+        "            style.webkitTextFillColor || style.color];"
+        "  })]);")
+    assert [[letter, [list(row) for row in rows]] for letter, rows in WINDOW_EDITORS] == shown
