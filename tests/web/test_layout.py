@@ -121,6 +121,8 @@ def test_taps_press_start_stop_and_the_editors_arrows(page):
 # A link per study; each plays it in the panel.
 STUDY_LINKS = {
     "batch": "study=batch&runs=600&seed=1",
+    # Rows whose figures each have a scale of their own: the longest titles.
+    "batch-own-scales": "study=batch&runs=600&seed=1&mixes=W%3D80/10/7&mixes=S%3D20/60/10",
     "sweep": "study=sweep&approach=E&straight=10:90:20&runs=40&seed=5",
     "compare": "study=compare&b=W=60/20/13&runs=200&seed=1",
     "plan": "study=plan&figures=W_capacity&figures=W_catch_up_mean&relative=1&seed=3&pilot=12",
