@@ -192,12 +192,13 @@ function axisLabel(label, inner, parts) {
 
 // A batch: a chart per counted figure, bars of runs per bin, the mean as a line and its
 // confidence interval as a band; a row of figures that share their bins shares its ranges,
-// and goes on as many lines as the width needs, each chart at least PANEL_WIDTH wide.
+// and goes on as many lines as the width needs, each chart at least PANEL_WIDTH wide. Its
+// texts and colours are the module's (study/batch_plot_texts.h); `summary` is the batch's
+// result, with each figure's mean and confidence interval.
 export function batchPlot(histograms, summary) {
   return drawn((width) => {
-    const parts = [{ text: `How often each value came up in ${summary.runs} runs, seeds ` +
-                     `${summary.first_seed} to ${summary.last_seed}`, bold: true },
-                   { text: 'bars: runs per bin; red line: the mean; red band: its 95% confidence interval' }];
+    const parts = [{ text: histograms.title, bold: true }, { text: histograms.key },
+                   ...histograms.notes.map((note) => ({ text: note, colour: '#5a5a5a' }))];
     const most = Math.max(1, Math.floor(width / PANEL_WIDTH));
     for (const row of histograms.rows) {
       const domain = row.shared ? rowDomain(row) : null;
@@ -207,16 +208,12 @@ export function batchPlot(histograms, summary) {
       const panelWidth = Math.floor(width / each);
       for (let first = 0; first < row.figures.length; first += each) {
         const panels = row.figures.slice(first, first + each).map((figure) =>
-          histogramPanel(figure, summary.figures[figure.name], domain, highest, panelWidth));
+          histogramPanel(figure, summary.figures[figure.name], histograms.colours, domain, highest, panelWidth));
         parts.push({ panel: sideBySide(panels) });
       }
     }
-    if (histograms.constant.length) {
-      parts.push({ text: 'The same in every run: ' + histograms.constant
-          .map(({ name, value }) => `${name} ${value === null ? 'none' : value}`).join(', '), colour: '#5a5a5a' });
-    }
     return parts;
-  }, 'Histograms of the study\'s figures');
+  }, histograms.title);
 }
 
 function binEdges(bins) {
@@ -238,22 +235,22 @@ function binText(bin, width, whole) {
 
 const HISTOGRAM_LEFT = 44, HISTOGRAM_RIGHT = 20;
 
-function histogramPanel(figure, stats, domain, most, width) {
+function histogramPanel(figure, stats, colours, domain, most, width) {
   const { bins } = figure;
   const data = figure.runs.map((runs, i) => ({
     x1: bins.start + i * bins.width, x2: bins.start + (i + 1) * bins.width, runs,
   })).filter((bin) => bin.runs > 0);
   const marks = [
     window.Plot.rectY(data, {
-      x1: 'x1', x2: 'x2', y: 'runs', fill: '#4f7fb0', inset: bins.count > 40 ? 0 : 0.5,
+      x1: 'x1', x2: 'x2', y: 'runs', fill: colours.bars, inset: bins.count > 40 ? 0 : 0.5,
       title: (d) => `${binText(d, bins.width, figure.whole)}: ${d.runs} runs`,
     }),
     window.Plot.ruleY([0]),
   ];
   if (stats && Array.isArray(stats.ci95) && stats.ci95[0] !== null) {
-    marks.unshift(window.Plot.rectX([stats.ci95], { x1: (d) => d[0], x2: (d) => d[1], fill: SIGNIFICANT, fillOpacity: 0.2 }));
+    marks.unshift(window.Plot.rectX([stats.ci95], { x1: (d) => d[0], x2: (d) => d[1], fill: colours.mean, fillOpacity: 0.2 }));
   }
-  if (stats && stats.mean !== null) marks.push(window.Plot.ruleX([stats.mean], { stroke: SIGNIFICANT, strokeWidth: 1.5 }));
+  if (stats && stats.mean !== null) marks.push(window.Plot.ruleX([stats.mean], { stroke: colours.mean, strokeWidth: 1.5 }));
   const inner = width - HISTOGRAM_LEFT - HISTOGRAM_RIGHT;
   const chart = plot({
     width, height: 186, marginTop: 30, marginBottom: 40, marginLeft: HISTOGRAM_LEFT, marginRight: HISTOGRAM_RIGHT,
@@ -261,8 +258,7 @@ function histogramPanel(figure, stats, domain, most, width) {
     y: { domain: [0, most || Math.max(1, ...figure.runs)], label: 'runs', grid: true, ticks: 4 },
     marks,
   });
-  const title = `${figure.name}${figure.unit ? ` (${figure.unit}${domain ? '' : '; own scale'})` : ''}`;
-  return { chart, figure: figure.name, title: wrapped(title, width - HISTOGRAM_LEFT - 4) };
+  return { chart, figure: figure.name, title: wrapped(figure.caption, width - HISTOGRAM_LEFT - 4) };
 }
 
 // Charts of one line, side by side in one SVG, each under its title (the same height for all,
