@@ -16,7 +16,7 @@ const MIN_WIDTH = 280, MAX_WIDTH = 1000, UNPLACED_WIDTH = 760;
 // marks, not beside them, which would leave the marks no room.
 const NARROW = 560;
 const PANEL_WIDTH = 240;  // the least width of a histogram: narrower, fewer go side by side
-const TICK_GAP = 48;      // the least distance between two tick labels of an axis
+const TICK_GAP = 12;      // the least room between two tick labels of an axis
 
 function svgElement(name, attributes = {}, text) {
   const element = document.createElementNS(SVG, name);
@@ -163,12 +163,14 @@ function drawn(parts, label) {
 const plot = (options) => window.Plot.plot({ style: { font: FONT }, ...options });
 
 // Ticks of [low, high] over `inner` pixels: `must` first (those inside, apart enough), then the
-// scale's round ones where they leave room for their labels.
-function ticksOf(low, high, inner, must = []) {
+// scale's round ones, each where its label, as `format` writes it, leaves room for the others'.
+function ticksOf(low, high, inner, must = [], format = tickText) {
   const at = (value) => ((value - low) / (high - low)) * inner;
+  const half = (value) => textWidth(format(value)) / 2;
   const chosen = [];
   const add = (value) => {
-    if (value >= low && value <= high && chosen.every((other) => Math.abs(at(other) - at(value)) >= TICK_GAP)) {
+    if (value >= low && value <= high &&
+        chosen.every((other) => Math.abs(at(other) - at(value)) >= half(other) + half(value) + TICK_GAP)) {
       chosen.push(value);
     }
   };
@@ -176,6 +178,9 @@ function ticksOf(low, high, inner, must = []) {
   window.d3.ticks(low, high, Math.max(2, Math.floor(inner / 55))).forEach(add);
   return chosen.sort((a, b) => a - b);
 }
+
+// A tick's label with its thousands grouped, as Plot writes them: "3,400", "−1,800".
+const grouped = (x) => window.d3.format(',')(x);
 
 // A number as text, without the last bits that adding up widths leaves.
 const shown = (x) => String(Number(x.toPrecision(12)));
@@ -252,9 +257,11 @@ function histogramPanel(figure, stats, colours, domain, most, width) {
   }
   if (stats && stats.mean !== null) marks.push(window.Plot.ruleX([stats.mean], { stroke: colours.mean, strokeWidth: 1.5 }));
   const inner = width - HISTOGRAM_LEFT - HISTOGRAM_RIGHT;
+  const x = domain || binEdges(bins);
   const chart = plot({
     width, height: 186, marginTop: 30, marginBottom: 40, marginLeft: HISTOGRAM_LEFT, marginRight: HISTOGRAM_RIGHT,
-    x: { domain: domain || binEdges(bins), label: figure.unit || null, labelOffset: 34, ticks: Math.max(2, Math.floor(inner / 60)) },
+    x: { domain: x, label: figure.unit || null, labelOffset: 34, ticks: ticksOf(x[0], x[1], inner, [], grouped),
+         tickFormat: grouped },
     y: { domain: [0, most || Math.max(1, ...figure.runs)], label: 'runs', grid: true, ticks: 4 },
     marks,
   });
