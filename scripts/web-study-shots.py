@@ -17,6 +17,7 @@ SIZES = ((390, 844), (768, 1024), (1280, 900))
 # A link per study: each opens the panel with its study and plays it.
 STUDIES = {
     "batch": "study=batch&runs=2000&seed=1",
+    "batch-own-scales": "study=batch&runs=2000&seed=1&mixes=W%3D80/10/7&mixes=S%3D20/60/10",
     "sweep": "study=sweep&approach=E&straight=10:90:20&runs=120&seed=5",
     "compare": "study=compare&b=W=60/20/13&runs=400&seed=1",
     "plan": "study=plan&figures=W_capacity&figures=W_catch_up_mean&relative=1&seed=3&pilot=12",

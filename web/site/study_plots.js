@@ -163,13 +163,14 @@ function drawn(parts, label) {
 const plot = (options) => window.Plot.plot({ style: { font: FONT }, ...options });
 
 // Ticks of [low, high] over `inner` pixels: `must` first (those inside, apart enough), then the
-// scale's round ones, each where its label, as `format` writes it, leaves room for the others'.
-function ticksOf(low, high, inner, must = [], format = tickText) {
+// scale's round ones, each where its label, as `format` writes it, leaves room for the others'
+// and reaches at most `room` = [left, right] pixels past the axis's ends.
+function ticksOf(low, high, inner, must = [], format = tickText, room = [Infinity, Infinity]) {
   const at = (value) => ((value - low) / (high - low)) * inner;
   const half = (value) => textWidth(format(value)) / 2;
   const chosen = [];
   const add = (value) => {
-    if (value >= low && value <= high &&
+    if (value >= low && value <= high && at(value) - half(value) >= -room[0] && at(value) + half(value) <= inner + room[1] &&
         chosen.every((other) => Math.abs(at(other) - at(value)) >= half(other) + half(value) + TICK_GAP)) {
       chosen.push(value);
     }
@@ -260,7 +261,7 @@ function histogramPanel(figure, stats, colours, domain, most, width) {
   const x = domain || binEdges(bins);
   const chart = plot({
     width, height: 186, marginTop: 30, marginBottom: 40, marginLeft: HISTOGRAM_LEFT, marginRight: HISTOGRAM_RIGHT,
-    x: { domain: x, label: figure.unit || null, labelOffset: 34, ticks: ticksOf(x[0], x[1], inner, [], grouped),
+    x: { domain: x, label: figure.unit || null, labelOffset: 34, ticks: ticksOf(x[0], x[1], inner, [], grouped, [4, HISTOGRAM_RIGHT]),
          tickFormat: grouped },
     y: { domain: [0, most || Math.max(1, ...figure.runs)], label: 'runs', grid: true, ticks: 4 },
     marks,
