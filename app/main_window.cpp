@@ -143,7 +143,6 @@ struct SpinEditRow {
 // One approach's group of the left panel: Straight, Right and Exit, then the Space edit.
 struct MixEditorLayout {
   Approach approach;
-  int top;
   SpinEditRow rows[3];
   const char* nulName;
   QLineEdit* TForm1::*nul;
@@ -154,22 +153,22 @@ QColor QColorOf(Rgb colour) { return {colour.Red, colour.Green, colour.Blue}; }
 const MixEditorLayout& LayoutOf(Approach a) {
   // clang-format off
   static const MixEditorLayout kLayouts[] = {
-      {Approach::E, 80,
+      {Approach::E,
        {{"BlueGreenSpinEdit", &TForm1::BlueGreenSpinEdit, &TForm1::BlueGreenSpinEditChange, "Label11", 17},
         {"LightBlueSpinEdit", &TForm1::LightBlueSpinEdit, &TForm1::LightBlueSpinEditChange, "Label14", 7},
         {"EBlackSpinEdit", &TForm1::EBlackSpinEdit, &TForm1::EBlackSpinEditChange, "Label30", 18}},
        "ENulEdit", &TForm1::ENulEdit},
-      {Approach::N, 216,
+      {Approach::N,
        {{"PinkSpinEdit", &TForm1::PinkSpinEdit, &TForm1::PinkSpinEditChange, "Label4", 16},
         {"OrangeSpinEdit", &TForm1::OrangeSpinEdit, &TForm1::OrangeSpinEditChange, "Label9", 8},
         {"NBlackSpinEdit", &TForm1::NBlackSpinEdit, &TForm1::NBlackSpinEditChange, "Label25", 16}},
        "NNulEdit", &TForm1::NNulEdit},
-      {Approach::S, 352,
+      {Approach::S,
        {{"RedSpinEdit", &TForm1::RedSpinEdit, &TForm1::RedSpinEditChange, "Label10", 17},
         {"YellowSpinEdit", &TForm1::YellowSpinEdit, &TForm1::YellowSpinEditChange, "Label12", 7},
         {"SBlackSpinEdit", &TForm1::SBlackSpinEdit, &TForm1::SBlackSpinEditChange, "Label13", 18}},
        "SNulEdit", &TForm1::SNulEdit},
-      {Approach::W, 488,
+      {Approach::W,
        {{"GreenSpinEdit", &TForm1::GreenSpinEdit, &TForm1::GreenSpinEditChange, "Label1", 16},
         {"BlueSpinEdit", &TForm1::BlueSpinEdit, &TForm1::BlueSpinEditChange, "Label2", 8},
         {"WBlackSpinEdit", &TForm1::WBlackSpinEdit, &TForm1::WBlackSpinEditChange, "Label3", 16}},
@@ -180,16 +179,23 @@ const MixEditorLayout& LayoutOf(Approach a) {
                        [a](const MixEditorLayout& l) { return l.approach == a; });
 }
 
+// The editors stand 136 pixels apart, the first at 80, in the library's order.
+int EditorTop(Approach a) {
+  const auto row = std::find(kEditorOrder.begin(), kEditorOrder.end(), a) - kEditorOrder.begin();
+  return 80 + 136 * static_cast<int>(row);
+}
+
 }  // namespace
 
 void TForm1::CreateMixEditor(Approach a) {
   const MixEditorLayout& layout = LayoutOf(a);
+  const int top = EditorTop(a);
   const int labelWidths[3] = {26, 38, 26};
   const int values[3] = {kDefaultMix.Straight, kDefaultMix.Right, kDefaultMix.Exit};
   for (int i = 0; i < 3; ++i) {
     const SpinEditRow& row = layout.rows[i];
     const MixFieldName& field = kMixFields[static_cast<std::size_t>(i)];
-    const int rowTop = layout.top + 32 * i;
+    const int rowTop = top + 32 * i;
     MakeLabel(this, row.labelName, {row.labelX, rowTop + 8, labelWidths[i], 20},
               QString::fromLatin1(field.caption.data(), static_cast<qsizetype>(field.caption.size())));
     auto* edit = new TSpinEdit(this);
@@ -205,7 +211,7 @@ void TForm1::CreateMixEditor(Approach a) {
   }
   auto* nul = new QLineEdit(QString::number(SpaceShare(kDefaultMix)), this);
   nul->setObjectName(QString::fromLatin1(layout.nulName));
-  nul->setGeometry(64, layout.top + 96, 25, 28);
+  nul->setGeometry(64, top + 96, 25, 28);
   nul->setFont(PanelFont(16));
   nul->setReadOnly(true);
   nul->setEnabled(false);
