@@ -14,6 +14,7 @@
 #include "app/logo.h"
 #include "app/surface_view.h"
 #include "control/mix_editor.h"
+#include "control/mix_editor_look.h"
 #include "control/replay_command.h"
 #include "control/simulation.h"
 
@@ -57,7 +58,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, const Q
   return label;
 }
 
-constexpr QColor kWindowColour(255, 255, 255), kWindowTextColour(0, 0, 0), kButtonFace(192, 192, 192);
+constexpr QColor kWindowColour(255, 255, 255), kButtonFace(192, 192, 192);
 
 }  // namespace
 
@@ -93,8 +94,7 @@ void TForm1::CreateControls() {
   connect(Start, &QPushButton::clicked, this, [this] { StartClick(); });
   connect(Stop, &QPushButton::clicked, this, [this] { StopClick(); });
 
-  for (Approach a : {Approach::E, Approach::N, Approach::S, Approach::W})
-    CreateMixEditor(a);  // top to bottom
+  for (Approach a : kEditorOrder) CreateMixEditor(a);  // top to bottom
 
   view_ = new SurfaceView(this, [this] { FormCreate(); });
   view_->setGeometry(QRect(kPictureOrigin, QSize(DrawingSurface::kWidth, DrawingSurface::kHeight)));
@@ -130,49 +130,48 @@ void TForm1::CreateControls() {
 
 namespace {
 
-// One row of a mix editor: its spin edit's name, the window's field and handler for it, its
-// label, and the colours of its box and digits.
+// One row of a mix editor: its spin edit's name, the window's field and handler for it, and
+// its label. Its caption and colours are the library's (control/mix_editor_look.h).
 struct SpinEditRow {
   const char* name;
   TSpinEdit* TForm1::*field;
   void (TForm1::*handler)();
   const char* labelName;
   int labelX;
-  QColor box, digits;
 };
 
 // One approach's group of the left panel: Straight, Right and Exit, then the Space edit.
 struct MixEditorLayout {
   Approach approach;
-  int top;
   SpinEditRow rows[3];
   const char* nulName;
   QLineEdit* TForm1::*nul;
 };
 
+QColor QColorOf(Rgb colour) { return {colour.Red, colour.Green, colour.Blue}; }
+
 const MixEditorLayout& LayoutOf(Approach a) {
-  const QColor white(255, 255, 255), black(0, 0, 0);
   // clang-format off
   static const MixEditorLayout kLayouts[] = {
-      {Approach::E, 80,
-       {{"BlueGreenSpinEdit", &TForm1::BlueGreenSpinEdit, &TForm1::BlueGreenSpinEditChange, "Label11", 17, QColor(0, 128, 128), white},
-        {"LightBlueSpinEdit", &TForm1::LightBlueSpinEdit, &TForm1::LightBlueSpinEditChange, "Label14", 7, QColor(0, 255, 255), kWindowTextColour},
-        {"EBlackSpinEdit", &TForm1::EBlackSpinEdit, &TForm1::EBlackSpinEditChange, "Label30", 18, black, kWindowColour}},
+      {Approach::E,
+       {{"BlueGreenSpinEdit", &TForm1::BlueGreenSpinEdit, &TForm1::BlueGreenSpinEditChange, "Label11", 17},
+        {"LightBlueSpinEdit", &TForm1::LightBlueSpinEdit, &TForm1::LightBlueSpinEditChange, "Label14", 7},
+        {"EBlackSpinEdit", &TForm1::EBlackSpinEdit, &TForm1::EBlackSpinEditChange, "Label30", 18}},
        "ENulEdit", &TForm1::ENulEdit},
-      {Approach::N, 216,
-       {{"PinkSpinEdit", &TForm1::PinkSpinEdit, &TForm1::PinkSpinEditChange, "Label4", 16, QColor(255, 0, 255), white},
-        {"OrangeSpinEdit", &TForm1::OrangeSpinEdit, &TForm1::OrangeSpinEditChange, "Label9", 8, QColor(128, 0, 0), kWindowColour},
-        {"NBlackSpinEdit", &TForm1::NBlackSpinEdit, &TForm1::NBlackSpinEditChange, "Label25", 16, black, kWindowColour}},
+      {Approach::N,
+       {{"PinkSpinEdit", &TForm1::PinkSpinEdit, &TForm1::PinkSpinEditChange, "Label4", 16},
+        {"OrangeSpinEdit", &TForm1::OrangeSpinEdit, &TForm1::OrangeSpinEditChange, "Label9", 8},
+        {"NBlackSpinEdit", &TForm1::NBlackSpinEdit, &TForm1::NBlackSpinEditChange, "Label25", 16}},
        "NNulEdit", &TForm1::NNulEdit},
-      {Approach::S, 352,
-       {{"RedSpinEdit", &TForm1::RedSpinEdit, &TForm1::RedSpinEditChange, "Label10", 17, QColor(255, 0, 0), white},
-        {"YellowSpinEdit", &TForm1::YellowSpinEdit, &TForm1::YellowSpinEditChange, "Label12", 7, QColor(255, 255, 0), kWindowTextColour},
-        {"SBlackSpinEdit", &TForm1::SBlackSpinEdit, &TForm1::SBlackSpinEditChange, "Label13", 18, black, kWindowColour}},
+      {Approach::S,
+       {{"RedSpinEdit", &TForm1::RedSpinEdit, &TForm1::RedSpinEditChange, "Label10", 17},
+        {"YellowSpinEdit", &TForm1::YellowSpinEdit, &TForm1::YellowSpinEditChange, "Label12", 7},
+        {"SBlackSpinEdit", &TForm1::SBlackSpinEdit, &TForm1::SBlackSpinEditChange, "Label13", 18}},
        "SNulEdit", &TForm1::SNulEdit},
-      {Approach::W, 488,
-       {{"GreenSpinEdit", &TForm1::GreenSpinEdit, &TForm1::GreenSpinEditChange, "Label1", 16, QColor(0, 128, 0), white},
-        {"BlueSpinEdit", &TForm1::BlueSpinEdit, &TForm1::BlueSpinEditChange, "Label2", 8, QColor(0, 0, 255), kWindowColour},
-        {"WBlackSpinEdit", &TForm1::WBlackSpinEdit, &TForm1::WBlackSpinEditChange, "Label3", 16, black, kWindowColour}},
+      {Approach::W,
+       {{"GreenSpinEdit", &TForm1::GreenSpinEdit, &TForm1::GreenSpinEditChange, "Label1", 16},
+        {"BlueSpinEdit", &TForm1::BlueSpinEdit, &TForm1::BlueSpinEditChange, "Label2", 8},
+        {"WBlackSpinEdit", &TForm1::WBlackSpinEdit, &TForm1::WBlackSpinEditChange, "Label3", 16}},
        "WNulEdit", &TForm1::WNulEdit},
   };
   // clang-format on
@@ -180,23 +179,31 @@ const MixEditorLayout& LayoutOf(Approach a) {
                        [a](const MixEditorLayout& l) { return l.approach == a; });
 }
 
+// The editors stand 136 pixels apart, the first at 80, in the library's order.
+int EditorTop(Approach a) {
+  const auto row = std::find(kEditorOrder.begin(), kEditorOrder.end(), a) - kEditorOrder.begin();
+  return 80 + 136 * static_cast<int>(row);
+}
+
 }  // namespace
 
 void TForm1::CreateMixEditor(Approach a) {
   const MixEditorLayout& layout = LayoutOf(a);
-  const char* captions[3] = {"Strt", "Right", "Exit"};
+  const int top = EditorTop(a);
   const int labelWidths[3] = {26, 38, 26};
   const int values[3] = {kDefaultMix.Straight, kDefaultMix.Right, kDefaultMix.Exit};
   for (int i = 0; i < 3; ++i) {
     const SpinEditRow& row = layout.rows[i];
-    const int rowTop = layout.top + 32 * i;
+    const MixFieldName& field = kMixFields[static_cast<std::size_t>(i)];
+    const int rowTop = top + 32 * i;
     MakeLabel(this, row.labelName, {row.labelX, rowTop + 8, labelWidths[i], 20},
-              QString::fromLatin1(captions[i]));
+              QString::fromLatin1(field.caption.data(), static_cast<qsizetype>(field.caption.size())));
     auto* edit = new TSpinEdit(this);
     edit->setObjectName(QString::fromLatin1(row.name));
     edit->setGeometry(48, rowTop, 41, 30);
     edit->setFont(PanelFont(16));
-    edit->SetColours(row.box, row.digits);
+    const BoxColours colours = BoxColoursOf(a, field.field);
+    edit->SetColours(QColorOf(colours.box), QColorOf(colours.digits));
     edit->SetText(std::to_string(values[i]));  // before its handler is wired: runs nothing
     edit->setEnabled(i == 0);
     edit->OnChange = [this, handler = row.handler] { (this->*handler)(); };
@@ -204,7 +211,7 @@ void TForm1::CreateMixEditor(Approach a) {
   }
   auto* nul = new QLineEdit(QString::number(SpaceShare(kDefaultMix)), this);
   nul->setObjectName(QString::fromLatin1(layout.nulName));
-  nul->setGeometry(64, layout.top + 96, 25, 28);
+  nul->setGeometry(64, top + 96, 25, 28);
   nul->setFont(PanelFont(16));
   nul->setReadOnly(true);
   nul->setEnabled(false);

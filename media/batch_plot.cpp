@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "media/plot_canvas.h"
+#include "study/batch_plot_texts.h"
 #include "study/batch_report.h"
 #include "study/histogram_bins.h"
 
@@ -16,7 +17,10 @@ namespace {
 constexpr int kPanelWidth = 270, kPanelHeight = 150;
 // Between rows, a row's unit and mean above the next row's titles; below the last, its unit and mean.
 constexpr int kBatchLeft = 80, kBatchTop = 100, kColumnGap = 70, kRowGap = 100, kBatchBottom = 76;
-const QColor kBars(120, 150, 190), kMean(200, 30, 30), kBatchNote(90, 90, 90);
+const QColor kBatchNote(90, 90, 90);
+
+QColor BatchQColor(Rgb c) { return {c.Red, c.Green, c.Blue}; }
+const QColor kBars = BatchQColor(kHistogramBars), kMean = BatchQColor(kHistogramMean);
 
 using Values = std::map<double, std::int64_t>;
 
@@ -64,29 +68,6 @@ void DrawHistogram(QPainter& p, const BatchPlotLayout::Panel& panel, const Figur
   p.drawText(QPointF(panel.area.left(), panel.area.bottom() + 56), PlotText(label));
 }
 
-// "Each panel on a scale of its own ...: the rows of W_fall_back and W_catch_up_mean.", or "".
-std::string OwnScalesLine(const std::vector<int>& ownScaleRows) {
-  if (ownScaleRows.empty()) return "";
-  std::vector<std::string> rows;
-  for (int figure : ownScaleRows) rows.push_back(Figures()[static_cast<std::size_t>(figure)].name);
-  const std::string last = rows.back();
-  rows.pop_back();
-  return fmt::format("Each panel on a scale of its own, as one would squash some: the row{} of {}{}{}.",
-                     rows.empty() ? "" : "s", fmt::join(rows, ", "), rows.empty() ? "" : " and ", last);
-}
-
-// "W_no_gap 0, S_no_gap 0, ...": the figures that fill no panel.
-std::string ConstantsLine(const std::vector<int>& constant, const HistogramCounts& counts) {
-  std::vector<std::string> named;
-  for (int figure : constant) {
-    const Values& values = counts.Of(figure);
-    const std::string& name = Figures()[static_cast<std::size_t>(figure)].name;
-    named.push_back(values.empty() ? name + " (no run has it)"
-                                   : fmt::format("{} {}", name, values.begin()->first));
-  }
-  return fmt::format("The same in every run, so not drawn: {}", fmt::join(named, ", "));
-}
-
 }  // namespace
 
 BatchPlotLayout LayOutBatchPlot(const BatchTotals&, const HistogramCounts& counts) {
@@ -126,22 +107,14 @@ std::string PlotBatchHistograms(const BatchTotals& totals, const HistogramCounts
   bold.setPixelSize(15);
   p.save();
   p.setFont(bold);
-  p.drawText(QPointF(kBatchLeft, 30), PlotText("How the figures of a batch's runs are spread: " +
-                                               BatchHeading(totals, firstSeed, mixes)));
+  const BatchPlotTexts texts = BatchPlotTextsOf(totals, counts, firstSeed, mixes);
+  p.drawText(QPointF(kBatchLeft, 30), PlotText(texts.title));
   p.restore();
-  const bool ownScales = !layout.ownScaleRows.empty();
-  p.drawText(
-      QPointF(kBatchLeft, 52),
-      PlotText(fmt::format("Bars: runs per value of each figure, the panels of a row on one scale{}; red: "
-                           "the mean and its 95% confidence interval",
-                           ownScales ? " unless said below" : "")));
-  std::vector<std::string> notes;
-  if (ownScales) notes.push_back(OwnScalesLine(layout.ownScaleRows));
-  if (!layout.constant.empty()) notes.push_back(ConstantsLine(layout.constant, counts));
-  if (!notes.empty()) {
+  p.drawText(QPointF(kBatchLeft, 52), PlotText(texts.key));
+  if (!texts.notes.empty()) {
     p.setPen(kBatchNote);
     p.drawText(QRectF(kBatchLeft, 60, layout.width - kBatchLeft - 20, 36), Qt::TextWordWrap,
-               PlotText(fmt::format("{}", fmt::join(notes, " "))));
+               PlotText(fmt::format("{}", fmt::join(texts.notes, " "))));
     p.setPen(Qt::black);
   }
   for (const BatchPlotLayout::Panel& panel : layout.panels) {

@@ -1,6 +1,15 @@
 #include "study/histogram_json.h"
 
+#include <fmt/format.h>
+
+#include "study/batch_plot_texts.h"
 #include "study/histogram_bins.h"
+
+namespace {
+
+std::string CssColour(Rgb c) { return fmt::format("rgb({}, {}, {})", c.Red, c.Green, c.Blue); }
+
+}  // namespace
 
 nlohmann::ordered_json HistogramsJson(const HistogramCounts& counts) {
   using Json = nlohmann::ordered_json;
@@ -14,6 +23,7 @@ nlohmann::ordered_json HistogramsJson(const HistogramCounts& counts) {
     for (std::size_t panel = 0; panel < row.figures.size(); ++panel) {
       const Figure& figure = Figures()[static_cast<std::size_t>(row.figures[panel])];
       figures.push_back({{"name", figure.name},
+                         {"caption", HistogramCaption(figure, !row.shared)},
                          {"unit", figure.unit},
                          {"whole", figure.whole},
                          {"bins", binsJson(row.BinsOf(panel))},
@@ -28,4 +38,15 @@ nlohmann::ordered_json HistogramsJson(const HistogramCounts& counts) {
                         {"value", values.empty() ? Json() : Json(values.begin()->first)}});
   }
   return {{"rows", rows}, {"constant", constant}};
+}
+
+nlohmann::ordered_json BatchPlotJson(const BatchTotals& totals, const HistogramCounts& counts,
+                                     std::uint32_t firstSeed, const MixSet& mixes) {
+  const BatchPlotTexts texts = BatchPlotTextsOf(totals, counts, firstSeed, mixes);
+  nlohmann::ordered_json plot = HistogramsJson(counts);
+  plot["title"] = texts.title;
+  plot["key"] = texts.key;
+  plot["notes"] = texts.notes;
+  plot["colours"] = {{"bars", CssColour(kHistogramBars)}, {"mean", CssColour(kHistogramMean)}};
+  return plot;
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QExposeEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
+#include <array>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -49,6 +53,52 @@ using Shown = std::tuple<int, int, int, std::string>;
 
 Shown Read(const Controls& c) {
   return {c.strt->Value(), c.right->Value(), c.exit->Value(), c.nul->text().toStdString()};
+}
+
+// The editors look as the window always has: top to bottom E, N, S, W, each row captioned
+// Strt, Right and Exit, each box in its colour with its digits in theirs, Exit black in all.
+TEST(MainWindow, EditorsKeepTheirOrderCaptionsAndColours) {
+  WindowDriver driver;
+  const TForm1& form = *driver.form;
+  const QColor white(255, 255, 255), black(0, 0, 0);
+  struct Box {
+    QColor box, digits;
+  };
+  const std::pair<Approach, std::array<Box, 3>> expected[] = {
+      {Approach::E, {{{{0, 128, 128}, white}, {{0, 255, 255}, black}, {black, white}}}},
+      {Approach::N, {{{{255, 0, 255}, white}, {{128, 0, 0}, white}, {black, white}}}},
+      {Approach::S, {{{{255, 0, 0}, white}, {{255, 255, 0}, black}, {black, white}}}},
+      {Approach::W, {{{{0, 128, 0}, white}, {{0, 0, 255}, white}, {black, white}}}},
+  };
+  const QString captions[] = {"Strt", "Right", "Exit"};
+  const QImage window = driver.form->grab().toImage();
+  int above = -1;
+  for (const auto& [approach, boxes] : expected) {
+    const Controls c = ControlsOf(form, approach);
+    EXPECT_GT(c.strt->y(), above) << "editor " << ApproachLetter(approach) << " is not below the one before";
+    above = c.strt->y();
+    TSpinEdit* edits[] = {c.strt, c.right, c.exit};
+    for (int i = 0; i < 3; ++i) {
+      TSpinEdit& edit = *edits[i];
+      const std::string name = edit.objectName().toStdString();
+      // Left of the arrows, as the window shows it: mostly the box's colour, and the digits'
+      // where they are drawn.
+      const QImage shown = window.copy(edit.geometry().adjusted(0, 0, -13, 0));
+      std::map<QRgb, int> count;
+      for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) ++count[shown.pixel(x, y)];
+      }
+      const auto most = std::max_element(count.begin(), count.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+      EXPECT_EQ(QColor(most->first), boxes[i].box) << name;
+      EXPECT_TRUE(count.count(boxes[i].digits.rgb())) << name << ": no digit in its colour";
+      QString caption;
+      for (const QLabel* label : form.findChildren<QLabel*>()) {
+        if (label->x() < edit.x() && label->y() == edit.y() + 8) caption = label->text();
+      }
+      EXPECT_EQ(caption, captions[i]) << name;
+    }
+  }
 }
 
 TEST(MainWindow, StartsWithTheDefaultMixesAndOnlyStraightEnabled) {

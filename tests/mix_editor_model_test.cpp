@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "control/mix_editor.h"
+#include "control/mix_editor_look.h"
 #include "sim/mix_text.h"
 
 namespace {
@@ -133,3 +136,19 @@ TEST(MixEditorModel, AMixSetAtOnceStopsEachArrowAtTheEditorsLimits) {
 }
 
 }  // namespace
+
+// The page's arrows name a field by its number: 0, 1 and 2 are Strt, Right and Exit of the
+// editor, any other none.
+TEST(MixEditorLook, FieldNumbersNameTheEditorsControls) {
+  MixEditorModel editor;
+  const std::pair<int, SpinEditValue*> cases[] = {
+      {-1, nullptr}, {0, &editor.Strt}, {1, &editor.Right}, {2, &editor.Exit}, {3, nullptr}};
+  for (const auto& [number, control] : cases) {
+    const std::optional<MixField> field = MixFieldOfNumber(number);
+    ASSERT_EQ(field.has_value(), control != nullptr) << number;
+    if (field) {
+      EXPECT_EQ(&FieldOf(editor, *field), control) << number;
+      EXPECT_EQ(FieldNumber(*field), number);
+    }
+  }
+}

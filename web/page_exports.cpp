@@ -9,22 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "control/mix_editor_look.h"
 #include "platform/window_port.h"
 #include "sim/mix_text.h"
 #include "web/the_page.h"
-
-namespace {
-
-SpinEditValue* FieldOf(MixEditorModel& editor, int field) {
-  switch (field) {
-    case 0: return &editor.Strt;
-    case 1: return &editor.Right;
-    case 2: return &editor.Exit;
-    default: return nullptr;
-  }
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -70,14 +58,15 @@ EMSCRIPTEN_KEEPALIVE void vok_set_speed(int ms) {
   ThePage().window.SetSpeed(std::clamp(ms, kSpeedBarMax, kSpeedBarMin));
 }
 
-// An arrow of a mix editor: `field` 0 Straight, 1 Right, 2 Exit; `delta` +1 up, -1 down.
+// An arrow of a mix editor: `field` a field's number (control/mix_editor_look.h, in the
+// vocabulary's approaches); `delta` +1 up, -1 down.
 EMSCRIPTEN_KEEPALIVE void vok_mix_step(const char* letter, int field, int delta) {
   const std::optional<Approach> approach = ApproachOfLetter(letter == nullptr ? "" : letter);
-  if (!approach) return;
-  SpinEditValue* control = FieldOf(ThePage().editors[*approach], field);
-  if (control == nullptr) return;
-  if (delta > 0) control->StepUp();
-  if (delta < 0) control->StepDown();
+  const std::optional<MixField> which = MixFieldOfNumber(field);
+  if (!approach || !which) return;
+  SpinEditValue& control = FieldOf(ThePage().editors[*approach], *which);
+  if (delta > 0) control.StepUp();
+  if (delta < 0) control.StepDown();
 }
 
 }  // extern "C"

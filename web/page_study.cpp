@@ -63,7 +63,9 @@ class BatchStudy : public OneRoundStudy {
   std::optional<std::string> Csv() const override {
     return keepRows_ ? std::optional<std::string>(csv_) : std::nullopt;
   }
-  Json Histograms() const override { return keepRows_ ? HistogramsJson(histograms_) : Json(); }
+  Json Histograms() const override {
+    return keepRows_ ? BatchPlotJson(totals_, histograms_, plan_.firstSeed, plan_.mixes) : Json();
+  }
 
  protected:
   int Seeds() const override { return plan_.runs; }

@@ -127,3 +127,43 @@ def test_the_panels_histograms_count_the_commands_rows(page, vok_sim, tmp_path, 
                     assert close(high, bins["start"] + (i + 1) * bins["width"]), f"{chart['name']}: {title!r}"
                 assert 0 <= i < bins["count"], f"{chart['name']}: {title!r} is no bin of {bins}"
                 assert int(found.group(3)) == counts[i], f"{chart['name']}: {title!r}, counted {counts[i]}"
+
+
+# The plot's texts top to bottom (lines of one text joined), and the colours of its bars.
+PLOT_TEXTS_SCRIPT = """
+const svg = document.querySelector('#study-plot svg');
+return {texts: Array.from(svg.querySelectorAll(':scope > text'), (text) => text.textContent),
+        captions: Array.from(svg.querySelectorAll(':scope > svg > text'), (text) => text.textContent),
+        bars: Array.from(new Set(Array.from(svg.querySelectorAll('svg[data-figure] [fill]'),
+                                            (bar) => bar.getAttribute('fill'))))};
+"""
+
+
+def test_the_histograms_say_what_the_desktops_say(page, vok_sim):
+    # A squashed row: the key, the note of the rows on scales of their own and the captions.
+    page.open()
+    page.js(KEEP_HISTOGRAMS)
+    page.js("document.getElementById('study-kind-batch').click();")
+    page.fill("study-runs", "600")
+    page.fill("study-seed", "3")
+    page.fill("study-mixes", "W=80/10/7 S=20/60/10")
+    page.click("study-start")
+    status = page.call(
+        "const end = performance.now() + 60000;"
+        "const status = () => document.getElementById('study-status').textContent;"
+        "while (!/^(done|failed|cancelled)/.test(status()) && performance.now() < end)"
+        "  await new Promise((resolve) => setTimeout(resolve, 20));"
+        "return status();")
+    assert status.startswith("done"), f"{status}: {page.text('study-error')}"
+    received = page.js("return window.histogramsReceived || null;")
+    shown = page.js(PLOT_TEXTS_SCRIPT)
+    heading = vok_sim._output(["batch", "--runs", "600", "--seed", "3", "--mix", "W=80/10/7",
+                               "--mix", "S=20/60/10"]).decode().splitlines()[0]
+    assert received["title"] == f"How the figures of a batch's runs are spread: {heading}"
+    assert "unless said below" in received["key"] and received["notes"][0].startswith("Each panel on a scale")
+    # Wrapped to the plot's width, but word for word the module's, in its order.
+    assert " ".join(shown["texts"]).split() == " ".join(
+        [received["title"], received["key"], *received["notes"]]).split()
+    assert shown["captions"] == [figure["caption"] for row in received["rows"] for figure in row["figures"]]
+    assert any(caption.endswith("; own scale)") for caption in shown["captions"]), shown["captions"]
+    assert received["colours"]["bars"] in shown["bars"], shown["bars"]

@@ -1,7 +1,12 @@
 """The page on every screen: on a phone and a tablet the whole picture shows without scrolling
 sideways, scaled as one image, with the controls beside or below it and large enough for a
 finger; at 1,280 wide and more, the window as on the desktop. A bad link's error line is the
-first thing on screen; the footer names the version."""
+first thing on screen; the footer names the version. A study's plot is laid out for the width
+it gets, its text readable on a phone, and no study widens the page; the picture, scaled down,
+can be shown at its own size and put back."""
+
+import math
+import re
 
 import pytest
 
@@ -111,3 +116,143 @@ def test_taps_press_start_stop_and_the_editors_arrows(page):
     page.tap("stop")
     page.wait_state("done")
     assert page.figures_table(), "STOP tapped: no figures"
+
+
+# A link per study; each plays it in the panel.
+STUDY_LINKS = {
+    "batch": "study=batch&runs=600&seed=1",
+    # Rows whose figures each have a scale of their own: the longest titles.
+    "batch-own-scales": "study=batch&runs=600&seed=1&mixes=W%3D80/10/7&mixes=S%3D20/60/10",
+    "sweep": "study=sweep&approach=E&straight=10:90:20&runs=40&seed=5",
+    "compare": "study=compare&b=W=60/20/13&runs=200&seed=1",
+    "plan": "study=plan&figures=W_capacity&figures=W_catch_up_mean&relative=1&seed=3&pilot=12",
+}
+
+# The plot's texts as shown: their size in CSS pixels, their boxes, the plot's and its box's
+# width, the page's width and the main column's.
+PLOT_SCRIPT = """
+const svg = document.querySelector('#study-plot svg');
+const frame = svg.getBoundingClientRect();
+const scale = frame.width / svg.viewBox.baseVal.width;
+const texts = Array.from(svg.querySelectorAll('text')).filter((text) => text.textContent.trim());
+return {
+  texts: texts.map((text) => {
+    const box = text.getBoundingClientRect();
+    return [text.textContent, parseFloat(getComputedStyle(text).fontSize) * scale,
+            box.left - frame.left, box.top - frame.top, box.width, box.height];
+  }),
+  plot: frame.width, box: document.getElementById('study-plot').clientWidth,
+  scrollWidth: document.documentElement.scrollWidth, clientWidth: document.documentElement.clientWidth,
+  main: document.querySelector('main').getBoundingClientRect().width,
+};
+"""
+
+
+def play_study(page, query):
+    page.open(query)
+    status = page.call(
+        "const end = performance.now() + 120000;"
+        "const status = () => document.getElementById('study-status').textContent;"
+        "while (!/^(done|failed|cancelled)/.test(status()) && performance.now() < end)"
+        "  await new Promise((resolve) => setTimeout(resolve, 20));"
+        "return status();")
+    assert status.startswith("done"), f"{status}: {page.text('study-error')}"
+    # Laid out again once the page has taken its new height (a scroll bar may have come).
+    page.call("await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));")
+    return page.js(PLOT_SCRIPT)
+
+
+def boxes_overlap(a, b):
+    return a[2] < b[2] + b[4] - 1 and b[2] < a[2] + a[4] - 1 and a[3] < b[3] + b[5] - 1 and b[3] < a[3] + a[5] - 1
+
+
+@pytest.mark.parametrize("size", [PHONE, TABLET, DESKTOP], ids=["phone", "tablet", "desktop"])
+@pytest.mark.parametrize("study", list(STUDY_LINKS))
+def test_a_studys_plot_is_laid_out_for_its_width_and_no_study_widens_the_page(page, study, size):
+    page.set_viewport(*size)
+    shown = play_study(page, STUDY_LINKS[study])
+    texts = shown["texts"]
+    smallest = min(texts, key=lambda text: text[1])
+    assert smallest[1] >= 11, f"{study}: text of {smallest[1]:.1f} px: {smallest[0]!r}"
+    # Drawn for its box, not scaled to it: neither a shrunk plot nor an empty band beside it.
+    assert abs(shown["plot"] - shown["box"]) <= 1, shown
+    cut = [text[0] for text in texts if text[2] < -0.5 or text[2] + text[4] > shown["plot"] + 0.5]
+    assert not cut, f"{study}: texts cut by the plot's edge: {cut}"
+    clashes = [(a[0], b[0]) for i, a in enumerate(texts) for b in texts[i + 1:] if boxes_overlap(a, b)]
+    assert not clashes, f"{study}: texts run together: {clashes[:5]}"
+    assert shown["scrollWidth"] <= shown["clientWidth"], f"{study} widened the page: {shown['scrollWidth']}"
+    if size == DESKTOP:
+        assert round(shown["main"]) == 1009, f"{study}: the main column is {shown['main']} px, not the window's"
+
+
+def test_the_plan_plots_axis_has_ticks_at_its_aim(page):
+    page.set_viewport(*PHONE)
+    shown = play_study(page, STUDY_LINKS["plan"])
+    ticks = {float(text.replace("\u2212", "-")) for text, *_ in shown["texts"] if re.fullmatch(r"\u2212?[0-9.]+", text)}
+    aims = [float(found) for text, *_ in shown["texts"] for found in re.findall(r"aim ([0-9.]+)", text)]
+    assert len(aims) == 2, shown["texts"]
+    for aim in aims:
+        for side in (aim, -aim):
+            assert any(math.isclose(tick, side, rel_tol=0.002) for tick in ticks), f"no tick at {side}: {sorted(ticks)}"
+
+
+PICTURE_SCRIPT = """
+const frame = document.querySelector('.picture-frame');
+const box = (element) => { const b = element.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; };
+return {picture: box(document.getElementById('picture')), frame: box(frame),
+        enlarged: frame.classList.contains('enlarged'), pressed: document.getElementById('picture-size').ariaPressed
+          || document.getElementById('picture-size').getAttribute('aria-pressed'),
+        button: box(document.getElementById('picture-size')),
+        view: [document.documentElement.clientWidth, document.documentElement.clientHeight], scrollWidth: document.documentElement.scrollWidth,
+        clientWidth: document.documentElement.clientWidth};
+"""
+
+
+@pytest.mark.parametrize("how", ["button", "click", "tap"])
+def test_the_scaled_picture_is_shown_at_its_own_size_panned_and_put_back(page, how):
+    if how == "tap":
+        page.skip_unless("touch", "a tap cannot be made")
+    page.set_viewport(*PHONE)
+    page.open("seed=1&speed=0&start")
+    page.wait_state("done")
+    fitted = page.js(PICTURE_SCRIPT)
+    assert fitted["picture"][2] < 400 and not fitted["enlarged"], fitted
+
+    def toggle():
+        if how == "button":
+            page.mouse_click("picture-size")
+        elif how == "click":
+            page.mouse_click("picture")
+        else:
+            page.tap("picture")
+        return page.js(PICTURE_SCRIPT)
+
+    large = toggle()
+    assert large["enlarged"] and large["pressed"] == "true", large
+    assert large["picture"][2:] == [800, 800], f"not shown at its own size: {large}"
+    assert large["frame"] == [0, 0, *large["view"]], f"not over the whole screen: {large}"
+    left, top, width, height = large["button"]
+    assert 0 <= left and left + width <= large["view"][0] and 0 <= top and top + height <= large["view"][1], large
+    # Panned within its frame (up and down too where the screen is less high); the page itself
+    # does not widen.
+    panned = page.js("const frame = document.querySelector('.picture-frame');"
+                     "frame.scrollLeft = 300; frame.scrollTop = 200; return [frame.scrollLeft, frame.scrollTop];")
+    assert panned == [300, max(0, min(200, 800 - large["view"][1]))], panned
+    assert large["scrollWidth"] <= large["clientWidth"], large
+    # Only its size changes: what it shows is the module's, pixel for pixel.
+    before = page.canvas()
+    back = toggle()
+    assert not back["enlarged"] and back["pressed"] == "false", back
+    # As it was, but for where the page is scrolled to.
+    assert [back["picture"][0], *back["picture"][2:]] == [fitted["picture"][0], *fitted["picture"][2:]], \
+        f"not put back as it was: {fitted} then {back}"
+    assert (page.canvas() == before).all()
+
+
+def test_the_picture_at_its_own_size_has_nothing_to_enlarge(page):
+    page.set_viewport(*DESKTOP)
+    page.open()
+    page.mouse_click("picture", 100, 100)
+    shown = page.js(PICTURE_SCRIPT)
+    assert not shown["enlarged"] and shown["picture"][2:] == [800, 800], shown
+    assert shown["button"][2:] == [0, 0], f"the Full size button shows where there is nothing to enlarge: {shown}"

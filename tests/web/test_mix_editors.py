@@ -71,3 +71,51 @@ def test_steps_follow_the_desktop_editor(page, name, letter, method):
             f"{letter} {field} {delta:+d} x{times}"
         untouched = {other: START_UP for other in shown}
         assert shown == untouched, f"stepping {letter} changed another editor"
+
+
+def arrow_pixels(page, arrow_id):
+    """The distinct colours of the arrow button as shown, read from a screenshot."""
+    from page_driver import decode_png
+    shot = decode_png(page.screenshot_png(arrow_id))[:, :, :3]
+    return {tuple(int(c) for c in pixel) for pixel in shot.reshape(-1, 3)}
+
+
+@pytest.mark.parametrize("size", [(1400, 1100), (390, 844)], ids=["desktop", "phone"])
+def test_disabled_arrows_show_a_grey_triangle_and_enabled_ones_a_black_one(page, size):
+    page.set_viewport(*size)
+    page.open()
+    # At start-up only Strt is enabled: its arrows black, Right's and Exit's greyed, not blank.
+    black, grey = (0, 0, 0), (128, 128, 128)
+    for arrow, enabled in (("mix-W-straight-up", True), ("mix-W-straight-down", True),
+                           ("mix-E-right-up", False), ("mix-N-right-down", False),
+                           ("mix-S-exit-up", False), ("mix-W-exit-down", False)):
+        colours = arrow_pixels(page, arrow)
+        if enabled:
+            assert black in colours, f"{arrow}: enabled, but no black triangle: {sorted(colours)[:8]}"
+        else:
+            assert grey in colours and black not in colours, f"{arrow}: disabled, but not greyed: {sorted(colours)[:8]}"
+    # Strt stepped enables Right and Exit: their arrows turn black.
+    page.press("mix-W-straight", "ArrowUp")
+    assert black in arrow_pixels(page, "mix-W-right-up")
+
+
+# The window's editors, top to bottom: per row its caption, box colour and digits' colour.
+WHITE, BLACK = "rgb(255, 255, 255)", "rgb(0, 0, 0)"
+WINDOW_EDITORS = [
+    ("E", [("Strt", "rgb(0, 128, 128)", WHITE), ("Right", "rgb(0, 255, 255)", BLACK), ("Exit", BLACK, WHITE)]),
+    ("N", [("Strt", "rgb(255, 0, 255)", WHITE), ("Right", "rgb(128, 0, 0)", WHITE), ("Exit", BLACK, WHITE)]),
+    ("S", [("Strt", "rgb(255, 0, 0)", WHITE), ("Right", "rgb(255, 255, 0)", BLACK), ("Exit", BLACK, WHITE)]),
+    ("W", [("Strt", "rgb(0, 128, 0)", WHITE), ("Right", "rgb(0, 0, 255)", WHITE), ("Exit", BLACK, WHITE)]),
+]
+
+
+def test_editors_show_the_windows_order_captions_and_colours(page):
+    page.open()
+    shown = page.js(
+        "return Array.from(document.querySelectorAll('#mix-editors fieldset'), (set) => [set.dataset.approach,"
+        "  Array.from(set.querySelectorAll('.mix-row:not(.space-row)'), (row) => {"
+        "    const style = getComputedStyle(row.querySelector('input'));"
+        "    return [row.querySelector('label').textContent, style.backgroundColor,"
+        "            style.webkitTextFillColor || style.color];"
+        "  })]);")
+    assert [[letter, [list(row) for row in rows]] for letter, rows in WINDOW_EDITORS] == shown

@@ -2,13 +2,21 @@
 //
 // What each plot shows, its titles, units, groups, ranges and the texts of its numbers come
 // from the module (web/study_plot_json.h, study/histogram_json.h), as the desktop's plots take
-// them from the library; this file only lays them out. Every plot is one SVG of stacked
-// panels, so that it can be saved as it is shown (as SVG, or as PNG).
+// them from the library; this file only lays them out, for the width the page gives them.
+// Every plot is one SVG of stacked panels, so that it can be saved as it is shown (as SVG, or
+// as PNG).
 
 const SVG = 'http://www.w3.org/2000/svg';
-const WIDTH = 760;                  // the plot's own width; the page scales it to fit
 const SIGNIFICANT = '#c81e1e', NOT_SIGNIFICANT = '#787878', MET = '#00963c', NOT_MET = '#c81e1e';
 const FONT = '12px system-ui, sans-serif';
+// A plot is drawn for the width of its box, a unit a CSS pixel, so its text keeps its size on
+// every screen; narrower than MIN_WIDTH it is scaled down, wider than MAX_WIDTH it stays so.
+const MIN_WIDTH = 280, MAX_WIDTH = 1000, UNPLACED_WIDTH = 760;
+// Below this width a comparison's or a plan's rows carry their names and numbers above the
+// marks, not beside them, which would leave the marks no room.
+const NARROW = 560;
+const PANEL_WIDTH = 240;  // the least width of a histogram: narrower, fewer go side by side
+const TICK_GAP = 12;      // the least room between two tick labels of an axis
 
 function svgElement(name, attributes = {}, text) {
   const element = document.createElementNS(SVG, name);
@@ -17,17 +25,27 @@ function svgElement(name, attributes = {}, text) {
   return element;
 }
 
-// Lines of text, its own and more where one is longer than about `characters`.
-function wrapped(text, characters) {
+let ruler = null;
+// How wide the text is in the plot's font, in CSS pixels.
+function textWidth(text, bold = false) {
+  ruler = ruler || document.createElement('canvas').getContext('2d');
+  ruler.font = `${bold ? 'bold ' : ''}${FONT}`;
+  return ruler.measureText(text).width;
+}
+
+// Lines of text no wider than `width`, its own line breaks kept; a single word wider than
+// that gets a line of its own.
+function wrapped(text, width, bold = false) {
   const lines = [];
-  for (const paragraph of text.split('\n')) {
+  for (const paragraph of String(text).split('\n')) {
     let line = '';
     for (const word of paragraph.split(' ')) {
-      if (line && line.length + word.length + 1 > characters) {
+      const longer = line ? `${line} ${word}` : word;
+      if (line && textWidth(longer, bold) > width) {
         lines.push(line);
         line = word;
       } else {
-        line = line ? `${line} ${word}` : word;
+        line = longer;
       }
     }
     if (line) lines.push(line);
@@ -35,32 +53,48 @@ function wrapped(text, characters) {
   return lines;
 }
 
-// Stacks texts and Plot's panels into one SVG, top to bottom. `parts` are {text, bold,
-// colour}, {panel: SVG element from Plot.plot} or {legend: [{label, colour}]}.
-function stacked(parts, label) {
-  const root = svgElement('svg', { xmlns: SVG, width: WIDTH, role: 'img', 'aria-label': label });
-  root.style.font = FONT;
-  root.appendChild(svgElement('rect', { width: '100%', height: '100%', fill: 'white' }));
+// One <text> of several lines (tspans), so that its text reads as one: each line but the
+// last keeps the space it was broken at.
+function textLines(lines, attributes, lineHeight = 15) {
+  const text = svgElement('text', attributes);
+  lines.forEach((line, i) => {
+    text.appendChild(svgElement('tspan', { x: attributes.x, dy: i === 0 ? 0 : lineHeight },
+                                i + 1 < lines.length ? `${line} ` : line));
+  });
+  return text;
+}
+
+// Stacks texts and Plot's panels into `root`, top to bottom, for `width`. `parts` are {text,
+// bold, colour}, {panel: SVG element} or {legend: [{label, colour}]}.
+function stack(root, parts, width) {
+  root.replaceChildren(svgElement('rect', { width: '100%', height: '100%', fill: 'white' }));
   let y = 8;
   for (const part of parts) {
     if (part.panel) {
       const panel = part.panel;
-      const height = Number(panel.getAttribute('height'));
       panel.setAttribute('y', y);
       panel.setAttribute('x', 0);
       root.appendChild(panel);
-      y += height + 10;
+      y += Number(panel.getAttribute('height')) + 10;
     } else if (part.legend) {
+      // Entries side by side, on as many lines as the width needs.
+      let x = 10;
       y += 16;
-      const line = svgElement('text', { x: 10, y });
       for (const { label, colour } of part.legend) {
+        const entry = textWidth(`\u25a0 ${label}`) + 4;
+        if (x > 10 && x + entry > width - 10) {
+          x = 10;
+          y += 16;
+        }
+        const line = svgElement('text', { x, y });
         line.appendChild(svgElement('tspan', { fill: colour, 'font-size': 14 }, '\u25a0 '));
-        line.appendChild(svgElement('tspan', { fill: 'black' }, `${label}    `));
+        line.appendChild(svgElement('tspan', { fill: 'black' }, label));
+        root.appendChild(line);
+        x += entry + 20;
       }
-      root.appendChild(line);
-      y += 6;
+      y += 14;
     } else {
-      for (const line of wrapped(part.text, part.bold ? 95 : 115)) {
+      for (const line of wrapped(part.text, width - 20, part.bold)) {
         y += 16;
         root.appendChild(svgElement('text', {
           x: 10, y, 'font-weight': part.bold ? 'bold' : 'normal', fill: part.colour || 'black',
@@ -69,31 +103,123 @@ function stacked(parts, label) {
       y += 4;
     }
   }
+  root.setAttribute('width', width);
   root.setAttribute('height', y + 10);
-  root.setAttribute('viewBox', `0 0 ${WIDTH} ${y + 10}`);
+  root.setAttribute('viewBox', `0 0 ${width} ${y + 10}`);
+}
+
+// The width a plot gets: its box's, where the page has placed the box.
+function boxWidth() {
+  const box = document.getElementById('study-plot');
+  const width = box ? Math.floor(box.clientWidth) : 0;
+  return width > 0 ? Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, width)) : UNPLACED_WIDTH;
+}
+
+// The plots drawn, each with what draws it again for another width: when the box's width
+// changes (a phone turned, a window resized), the plot is laid out again in the same element,
+// which is also what is saved.
+const drawings = new WeakMap();
+let watchedBox = null;
+
+function watchBox() {
+  const box = document.getElementById('study-plot');
+  if (!box || box === watchedBox || typeof ResizeObserver !== 'function') return;
+  watchedBox = box;
+  // Laid out again in the next frame: within the observer's call it would change the layout
+  // that is being observed.
+  let pending = false;
+  new ResizeObserver(() => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      relayout(box);
+    });
+  }).observe(box);
+}
+
+function relayout(box) {
+  const width = boxWidth();
+  for (const svg of box.children) {
+    const drawing = drawings.get(svg);
+    if (drawing && drawing.width !== width) {
+      drawing.width = width;
+      stack(svg, drawing.parts(width), width);
+    }
+  }
+}
+
+// A plot: one SVG of stacked parts; `parts(width)` gives them for a width.
+function drawn(parts, label) {
+  const root = svgElement('svg', { xmlns: SVG, role: 'img', 'aria-label': label });
+  root.style.font = FONT;
+  const width = boxWidth();
+  stack(root, parts(width), width);
+  drawings.set(root, { parts, width });
+  watchBox();
   return root;
 }
 
-const plot = (options) => window.Plot.plot({ width: WIDTH, style: { font: FONT }, ...options });
+const plot = (options) => window.Plot.plot({ style: { font: FONT }, ...options });
+
+// Ticks of [low, high] over `inner` pixels: `must` first (those inside, apart enough), then the
+// scale's round ones, each where its label, as `format` writes it, leaves room for the others'
+// and reaches at most `room` = [left, right] pixels past the axis's ends.
+function ticksOf(low, high, inner, must = [], format = tickText, room = [Infinity, Infinity]) {
+  const at = (value) => ((value - low) / (high - low)) * inner;
+  const half = (value) => textWidth(format(value)) / 2;
+  const chosen = [];
+  const add = (value) => {
+    if (value >= low && value <= high && at(value) - half(value) >= -room[0] && at(value) + half(value) <= inner + room[1] &&
+        chosen.every((other) => Math.abs(at(other) - at(value)) >= half(other) + half(value) + TICK_GAP)) {
+      chosen.push(value);
+    }
+  };
+  must.forEach(add);
+  window.d3.ticks(low, high, Math.max(2, Math.floor(inner / 55))).forEach(add);
+  return chosen.sort((a, b) => a - b);
+}
+
+// A tick's label with its thousands grouped, as Plot writes them: "3,400", "−1,800".
+const grouped = (x) => window.d3.format(',')(x);
+
+// A number as text, without the last bits that adding up widths leaves.
+const shown = (x) => String(Number(x.toPrecision(12)));
+// A tick's label: four digits at most, a minus sign as Plot's own ticks have it.
+const tickText = (x) => (x < 0 ? '\u2212' : '') + String(Number(Math.abs(x).toPrecision(4)));
+
+// An axis label as Plot draws it where it fits in `inner` pixels; where not, null, and the
+// label goes as a line of text under the panel.
+function axisLabel(label, inner, parts) {
+  if (!label || textWidth(`${label} \u2192`) <= inner) return label || null;
+  parts.push({ text: `${label} \u2192`, colour: '#333' });
+  return null;
+}
 
 // A batch: a chart per counted figure, bars of runs per bin, the mean as a line and its
-// confidence interval as a band; a row of figures that share their bins shares its ranges.
+// confidence interval as a band; a row of figures that share their bins shares its ranges,
+// and goes on as many lines as the width needs, each chart at least PANEL_WIDTH wide. Its
+// texts and colours are the module's (study/batch_plot_texts.h); `summary` is the batch's
+// result, with each figure's mean and confidence interval.
 export function batchPlot(histograms, summary) {
-  const parts = [{ text: `How often each value came up in ${summary.runs} runs, seeds ` +
-                   `${summary.first_seed} to ${summary.last_seed}`, bold: true },
-                 { text: 'bars: runs per bin; red line: the mean; red band: its 95% confidence interval' }];
-  for (const row of histograms.rows) {
-    const domain = row.shared ? rowDomain(row) : null;
-    const most = row.shared ? Math.max(1, ...row.figures.flatMap((figure) => figure.runs)) : null;
-    const panels = row.figures.map((figure) => histogramPanel(figure, summary.figures[figure.name], domain, most,
-                                                              WIDTH / row.figures.length));
-    parts.push({ panel: sideBySide(panels) });
-  }
-  if (histograms.constant.length) {
-    parts.push({ text: 'The same in every run: ' + histograms.constant
-        .map(({ name, value }) => `${name} ${value === null ? 'none' : value}`).join(', '), colour: '#5a5a5a' });
-  }
-  return stacked(parts, 'Histograms of the study\'s figures');
+  return drawn((width) => {
+    const parts = [{ text: histograms.title, bold: true }, { text: histograms.key },
+                   ...histograms.notes.map((note) => ({ text: note, colour: '#5a5a5a' }))];
+    const most = Math.max(1, Math.floor(width / PANEL_WIDTH));
+    for (const row of histograms.rows) {
+      const domain = row.shared ? rowDomain(row) : null;
+      const highest = row.shared ? Math.max(1, ...row.figures.flatMap((figure) => figure.runs)) : null;
+      const lines = Math.ceil(row.figures.length / most);
+      const each = Math.ceil(row.figures.length / lines);
+      const panelWidth = Math.floor(width / each);
+      for (let first = 0; first < row.figures.length; first += each) {
+        const panels = row.figures.slice(first, first + each).map((figure) =>
+          histogramPanel(figure, summary.figures[figure.name], histograms.colours, domain, highest, panelWidth));
+        parts.push({ panel: sideBySide(panels) });
+      }
+    }
+    return parts;
+  }, histograms.title);
 }
 
 function binEdges(bins) {
@@ -105,9 +231,6 @@ function rowDomain(row) {
   return [Math.min(...edges.map((e) => e[0])), Math.max(...edges.map((e) => e[1]))];
 }
 
-// A number as text, without the last bits that adding up widths leaves.
-const shown = (x) => String(Number(x.toPrecision(12)));
-
 // Where a bin is: a whole-number figure's bins are centred on its values, so its centre (and
 // the half-width either side, when it holds several values); a mean's, its range.
 function binText(bin, width, whole) {
@@ -116,146 +239,188 @@ function binText(bin, width, whole) {
   return width > 1 ? `${centre} ± ${shown(width / 2)}` : centre;
 }
 
-function histogramPanel(figure, stats, domain, most, width) {
+const HISTOGRAM_LEFT = 44, HISTOGRAM_RIGHT = 20;
+
+function histogramPanel(figure, stats, colours, domain, most, width) {
   const { bins } = figure;
   const data = figure.runs.map((runs, i) => ({
     x1: bins.start + i * bins.width, x2: bins.start + (i + 1) * bins.width, runs,
   })).filter((bin) => bin.runs > 0);
   const marks = [
     window.Plot.rectY(data, {
-      x1: 'x1', x2: 'x2', y: 'runs', fill: '#4f7fb0', inset: bins.count > 40 ? 0 : 0.5,
+      x1: 'x1', x2: 'x2', y: 'runs', fill: colours.bars, inset: bins.count > 40 ? 0 : 0.5,
       title: (d) => `${binText(d, bins.width, figure.whole)}: ${d.runs} runs`,
     }),
     window.Plot.ruleY([0]),
   ];
   if (stats && Array.isArray(stats.ci95) && stats.ci95[0] !== null) {
-    marks.unshift(window.Plot.rectX([stats.ci95], { x1: (d) => d[0], x2: (d) => d[1], fill: SIGNIFICANT, fillOpacity: 0.2 }));
+    marks.unshift(window.Plot.rectX([stats.ci95], { x1: (d) => d[0], x2: (d) => d[1], fill: colours.mean, fillOpacity: 0.2 }));
   }
-  if (stats && stats.mean !== null) marks.push(window.Plot.ruleX([stats.mean], { stroke: SIGNIFICANT, strokeWidth: 1.5 }));
+  if (stats && stats.mean !== null) marks.push(window.Plot.ruleX([stats.mean], { stroke: colours.mean, strokeWidth: 1.5 }));
+  const inner = width - HISTOGRAM_LEFT - HISTOGRAM_RIGHT;
+  const x = domain || binEdges(bins);
   const chart = plot({
-    width, height: 170, marginLeft: 44, marginRight: 12,
-    title: `${figure.name}${figure.unit ? ` (${figure.unit}${domain ? '' : '; own scale'})` : ''}`,
-    x: { domain: domain || binEdges(bins), label: figure.unit || null, ticks: Math.max(2, Math.floor(width / 70)) },
+    width, height: 186, marginTop: 30, marginBottom: 40, marginLeft: HISTOGRAM_LEFT, marginRight: HISTOGRAM_RIGHT,
+    x: { domain: x, label: figure.unit || null, labelOffset: 34, ticks: ticksOf(x[0], x[1], inner, [], grouped, [4, HISTOGRAM_RIGHT]),
+         tickFormat: grouped },
     y: { domain: [0, most || Math.max(1, ...figure.runs)], label: 'runs', grid: true, ticks: 4 },
     marks,
   });
-  chart.dataset.figure = figure.name;
-  return chart;
+  return { chart, figure: figure.name, title: wrapped(figure.caption, width - HISTOGRAM_LEFT - 4) };
 }
 
-// Charts of one row, side by side in one SVG.
+// Charts of one line, side by side in one SVG, each under its title (the same height for all,
+// the longest title's).
 function sideBySide(panels) {
   const row = svgElement('svg', { xmlns: SVG });
+  const titleLines = Math.max(...panels.map((panel) => panel.title.length));
+  const top = 15 * titleLines + 2;
   let x = 0, height = 0;
-  for (const panel of panels) {
-    const svg = panel.tagName.toLowerCase() === 'svg' ? panel : panel.querySelector('svg');
-    const title = panel.tagName.toLowerCase() === 'svg' ? null : panel.querySelector('h2, figcaption');
-    const width = Number(svg.getAttribute('width'));
-    const group = svgElement('svg', {
-      x, y: title ? 16 : 0, width, height: svg.getAttribute('height'), 'data-figure': panel.dataset.figure || '',
-    });
-    group.appendChild(svg);
+  for (const { chart, figure, title } of panels) {
+    const width = Number(chart.getAttribute('width'));
+    const group = svgElement('svg', { x, y: top, width, height: chart.getAttribute('height'), 'data-figure': figure });
+    group.appendChild(chart);
     row.appendChild(group);
-    if (title) row.appendChild(svgElement('text', { x: x + 44, y: 12, 'font-size': 12 }, title.textContent));
+    row.appendChild(textLines(title, { x: x + HISTOGRAM_LEFT, y: 12, 'font-size': 12 }));
     x += width;
-    height = Math.max(height, Number(svg.getAttribute('height')) + (title ? 16 : 0));
+    height = Math.max(height, Number(chart.getAttribute('height')) + top);
   }
   row.setAttribute('width', x);
   row.setAttribute('height', height);
   return row;
 }
 
-// Plot.plot with a title gives a <figure>; the stacked SVG takes its title as text instead.
-function panelOf(title, options) {
-  return [{ text: title, bold: true }, { panel: plot(options) }];
-}
-
 // A sweep: per panel, each series' mean against the share, in a band of one standard deviation.
 export function sweepPlot(spec) {
-  const parts = [{ text: spec.title, bold: true }];
-  for (const panel of spec.panels) {
-    const marks = [];
-    for (const series of panel.series) {
-      const at = series.points;
-      marks.push(window.Plot.areaY(at, {
-        x: 'share', y1: (d) => Math.max(panel.range[0], d.mean - d.sd), y2: (d) => Math.min(panel.range[1], d.mean + d.sd),
-        fill: series.colour, fillOpacity: 0.22,
-      }));
-      marks.push(window.Plot.lineY(at, { x: 'share', y: 'mean', stroke: series.colour, strokeWidth: 2 }));
-      marks.push(window.Plot.dot(at, {
-        x: 'share', y: 'mean', fill: series.colour, r: 2.5,
-        title: (d) => `${series.label} at ${d.share}%: ${d.mean.toFixed(2)} ± ${d.sd.toFixed(2)}`,
-      }));
+  return drawn((width) => {
+    const parts = [{ text: spec.title, bold: true }];
+    const left = 60, right = 20, inner = width - left - right;
+    for (const panel of spec.panels) {
+      const marks = [];
+      for (const series of panel.series) {
+        const at = series.points;
+        marks.push(window.Plot.areaY(at, {
+          x: 'share', y1: (d) => Math.max(panel.range[0], d.mean - d.sd), y2: (d) => Math.min(panel.range[1], d.mean + d.sd),
+          fill: series.colour, fillOpacity: 0.22,
+        }));
+        marks.push(window.Plot.lineY(at, { x: 'share', y: 'mean', stroke: series.colour, strokeWidth: 2 }));
+        marks.push(window.Plot.dot(at, {
+          x: 'share', y: 'mean', fill: series.colour, r: 2.5,
+          title: (d) => `${series.label} at ${d.share}%: ${d.mean.toFixed(2)} ± ${d.sd.toFixed(2)}`,
+        }));
+      }
+      parts.push({ text: panel.title, bold: true });
+      const below = [];
+      const label = axisLabel(spec.x_label, inner, below);
+      parts.push({ panel: plot({
+        width, height: 250, marginTop: 30, marginLeft: left, marginRight: right, marginBottom: label ? 44 : 26,
+        x: { domain: [0, 100], label, labelAnchor: 'center', labelOffset: 34, ticks: ticksOf(0, 100, inner) },
+        y: { domain: panel.range, label: panel.unit, grid: true },
+        color: { type: 'identity' },
+        marks,
+      }) }, ...below);
+      parts.push({ legend: panel.series });
     }
-    parts.push(...panelOf(panel.title, {
-      height: 240, marginLeft: 60, marginRight: 20, marginBottom: 44,
-      x: { domain: [0, 100], label: spec.x_label, labelAnchor: 'center', labelOffset: 34 },
-      y: { domain: panel.range, label: panel.unit, grid: true },
+    parts.push({ text: spec.band_note, colour: '#5a5a5a' });
+    return parts;
+  }, spec.title);
+}
+
+// Rows of named marks (a comparison's, a plan's): `marks` drawn on x over [low, high], the
+// names at the left and each row's numbers (`text`, in its colour) at the right, margins as
+// wide as the widest of `all` rows of the plot (so that its panels line up); on a narrow plot
+// both above the row's marks instead.
+function rowsPanel(rows, { width, all, low, high, label, ticks, colour, marks }, parts) {
+  const names = rows.map((row) => row.name);
+  const spaced = (row) => `${row.name}  ${row.text}`;
+  const nameWidth = Math.max(...all.map((row) => textWidth(row.name)));
+  const textsWidth = Math.max(...all.map((row) => textWidth(row.text)));
+  const wide = width >= NARROW && width - nameWidth - textsWidth - 40 >= 200;
+  if (wide) {
+    const left = Math.ceil(nameWidth) + 14, right = Math.ceil(textsWidth) + 30, inner = width - left - right;
+    const below = [];
+    const shownLabel = axisLabel(label, inner, below);
+    parts.push({ panel: plot({
+      width, height: 50 + 26 * rows.length, marginLeft: left, marginRight: right, marginBottom: 40,
+      x: { domain: [low, high], label: shownLabel, labelAnchor: 'center', ticks: ticks(inner), tickFormat: tickText },
+      y: { domain: names, label: null },
       color: { type: 'identity' },
-      marks,
-    }));
-    parts.push({ legend: panel.series });
+      marks: [...marks,
+        window.Plot.text(rows, { x: high, y: 'name', text: 'text', textAnchor: 'start', dx: 16, fill: colour })],
+    }) }, ...below);
+    return;
   }
-  parts.push({ text: spec.band_note, colour: '#5a5a5a' });
-  return stacked(parts, spec.title);
+  const side = 22, inner = width - 2 * side;
+  const twoLines = rows.some((row) => textWidth(spaced(row)) > inner);
+  const rowHeight = twoLines ? 76 : 50;
+  const below = [];
+  const shownLabel = axisLabel(label, inner, below);
+  parts.push({ panel: plot({
+    width, height: 50 + rowHeight * rows.length, marginLeft: side, marginRight: side, marginBottom: 40,
+    x: { domain: [low, high], label: shownLabel, labelAnchor: 'center', ticks: ticks(inner), tickFormat: tickText },
+    y: { domain: names, label: null, axis: null },
+    color: { type: 'identity' },
+    marks: [...marks, window.Plot.text(rows, {
+      x: low, y: 'name', text: (row) => (twoLines ? `${row.name}\n${row.text}` : spaced(row)),
+      textAnchor: 'start', lineAnchor: 'bottom', lineHeight: 1.3, dy: -9, fill: colour, stroke: 'white', strokeWidth: 3,
+    })],
+  }) }, ...below);
 }
 
 // A comparison: per unit, the mean difference B - A of each figure (dot) and its confidence
-// interval (bar), significant ones in red, on one scale about zero; the numbers at the right.
+// interval (bar), significant ones in red, on one scale about zero; the numbers beside them.
 export function comparePlot(spec) {
-  const parts = [{ text: spec.title, bold: true }, ...spec.key.map((line) => ({ text: line }))];
-  if (spec.not_drawn) parts.push({ text: spec.not_drawn, colour: '#5a5a5a' });
-  for (const group of spec.groups) {
-    const colour = (d) => (d.significant ? SIGNIFICANT : NOT_SIGNIFICANT);
-    parts.push({ panel: plot({
-      height: 50 + 26 * group.rows.length, marginLeft: 130, marginRight: 230, marginBottom: 40,
-      x: { domain: [-group.reach, group.reach], label: group.axis_label, labelAnchor: 'center', ticks: 5 },
-      y: { domain: group.rows.map((row) => row.name), label: null },
-      color: { type: 'identity' },
-      marks: [
-        window.Plot.ruleX([0], { strokeDasharray: '3,3', stroke: '#3c3c3c' }),
-        window.Plot.link(group.rows.filter((row) => row.low !== null),
-                         { x1: 'low', x2: 'high', y1: 'name', y2: 'name', stroke: colour, strokeWidth: 2 }),
-        window.Plot.dot(group.rows, { x: 'difference', y: 'name', r: 4, stroke: colour,
-                                      fill: (d) => (d.significant ? SIGNIFICANT : 'white') }),
-        window.Plot.text(group.rows, { x: group.reach, y: 'name', text: 'text', textAnchor: 'start', dx: 16,
-                                       fill: colour }),
-      ],
-    }) });
-  }
-  return stacked(parts, spec.title);
+  return drawn((width) => {
+    const parts = [{ text: spec.title, bold: true }, ...spec.key.map((line) => ({ text: line }))];
+    if (spec.not_drawn) parts.push({ text: spec.not_drawn, colour: '#5a5a5a' });
+    for (const group of spec.groups) {
+      const colour = (d) => (d.significant ? SIGNIFICANT : NOT_SIGNIFICANT);
+      rowsPanel(group.rows, {
+        width, all: spec.groups.flatMap((each) => each.rows), low: -group.reach, high: group.reach, label: group.axis_label, colour,
+        ticks: (inner) => ticksOf(-group.reach, group.reach, inner, [0]),
+        marks: [
+          window.Plot.ruleX([0], { strokeDasharray: '3,3', stroke: '#3c3c3c' }),
+          window.Plot.link(group.rows.filter((row) => row.low !== null),
+                           { x1: 'low', x2: 'high', y1: 'name', y2: 'name', stroke: colour, strokeWidth: 2 }),
+          window.Plot.dot(group.rows, { x: 'difference', y: 'name', r: 4, stroke: colour,
+                                        fill: (d) => (d.significant ? SIGNIFICANT : 'white') }),
+        ],
+      }, parts);
+    }
+    return parts;
+  }, spec.title);
 }
 
 // A replication plan: each figure's mean and confidence interval after the runs played, and
-// the half-width aimed at either side of the mean (ticks); green where the aim is met.
+// the half-width aimed at either side of the mean (ticks, on the axis too); green where the
+// aim is met.
 export function planPlot(spec) {
-  const parts = [{ text: spec.title, bold: true },
-                 { text: 'dot: the mean; bar: its confidence interval; ticks: the half-width aimed at (aim) either ' +
-                         'side; green: narrow enough, red: not yet' }];
-  for (const group of spec.groups) {
-    const colour = (d) => (d.met ? MET : NOT_MET);
-    const reach = Math.max(...group.rows.flatMap((row) => [
-      row.mean === null ? 0 : row.target,
-      row.low === null ? 0 : Math.max(row.mean - row.low, row.high - row.mean)]));
-    const rows = group.rows.map((row) => ({ ...row, offset: 0, lowOffset: row.low === null ? null : row.low - row.mean,
-                                            highOffset: row.high === null ? null : row.high - row.mean }));
-    parts.push({ panel: plot({
-      height: 50 + 26 * rows.length, marginLeft: 130, marginRight: 250, marginBottom: 40,
-      x: { domain: [-reach * 1.1 || -1, reach * 1.1 || 1], label: `distance from the mean, ${group.unit}`,
-           labelAnchor: 'center', ticks: 5 },
-      y: { domain: rows.map((row) => row.name), label: null },
-      color: { type: 'identity' },
-      marks: [
-        window.Plot.link(rows.filter((row) => row.lowOffset !== null),
-                         { x1: 'lowOffset', x2: 'highOffset', y1: 'name', y2: 'name', stroke: colour, strokeWidth: 2 }),
-        window.Plot.tickX(rows, { x: (d) => -d.target, y: 'name', stroke: '#333' }),
-        window.Plot.tickX(rows, { x: (d) => d.target, y: 'name', stroke: '#333' }),
-        window.Plot.dot(rows, { x: 'offset', y: 'name', r: 4, fill: colour }),
-        window.Plot.text(rows, { x: reach * 1.1 || 1, y: 'name', text: 'text', textAnchor: 'start', dx: 16, fill: colour }),
-      ],
-    }) });
-  }
-  return stacked(parts, spec.title);
+  return drawn((width) => {
+    const parts = [{ text: spec.title, bold: true },
+                   { text: 'dot: the mean; bar: its confidence interval; ticks: the half-width aimed at (aim) either ' +
+                           'side; green: narrow enough, red: not yet' }];
+    for (const group of spec.groups) {
+      const colour = (d) => (d.met ? MET : NOT_MET);
+      const reach = Math.max(...group.rows.flatMap((row) => [
+        row.mean === null ? 0 : row.target,
+        row.low === null ? 0 : Math.max(row.mean - row.low, row.high - row.mean)])) * 1.1 || 1;
+      const aims = group.rows.filter((row) => row.mean !== null).flatMap((row) => [-row.target, row.target]);
+      const rows = group.rows.map((row) => ({ ...row, offset: 0, lowOffset: row.low === null ? null : row.low - row.mean,
+                                              highOffset: row.high === null ? null : row.high - row.mean }));
+      rowsPanel(rows, {
+        width, all: spec.groups.flatMap((each) => each.rows), low: -reach, high: reach, label: `distance from the mean, ${group.unit}`, colour,
+        ticks: (inner) => ticksOf(-reach, reach, inner, [0, ...aims]),
+        marks: [
+          window.Plot.link(rows.filter((row) => row.lowOffset !== null),
+                           { x1: 'lowOffset', x2: 'highOffset', y1: 'name', y2: 'name', stroke: colour, strokeWidth: 2 }),
+          window.Plot.tickX(rows, { x: (d) => -d.target, y: 'name', stroke: '#333' }),
+          window.Plot.tickX(rows, { x: (d) => d.target, y: 'name', stroke: '#333' }),
+          window.Plot.dot(rows, { x: 'offset', y: 'name', r: 4, fill: colour }),
+        ],
+      }, parts);
+    }
+    return parts;
+  }, spec.title);
 }
 
 // The plot as SVG text, and as a PNG (a Blob) drawn from it at twice its size.
