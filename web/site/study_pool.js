@@ -35,17 +35,29 @@ function compileModule(url) {
 }
 
 export class StudyPool {
-  // `calls` is the page's ModuleCalls (its module folds the study). The workers' module is
-  // compiled at once, while the page is idle, so that the first study finds it ready.
+  // `calls` is the page's ModuleCalls (its module folds the study). The pool warms up at once,
+  // as the page loads: it compiles the workers' module, measures the cores and starts a worker
+  // for each, so that the first study plays its runs at once; `warming` resolves when it has
+  // (the page's vokSim.ready waits for it, so that no warm-up request is cut off by leaving).
   constructor(calls, workerUrl = 'study_worker.js', moduleUrl = 'vok_sim_web.wasm') {
     this.calls = calls;
     this.workerUrl = workerUrl;
-    this.compiled = compileModule(moduleUrl);
-    this.compiled.catch(() => {});  // its failure is the first study's, reported there
     this.workers = [];   // kept between studies: starting a module in a worker takes a moment
     this.job = null;     // the study that runs now
     this.cores = null;   // {said, usable}: the cores the browser says, and the most seen to run at once
     this.measures = 0;   // of the cores so far
+    this.unusedMeasure = false;  // the warm-up's measure, which the first study plays on as it is
+    this.compiled = compileModule(moduleUrl);
+    this.compiled.catch(() => {});  // its failure is the first study's, reported there
+    // A warm-up that fails leaves the first study to start what is missing, and to report it.
+    this.warming = this.warmUp().catch(() => {});
+  }
+
+  async warmUp() {
+    await this.compiled;  // first: a compile beside the cores' measure would make it fewer
+    await this.measureCores(Infinity);
+    this.unusedMeasure = this.cores !== null;
+    if (this.job === null) await this.ensureWorkers(this.usable);
   }
 
   // Plays the study `study` with `options` (as the script gave them, or as text where `syntax`
@@ -71,7 +83,10 @@ export class StudyPool {
     // A worker for each of the study's threads (by default the machine's cores), but never
     // more than the cores the browser really gives: each holds a module of its own, and more
     // would only wait.
-    await this.measureCores(job.plan.threads);
+    await this.warming;
+    if (this.job !== job) return;
+    if (this.unusedMeasure) this.unusedMeasure = false;
+    else await this.measureCores(job.plan.threads);
     if (this.job !== job) return;
     job.workerCount = Math.max(1, Math.min(job.plan.threads, this.usable));
     job.onProgress(0, job.plan.total_runs, job.workerCount);
@@ -87,7 +102,7 @@ export class StudyPool {
   // fewer: the page's own module is still being compiled for a second or two after it loads, when
   // a link's study starts. So while it is fewer than the browser says, the next study that could
   // use more workers measures again, a few times at most, and the most seen is kept. A study of
-  // one thread needs no measure.
+  // one thread needs no measure; the warm-up's, made as the page loads, serves the first study.
   async measureCores(threads) {
     if (threads <= this.usable) return;
     const known = this.cores;
