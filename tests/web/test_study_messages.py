@@ -8,7 +8,9 @@ const worker = new Worker('study_worker.js');
 const replies = [];
 // The page compiles the module once and hands it to each worker before any request.
 if (compileFirst) worker.postMessage(await WebAssembly.compile(await (await fetch('vok_sim_web.wasm')).arrayBuffer()));
-await new Promise((resolve) => {
+await new Promise((resolve, reject) => {
+  // A worker that never answers fails the test instead of holding it.
+  setTimeout(() => reject(new Error(`the worker answered ${replies.length} of ${requests.length} requests`)), 30000);
   worker.onmessage = (event) => {
     const reply = event.data;
     if (reply.rows) reply.rows = {length: reply.rows.length, first: reply.rows[0]};
