@@ -1,17 +1,22 @@
 """The page in headless Chromium against the native vok-sim: pictures, run and study times, size.
 
-    bash scripts/build-web.sh && /usr/bin/python3 bench/web_bench.py
+    bash scripts/build-web.sh && taskset -c 2,3 /usr/bin/python3 bench/web_bench.py
 
-Prints (a) the share of identical drawn pixels between the canvas and `vok-sim --png` for a few
+Pinned to two cores with taskset (the browser and vok-sim alike), so that the page and the
+command line have the same cores whatever else the machine runs. Prints (a) the share of identical drawn pixels between the canvas and `vok-sim --png` for a few
 pictures, and for the frames beside them (a picture one frame off must match much less);
 (b) a whole run at Max speed, START click to state done, median of 3; (c) every study in the
 page (vokSim.batch, .sweep, .compare, .plan) against the whole `vok-sim <study> --threads 2`
-process, medians of 3, and the speed of each as a share of the native; (d) the size of the
-site. Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
+process, medians of 3, and the speed of each as a share of the native; (e) the first batch of
+a page freshly opened, asked for the moment the page is ready (as a link's study is), apart
+from the later batches of the same page, each against `vok-sim batch --threads 2`, with the
+longest main-thread pause; (d) the size of the site. --studies-only leaves out (a) and (b),
+--first-only (a), (b) and (c). Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
 Pass --engine firefox (or webkit) for another browser.
 """
 
 import gzip
+import os
 import pathlib
 import statistics
 import subprocess
@@ -24,6 +29,9 @@ import page_driver  # noqa: E402
 
 BATCH_RUNS = 200_000
 REPEATS = 3
+FRESH_PAGES = 3   # pages opened afresh for (e), each with LATER_STUDIES batches after its first
+LATER_STUDIES = 3
+FIRST_BATCH = {"runs": BATCH_RUNS, "seed": 1, "threads": 2}
 
 # Each study with about as many runs in all: (name, the script's options, vok-sim's arguments).
 STUDIES = [
@@ -87,6 +95,52 @@ def whole_run_ms(page):
     return statistics.median(times)
 
 
+# A study in the page, timed from the call to its result, with the longest the page's main
+# thread was busy at a stretch: the greatest gap between the beats of a 10 ms timer, less the
+# 10 ms. Returns [ms, pause ms].
+TIMED_STUDY = """
+const [name, options] = arguments;
+let last = performance.now(), worst = 0;
+const beat = setInterval(() => {
+  const now = performance.now(); worst = Math.max(worst, now - last); last = now; }, 10);
+const began = performance.now();
+try { window.lastStudy = await window.vokSim[name](options); }
+finally { clearInterval(beat); }
+return [performance.now() - began, Math.max(0, worst - 10)];
+"""
+
+
+def native_ms(tool, arguments):
+    """The median time of the whole `vok-sim <arguments> --threads 2` process."""
+    times = []
+    for _ in range(REPEATS):
+        began = time.perf_counter()
+        subprocess.run([tool.path, *arguments, "--threads", "2"], stdout=subprocess.DEVNULL, check=True)
+        times.append((time.perf_counter() - began) * 1000)
+    return statistics.median(times)
+
+
+def first_and_later_rows(page, tool):
+    """(which batch, page ms each, native ms, speed share of the slowest, longest pause ms): the
+    first batch of FRESH_PAGES pages opened afresh, then LATER_STUDIES more in each."""
+    first, later, first_pauses, later_pauses = [], [], [], []
+    for _ in range(FRESH_PAGES):
+        page.open()  # returns once vokSim.ready has resolved
+        took, pause = page.call(TIMED_STUDY, "batch", FIRST_BATCH)
+        first.append(took)
+        first_pauses.append(pause)
+        for _ in range(LATER_STUDIES):
+            took, pause = page.call(TIMED_STUDY, "batch", FIRST_BATCH)
+            later.append(took)
+            later_pauses.append(pause)
+    native = native_ms(tool, ["batch", "--runs", str(BATCH_RUNS), "--seed", "1"])
+    rows = []
+    for what, times, pauses in (("first of a fresh page", first, first_pauses), ("later", later, later_pauses)):
+        rows.append((what, " ".join(f"{t:.0f}" for t in times), f"{native:.0f}",
+                     f"{native / statistics.median(times):.2f}", f"{native / max(times):.2f}", f"{max(pauses):.0f}"))
+    return rows
+
+
 def study_rows(page, tool):
     """(study, runs, page ms, native ms, speed share, longest main-thread pause ms) for every
     study: medians of REPEATS, and the longest pause of all."""
@@ -95,27 +149,13 @@ def study_rows(page, tool):
     for name, options, arguments in STUDIES:
         in_page, pauses = [], []
         for _ in range(REPEATS):
-            # The longest the page's main thread was busy at a stretch: the greatest gap
-            # between the beats of a 10 ms timer, less the 10 ms.
-            took, pause = page.call(
-                "let last = performance.now(), worst = 0;"
-                "const beat = setInterval(() => {"
-                "  const now = performance.now(); worst = Math.max(worst, now - last); last = now; }, 10);"
-                "const began = performance.now();"
-                f"try {{ window.lastStudy = await window.vokSim.{name}(arguments[0]); }}"
-                "finally { clearInterval(beat); }"
-                "return [performance.now() - began, Math.max(0, worst - 10)];", options)
+            took, pause = page.call(TIMED_STUDY, name, options)
             in_page.append(took)
             pauses.append(pause)
-        native = []
-        for _ in range(REPEATS):
-            began = time.perf_counter()
-            subprocess.run([tool.path, *arguments, "--threads", "2"], stdout=subprocess.DEVNULL, check=True)
-            native.append((time.perf_counter() - began) * 1000)
         runs = page.js("const r = window.lastStudy;"
                        "return r.shares ? r.runs_per_share * r.shares.length : (r.runs * (r.a ? 2 : 1));")
-        page_ms, native_ms = statistics.median(in_page), statistics.median(native)
-        rows.append((name, f"{runs:,}", f"{page_ms:.0f}", f"{native_ms:.0f}", f"{native_ms / page_ms:.2f}",
+        page_ms, native = statistics.median(in_page), native_ms(tool, arguments)
+        rows.append((name, f"{runs:,}", f"{page_ms:.0f}", f"{native:.0f}", f"{native / page_ms:.2f}",
                      f"{max(pauses):.0f}"))
     cores = page.call("return (await window.vokSim.status()).study_cores;")
     return rows, cores
@@ -146,23 +186,41 @@ def table(title, header, rows):
                                for i, (cell, width) in enumerate(zip(row, widths))))
 
 
+def print_pictures_and_run(pictures, run):
+    table("(a) identical drawn pixels, canvas vs vok-sim --png (text boxes left out)",
+          ("picture", "frame K-1", "frame K", "frame K+1"), pictures)
+    table("(b) a whole run at Max speed (seed 1), START click to state done", ("", "ms"),
+          [("median of 3", f"{run:.0f}")])
+
+
 def main():
     problems = page_driver.missing_pieces()
     if problems:
         sys.exit("web_bench: " + "; ".join(problems))
     tool = page_driver.VokSim()
     engine = sys.argv[sys.argv.index("--engine") + 1] if "--engine" in sys.argv else "chromium"
+    first_only = "--first-only" in sys.argv
+    studies_only = first_only or "--studies-only" in sys.argv
     with page_driver.served_page(engine) as page:
-        pictures = picture_rows(page, tool)
-        run = whole_run_ms(page)
-        studies, cores = study_rows(page, tool)
-    table("(a) identical drawn pixels, canvas vs vok-sim --png (text boxes left out)",
-          ("picture", "frame K-1", "frame K", "frame K+1"), pictures)
-    table("(b) a whole run at Max speed (seed 1), START click to state done", ("", "ms"),
-          [("median of 3", f"{run:.0f}")])
-    table(f"(c) studies in {engine} ({cores['usable']} workers; the browser says {cores['said']} cores) "
-          f"against vok-sim --threads 2 (whole process), medians of {REPEATS}",
-          ("study", "runs", "page ms", "vok-sim ms", "speed share", "longest pause ms"), studies)
+        if not studies_only:
+            pictures = picture_rows(page, tool)
+            run = whole_run_ms(page)
+        first_and_later = first_and_later_rows(page, tool)
+        if not first_only:
+            studies, cores = study_rows(page, tool)
+    with open("/proc/loadavg") as load:
+        print(f"load average (1, 5, 15 min): {' '.join(load.read().split()[:3])};"
+              f" pinned to {len(os.sched_getaffinity(0))} cores")
+    if not studies_only:
+        print_pictures_and_run(pictures, run)
+    table(f"(e) vokSim.batch({FIRST_BATCH}) in {engine}: the first of each of {FRESH_PAGES} fresh pages,"
+          f" then {LATER_STUDIES} more in each, against vok-sim batch --threads 2 (median of {REPEATS})",
+          ("batch", "page ms", "vok-sim ms", "share (median)", "share (slowest)", "longest pause ms"),
+          first_and_later)
+    if not first_only:
+        table(f"(c) studies in {engine} ({cores['usable']} workers; the browser says {cores['said']} cores) "
+              f"against vok-sim --threads 2 (whole process), medians of {REPEATS}",
+              ("study", "runs", "page ms", "vok-sim ms", "speed share", "longest pause ms"), studies)
     table(f"(d) the site, {page_driver.site_dir()}", ("files", "count", "bytes", "gzip -9 bytes"),
           site_sizes(page_driver.site_dir()))
 

@@ -78,6 +78,19 @@ STATE_PICTURES_SCRIPT = """
 })();
 """
 
+# Runs next: the script a test left in the tab's sessionStorage for the next document it opens
+# (Page.open's `before`), with its arguments, then forgets it; so that a test can stand in for
+# what the page uses from its first moment (a Worker, navigator's cores) in every engine alike.
+BEFORE_PAGE_SCRIPT = """
+(() => {
+  const left = sessionStorage.getItem('vokBeforePage');
+  if (left === null) return;
+  sessionStorage.removeItem('vokBeforePage');
+  const [body, args] = JSON.parse(left);
+  new Function(body).apply(null, args);
+})();
+"""
+
 
 class SiteServer:
     """Serves a snapshot of the site on the loopback, on a port the server picks itself.
@@ -120,7 +133,8 @@ class SiteServer:
             at = text.find("</head>")
         if at < 0:
             raise RuntimeError(f"{index} has neither a script nor a </head> to put the test aid before")
-        index.write_text(text[:at] + "<script>" + STATE_PICTURES_SCRIPT + "</script>\n" + text[at:])
+        aids = "<script>" + STATE_PICTURES_SCRIPT + BEFORE_PAGE_SCRIPT + "</script>\n"
+        index.write_text(text[:at] + aids + text[at:])
 
     @property
     def running(self):
@@ -204,11 +218,20 @@ class Page:
             import pytest
             pytest.skip(f"{self.engine} here has no {capability}: {why}")
 
-    def open(self, query=""):
-        """Loads the page afresh with this query ("seed=1&run", no "?") and waits for vokSim.ready."""
+    def open(self, query="", before=None, before_args=()):
+        """Loads the page afresh with this query ("seed=1&run", no "?") and waits for vokSim.ready.
+
+        `before`, a function body like js()'s, runs with `before_args` in the new page before any
+        of the page's own scripts.
+        """
         if self.opened:
             self.earlier_errors += self.js("return window.vokErrors || [];") or []
         self.opened = True
+        if before is not None:
+            # Left in the tab's sessionStorage from a document of the site's origin (a page of it).
+            if self.js("return location.origin + '/';") != self.base_url:
+                self.browser.get(self.base_url)
+            self.js("sessionStorage.setItem('vokBeforePage', arguments[0]);", json.dumps([before, list(before_args)]))
         self.browser.get(self.base_url + ("?" + query if query else ""))
         # WebKit's driver returns before the document's deferred scripts have run.
         self.call("const end = performance.now() + 60000;"

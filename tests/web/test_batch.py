@@ -7,17 +7,24 @@ import pytest
 LAST_SEED = 4294967295
 MACHINE_CORES = len(os.sched_getaffinity(0))  # the cores these tests and their browser may run on
 
-# Counts the study's workers the page makes, and apart from them the short-lived ones that
-# measure the cores.
+# Counts the study's workers the page makes, apart from them the short-lived ones that measure
+# the cores, and the workers that were handed a block of runs. Run before the page's scripts
+# (Page.open's `before`): the page warms its workers up as it loads.
 COUNT_STUDY_WORKERS = """
 window.workersMade = 0;
 window.probesMade = 0;
 const Made = window.Worker;
+const playing = new Set();
+window.workersPlaying = () => playing.size;
 window.Worker = class extends Made {
   constructor(url, ...rest) {
     super(url, ...rest);
     if (String(url).includes('study_worker')) window.workersMade += 1;
     if (String(url).includes('cores_probe')) window.probesMade += 1;
+  }
+  postMessage(message, ...rest) {
+    if (message && message.call === 'rows') playing.add(this);
+    return super.postMessage(message, ...rest);
   }
 };
 """
@@ -52,17 +59,18 @@ def test_script_batch_without_a_seed_draws_one_and_names_it(page, vok_sim):
 
 
 def test_script_batch_plays_on_no_more_workers_than_its_threads(page, vok_sim):
-    page.open()
-    page.js(COUNT_STUDY_WORKERS)
+    page.open(before=COUNT_STUDY_WORKERS)
     assert page.batch(300, 11, {"E": [10, 80, 5]}, threads=1) == vok_sim.batch_json(300, 11, {"E": "10/80/5"})
-    assert page.js("return window.workersMade;") == 1
-    assert page.js("return window.probesMade;") == 0, "a study of one thread measured the cores"
+    assert page.js("return window.workersPlaying();") == 1
+    # The page measured the cores once as it loaded, for its warm-up; the study did not again.
+    cores = study_cores(page)
+    assert page.js("return window.probesMade;") == (cores["said"] if cores["said"] > 1 else 0)
+    assert page.js("return window.workersMade;") == cores["usable"], "the page's warm-up started no worker a core"
 
 
 def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
     # The library's default is the machine's cores, which the module must count as the browser does ...
-    page.open()
-    page.js(COUNT_STUDY_WORKERS)
+    page.open(before=COUNT_STUDY_WORKERS)
     measured, measures = [], 0
     for seed in (11, 12, 13, 14):
         assert page.batch(300, seed) == vok_sim.batch_json(300, seed)
@@ -73,7 +81,9 @@ def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
         assert 1 <= cores["usable"] <= cores["said"] == page.js("return navigator.hardwareConcurrency;")
         assert cores["usable"] <= MACHINE_CORES, f"more workers than this machine has cores: {cores}"
         assert page.js("return window.workersMade;") == cores["usable"]
+        assert page.js("return window.workersPlaying();") == cores["usable"]
         measures_before, measures = measures, page.js("return window.probesMade;") / cores["said"]
+        # The first study plays on the measure the page made as it loaded, for its warm-up.
         should_measure = not measured or (measured[-1] < cores["said"] and measures_before < 3)
         assert measures == measures_before + should_measure, f"measures after {measured}: {measures}"
         measured.append(cores["usable"])
@@ -82,10 +92,9 @@ def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
 
 def test_a_browser_that_says_more_cores_is_measured_again_three_times_at_most(page, vok_sim):
     # As WebKit says 4 on 2 cores: each of the next studies measures again, until three have.
-    page.open()
-    page.js(COUNT_STUDY_WORKERS)
     said = MACHINE_CORES + 3
-    page.js("Object.defineProperty(navigator, 'hardwareConcurrency', {get: () => arguments[0]});", said)
+    page.open(before=COUNT_STUDY_WORKERS + "Object.defineProperty(navigator, 'hardwareConcurrency', {get: () => arguments[0]});",
+              before_args=[said])
     for studies, seed in enumerate((21, 22, 23, 24), start=1):
         assert page.batch(200, seed, threads=said) == vok_sim.batch_json(200, seed)
         cores = study_cores(page)
@@ -124,9 +133,7 @@ window.Worker = function (url, ...rest) {
 
 
 def test_the_most_cores_any_measure_saw_are_kept(page, vok_sim):
-    page.open()
-    page.js(FAKE_MACHINE, [2, 1, 3], 4)
-    page.js(COUNT_STUDY_WORKERS)
+    page.open(before=FAKE_MACHINE + COUNT_STUDY_WORKERS, before_args=[[2, 1, 3], 4])
     for seed, usable in ((31, 2), (32, 2), (33, 3), (34, 3)):
         assert page.batch(200, seed, threads=4) == vok_sim.batch_json(200, seed)
         assert study_cores(page) == {"said": 4, "usable": usable}

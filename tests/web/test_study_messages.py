@@ -3,10 +3,14 @@ the module's replies, its errors as they are."""
 
 # A worker of the page's, given requests as the page gives them: its replies, in order.
 ASK_A_WORKER = """
+const [requests, compileFirst] = arguments;
 const worker = new Worker('study_worker.js');
 const replies = [];
-const requests = arguments[0];
-await new Promise((resolve) => {
+// The page compiles the module once and hands it to each worker before any request.
+if (compileFirst) worker.postMessage(await WebAssembly.compile(await (await fetch('vok_sim_web.wasm')).arrayBuffer()));
+await new Promise((resolve, reject) => {
+  // A worker that never answers fails the test instead of holding it.
+  setTimeout(() => reject(new Error(`the worker answered ${replies.length} of ${requests.length} requests`)), 30000);
   worker.onmessage = (event) => {
     const reply = event.data;
     if (reply.rows) reply.rows = {length: reply.rows.length, first: reply.rows[0]};
@@ -28,7 +32,7 @@ def test_a_worker_answers_with_its_modules_replies_and_errors_as_they_are(page):
         rows,
         {**rows, "seed": -1},
         {"call": "no_such_call"},
-    ])
+    ], True)
     assert loaded["version"] == page.call("return window.vokSim.vocabulary();")["version"]
     figures = len(loaded["figures"])
     assert played == {"block": 4, "runs": 3, "figures": figures, "rows": {"length": 2 * 3 * figures,
@@ -36,6 +40,10 @@ def test_a_worker_answers_with_its_modules_replies_and_errors_as_they_are(page):
     assert refused == {"error": {"parameter": "seed", "message": refused["error"]["message"]}}
     assert refused["error"]["message"].startswith("seed: ")
     assert unknown["error"]["parameter"] == "call"
+    # A worker asked before it has the module says so in the module's shape, and does not hang.
+    [early] = page.call(ASK_A_WORKER, [{"call": "vocabulary"}], False)
+    assert early == {"error": {"parameter": "", "message": early["error"]["message"]}}
+    assert "module" in early["error"]["message"]
 
 
 def test_a_second_study_while_one_plays_is_a_request_error_that_says_so(page):

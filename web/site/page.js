@@ -266,6 +266,7 @@ async function boot() {
   if (!document.body.dataset.state) document.body.dataset.state = 'idle';
   $('status').textContent = STATUS_TEXT[calls.request('status').state] || '';
   applyAddress();
+  await pool.warming;  // the study workers are ready before a script's first study
 }
 
 const ready = boot();

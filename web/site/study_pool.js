@@ -19,15 +19,45 @@ import { usableCores } from './usable_cores.js';
 import { RequestError } from './module_calls.js';
 
 const MOST_MEASURES = 3;          // of the cores, by one page: each keeps the cores busy ~0.3 s
+
+// The module compiled once for every worker of the page: each instantiates it as it is, so
+// that no worker fetches or compiles it again (which took most of a first study's time), and
+// an engine that tiers a function up in one worker has it so in all.
+function compileModule(url) {
+  const fetched = fetch(url, { credentials: 'same-origin' });
+  const fromBytes = () => fetched.then((response) => {
+    if (!response.ok) throw new Error(`the study workers' module did not load: ${url} answered ${response.status}`);
+    return response.arrayBuffer();
+  }).then((bytes) => WebAssembly.compile(bytes));
+  // A server that does not say application/wasm fails the streaming compile; the bytes still do.
+  if (typeof WebAssembly.compileStreaming !== 'function') return fromBytes();
+  return WebAssembly.compileStreaming(fetched.then((response) => response.clone())).catch(fromBytes);
+}
+
 export class StudyPool {
-  // `calls` is the page's ModuleCalls (its module folds the study).
-  constructor(calls, workerUrl = 'study_worker.js') {
+  // `calls` is the page's ModuleCalls (its module folds the study). The pool warms up at once,
+  // as the page loads: it compiles the workers' module, measures the cores and starts a worker
+  // for each, so that the first study plays its runs at once; `warming` resolves when it has
+  // (the page's vokSim.ready waits for it, so that no warm-up request is cut off by leaving).
+  constructor(calls, workerUrl = 'study_worker.js', moduleUrl = 'vok_sim_web.wasm') {
     this.calls = calls;
     this.workerUrl = workerUrl;
     this.workers = [];   // kept between studies: starting a module in a worker takes a moment
     this.job = null;     // the study that runs now
     this.cores = null;   // {said, usable}: the cores the browser says, and the most seen to run at once
     this.measures = 0;   // of the cores so far
+    this.unusedMeasure = false;  // the warm-up's measure, which the first study plays on as it is
+    this.compiled = compileModule(moduleUrl);
+    this.compiled.catch(() => {});  // its failure is the first study's, reported there
+    // A warm-up that fails leaves the first study to start what is missing, and to report it.
+    this.warming = this.warmUp().catch(() => {});
+  }
+
+  async warmUp() {
+    await this.compiled;  // first: a compile beside the cores' measure would make it fewer
+    await this.measureCores(Infinity);
+    this.unusedMeasure = this.cores !== null;
+    if (this.job === null) await this.ensureWorkers(this.usable);
   }
 
   // Plays the study `study` with `options` (as the script gave them, or as text where `syntax`
@@ -53,7 +83,10 @@ export class StudyPool {
     // A worker for each of the study's threads (by default the machine's cores), but never
     // more than the cores the browser really gives: each holds a module of its own, and more
     // would only wait.
-    await this.measureCores(job.plan.threads);
+    await this.warming;
+    if (this.job !== job) return;
+    if (this.unusedMeasure) this.unusedMeasure = false;
+    else await this.measureCores(job.plan.threads);
     if (this.job !== job) return;
     job.workerCount = Math.max(1, Math.min(job.plan.threads, this.usable));
     job.onProgress(0, job.plan.total_runs, job.workerCount);
@@ -69,7 +102,7 @@ export class StudyPool {
   // fewer: the page's own module is still being compiled for a second or two after it loads, when
   // a link's study starts. So while it is fewer than the browser says, the next study that could
   // use more workers measures again, a few times at most, and the most seen is kept. A study of
-  // one thread needs no measure.
+  // one thread needs no measure; the warm-up's, made as the page loads, serves the first study.
   async measureCores(threads) {
     if (threads <= this.usable) return;
     const known = this.cores;
@@ -84,26 +117,37 @@ export class StudyPool {
     return this.cores === null ? 1 : this.cores.usable;
   }
 
-  // Starts workers until there are `count`, each once the one before has loaded its module:
-  // WebKit fails a worker's load of the module while another loads it from the offline copy.
-  // A worker has loaded once it answers a request (the vocabulary) without an error.
+  // Starts workers until there are `count`, all at once: each is handed the compiled module
+  // and has loaded once it answers a request (the vocabulary) without an error.
   async ensureWorkers(count) {
-    while (this.workers.length < count) {
-      const worker = new Worker(this.workerUrl);
-      await new Promise((resolve, reject) => {
-        worker.onmessage = (event) => {
-          const { error } = event.data;
-          if (error) reject(new RequestError(`a study worker failed: ${error.message}`, error.parameter));
-          else resolve();
-        };
-        worker.onerror = (event) => {
-          event.preventDefault();
-          reject(new Error(`a study worker failed to start: ${event.message || 'no message'}`));
-        };
-        worker.postMessage({ call: 'vocabulary' });
-      });
-      this.workers.push(worker);
-    }
+    const compiled = await this.compiled;
+    const starting = [];
+    while (this.workers.length + starting.length < count) starting.push(this.startWorker(compiled));
+    const started = await Promise.allSettled(starting);
+    for (const outcome of started) if (outcome.status === 'fulfilled') this.workers.push(outcome.value);
+    const failed = started.find((outcome) => outcome.status === 'rejected');
+    if (failed) throw failed.reason;
+  }
+
+  startWorker(compiled) {
+    const worker = new Worker(this.workerUrl);
+    return new Promise((resolve, reject) => {
+      const failed = (error) => {
+        worker.terminate();
+        reject(error);
+      };
+      worker.onmessage = (event) => {
+        const { error } = event.data;
+        if (error) failed(new RequestError(`a study worker failed: ${error.message}`, error.parameter));
+        else resolve(worker);
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        failed(new Error(`a study worker failed to start: ${event.message || 'no message'}`));
+      };
+      worker.postMessage(compiled);
+      worker.postMessage({ call: 'vocabulary' });
+    });
   }
 
   attach(job, worker) {

@@ -6,6 +6,9 @@
 // names them in the module's memory, and the worker answers the same reply with the rows
 // copied out, `rows` in place of `address` and `numbers`: one Float64Array, transferred, not
 // cloned. The page starts a worker with a request whose reply says the module has loaded.
+// Before any request, the page sends the module it compiled once for all its workers (a
+// WebAssembly.Module, the other exception): a worker then instantiates it at once instead of
+// fetching and compiling the module again, and every engine compiles its functions once.
 'use strict';
 
 importScripts('vok_sim_web.js');
@@ -15,13 +18,21 @@ function errorReply(error) {
   return { error: { parameter: '', message: String((error && error.message) || error) } };
 }
 
-// Requests that arrive while the module still loads wait for it in this promise's chain.
-const ready = VokSimModule({
-  print() {},  // nothing of a worker belongs on the console
-  printErr(text) {
-    console.warn('study worker:', text);
-  },
-});
+// The module once the page's compiled one is instantiated; requests wait in this chain.
+let ready = null;
+
+function load(compiled) {
+  return VokSimModule({
+    print() {},  // nothing of a worker belongs on the console
+    printErr(text) {
+      console.warn('study worker:', text);
+    },
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+      return {};  // the exports come through receive
+    },
+  });
+}
 
 // A request of vok_call and its reply; no run sleeps in a worker, so ccall is safe here.
 function call(module, request) {
@@ -47,6 +58,14 @@ function answer(module, reply) {
 }
 
 self.onmessage = (event) => {
+  if (event.data instanceof WebAssembly.Module) {
+    ready = load(event.data);
+    return;
+  }
+  if (ready === null) {
+    self.postMessage(errorReply(new Error('a study worker was asked before it was given the module')));
+    return;
+  }
   ready.then((module) => {
     const [reply, transfer] = answer(module, call(module, event.data));
     self.postMessage(reply, transfer);
