@@ -31,6 +31,23 @@ QImage Decoded(const std::string& png) {
   return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
 }
 
+// A batch of `rows` as the plot counts, lays out and draws it.
+struct PlottedBatch {
+  BatchTotals totals;
+  HistogramCounts histograms;
+  BatchPlotLayout layout;
+  QImage image;
+};
+
+PlottedBatch Plotted(const std::vector<FigureRow>& rows, const MixSet& mixes = DefaultMixSet()) {
+  PlottedBatch plotted;
+  plotted.totals.Add(rows);
+  plotted.histograms.Add(rows);
+  plotted.layout = LayOutBatchPlot(plotted.totals, plotted.histograms);
+  plotted.image = Decoded(PlotBatchHistograms(plotted.totals, plotted.histograms, 1, mixes));
+  return plotted;
+}
+
 // A bar as the picture shows it: the columns its fill covers, and the top of its fill.
 struct Bar {
   int left, right, top;
@@ -81,12 +98,9 @@ TEST(BatchPlot, BarsAreAsTallAsTheirCountsAndTheMeanStandsWhereItIs) {
       rows.push_back(row);
     }
   }
-  BatchTotals totals;
-  totals.Add(rows);
-  HistogramCounts histograms;
-  histograms.Add(rows);
-  const QImage image = Decoded(PlotBatchHistograms(totals, histograms, 1, DefaultMixSet()));
-  const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+  const PlottedBatch plotted = Plotted(rows);
+  const QImage& image = plotted.image;
+  const BatchPlotLayout& layout = plotted.layout;
   ASSERT_FALSE(layout.panels.empty());
   ASSERT_EQ(layout.panels[0].figure, PlottedFigures()[0]);
   const QRect area = layout.panels[0].area;
@@ -115,12 +129,9 @@ TEST(BatchPlot, ThePictureEndsJustBelowTheLastRowsMeans) {
         row[static_cast<std::size_t>(PlottedFigures()[i])] = run % static_cast<int>(i + 2);
       rows.push_back(row);
     }
-    BatchTotals totals;
-    totals.Add(rows);
-    HistogramCounts histograms;
-    histograms.Add(rows);
-    const QImage image = Decoded(PlotBatchHistograms(totals, histograms, 1, DefaultMixSet()));
-    const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+    const PlottedBatch plotted = Plotted(rows);
+    const QImage& image = plotted.image;
+    const BatchPlotLayout& layout = plotted.layout;
     ASSERT_EQ(image.height(), layout.height);
     int lowest = 0;  // the lowest row of pixels with anything drawn
     for (int y = 0; y < image.height(); ++y)
@@ -137,12 +148,11 @@ TEST(BatchPlot, ThePictureEndsJustBelowTheLastRowsMeans) {
 // give: the first drawn bin's left edge to the last one's right edge.
 TEST(BatchPlot, TheBandSpansTheMeansConfidenceInterval) {
   const std::vector<FigureRow> rows = PlayBatchRows({DefaultMixSet(), 1, 30, 2});
-  BatchTotals totals;
-  totals.Add(rows);
-  HistogramCounts histograms;
-  histograms.Add(rows);
-  const QImage image = Decoded(PlotBatchHistograms(totals, histograms, 1, DefaultMixSet()));
-  const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+  const PlottedBatch plotted = Plotted(rows);
+  const BatchTotals& totals = plotted.totals;
+  const HistogramCounts& histograms = plotted.histograms;
+  const QImage& image = plotted.image;
+  const BatchPlotLayout& layout = plotted.layout;
   const QRgb overWhite = UnderTheBand(Qt::white), overBar = UnderTheBand(kBar);
   int checked = 0;
   for (const BatchPlotLayout::Panel& panel : layout.panels) {
@@ -225,12 +235,10 @@ TEST(BatchPlot, AnExtremeMixGivesASquashedRowScalesOfItsOwn) {
   mixes[Approach::W] = {80, 10, 7};
   mixes[Approach::S] = {20, 60, 10};
   const std::vector<FigureRow> rows = PlayBatchRows({mixes, 1, 2000, 2});
-  BatchTotals totals;
-  totals.Add(rows);
-  HistogramCounts histograms;
-  histograms.Add(rows);
-  const QImage image = Decoded(PlotBatchHistograms(totals, histograms, 1, mixes));
-  const BatchPlotLayout layout = LayOutBatchPlot(totals, histograms);
+  const PlottedBatch plotted = Plotted(rows, mixes);
+  const HistogramCounts& histograms = plotted.histograms;
+  const QImage& image = plotted.image;
+  const BatchPlotLayout& layout = plotted.layout;
   EXPECT_NE(
       std::find(layout.ownScaleRows.begin(), layout.ownScaleRows.end(), *FigureIndex("W_catch_up_mean")),
       layout.ownScaleRows.end());
