@@ -1,13 +1,13 @@
 // The plots of a study, drawn with Observable Plot (bundled into the site as vendor/).
 //
-// What each plot shows, its titles, units, groups, ranges and the texts of its numbers come
-// from the module (web/study_plot_json.h, study/histogram_json.h), as the desktop's plots take
-// them from the library; this file only lays them out, for the width the page gives them.
+// What each plot shows, its titles, axis labels, units, keys, notes, colours, groups, ranges and
+// the texts of its marks come from the module (web/study_plot_json.h, study/histogram_json.h), as
+// the desktop's plots take them from the library; this file only lays them out, for the width
+// the page gives them.
 // Every plot is one SVG of stacked panels, so that it can be saved as it is shown (as SVG, or
 // as PNG).
 
 const SVG = 'http://www.w3.org/2000/svg';
-const SIGNIFICANT = '#c81e1e', NOT_SIGNIFICANT = '#787878', MET = '#00963c', NOT_MET = '#c81e1e';
 const FONT = '12px system-ui, sans-serif';
 // A plot is drawn for the width of its box, a unit a CSS pixel, so its text keeps its size on
 // every screen; narrower than MIN_WIDTH it is scaled down, wider than MAX_WIDTH it stays so.
@@ -183,8 +183,6 @@ function ticksOf(low, high, inner, must = [], format = tickText, room = [Infinit
 // A tick's label with its thousands grouped, as Plot writes them: "3,400", "−1,800".
 const grouped = (x) => window.d3.format(',')(x);
 
-// A number as text, without the last bits that adding up widths leaves.
-const shown = (x) => String(Number(x.toPrecision(12)));
 // A tick's label: four digits at most, a minus sign as Plot's own ticks have it.
 const tickText = (x) => (x < 0 ? '\u2212' : '') + String(Number(Math.abs(x).toPrecision(4)));
 
@@ -204,7 +202,7 @@ function axisLabel(label, inner, parts) {
 export function batchPlot(histograms, summary) {
   return drawn((width) => {
     const parts = [{ text: histograms.title, bold: true }, { text: histograms.key },
-                   ...histograms.notes.map((note) => ({ text: note, colour: '#5a5a5a' }))];
+                   ...histograms.notes.map((note) => ({ text: note, colour: histograms.colours.note }))];
     const most = Math.max(1, Math.floor(width / PANEL_WIDTH));
     for (const row of histograms.rows) {
       const domain = row.shared ? rowDomain(row) : null;
@@ -214,7 +212,7 @@ export function batchPlot(histograms, summary) {
       const panelWidth = Math.floor(width / each);
       for (let first = 0; first < row.figures.length; first += each) {
         const panels = row.figures.slice(first, first + each).map((figure) =>
-          histogramPanel(figure, summary.figures[figure.name], histograms.colours, domain, highest, panelWidth));
+          histogramPanel(figure, summary.figures[figure.name], histograms, domain, highest, panelWidth));
         parts.push({ panel: sideBySide(panels) });
       }
     }
@@ -231,25 +229,18 @@ function rowDomain(row) {
   return [Math.min(...edges.map((e) => e[0])), Math.max(...edges.map((e) => e[1]))];
 }
 
-// Where a bin is: a whole-number figure's bins are centred on its values, so its centre (and
-// the half-width either side, when it holds several values); a mean's, its range.
-function binText(bin, width, whole) {
-  if (!whole) return `${shown(bin.x1)} to ${shown(bin.x2)}`;
-  const centre = shown(bin.x1 + width / 2);
-  return width > 1 ? `${centre} ± ${shown(width / 2)}` : centre;
-}
-
 const HISTOGRAM_LEFT = 44, HISTOGRAM_RIGHT = 20;
 
-function histogramPanel(figure, stats, colours, domain, most, width) {
+function histogramPanel(figure, stats, histograms, domain, most, width) {
   const { bins } = figure;
+  const { colours } = histograms;
   const data = figure.runs.map((runs, i) => ({
-    x1: bins.start + i * bins.width, x2: bins.start + (i + 1) * bins.width, runs,
+    x1: bins.start + i * bins.width, x2: bins.start + (i + 1) * bins.width, runs, title: figure.titles[i],
   })).filter((bin) => bin.runs > 0);
   const marks = [
     window.Plot.rectY(data, {
       x1: 'x1', x2: 'x2', y: 'runs', fill: colours.bars, inset: bins.count > 40 ? 0 : 0.5,
-      title: (d) => `${binText(d, bins.width, figure.whole)}: ${d.runs} runs`,
+      title: 'title',
     }),
     window.Plot.ruleY([0]),
   ];
@@ -263,7 +254,7 @@ function histogramPanel(figure, stats, colours, domain, most, width) {
     width, height: 186, marginTop: 30, marginBottom: 40, marginLeft: HISTOGRAM_LEFT, marginRight: HISTOGRAM_RIGHT,
     x: { domain: x, label: figure.unit || null, labelOffset: 34, ticks: ticksOf(x[0], x[1], inner, [], grouped, [4, HISTOGRAM_RIGHT]),
          tickFormat: grouped },
-    y: { domain: [0, most || Math.max(1, ...figure.runs)], label: 'runs', grid: true, ticks: 4 },
+    y: { domain: [0, most || Math.max(1, ...figure.runs)], label: histograms.runs_label, grid: true, ticks: 4 },
     marks,
   });
   return { chart, figure: figure.name, title: wrapped(figure.caption, width - HISTOGRAM_LEFT - 4) };
@@ -306,7 +297,7 @@ export function sweepPlot(spec) {
         marks.push(window.Plot.lineY(at, { x: 'share', y: 'mean', stroke: series.colour, strokeWidth: 2 }));
         marks.push(window.Plot.dot(at, {
           x: 'share', y: 'mean', fill: series.colour, r: 2.5,
-          title: (d) => `${series.label} at ${d.share}%: ${d.mean.toFixed(2)} ± ${d.sd.toFixed(2)}`,
+          title: 'title',
         }));
       }
       parts.push({ text: panel.title, bold: true });
@@ -321,7 +312,7 @@ export function sweepPlot(spec) {
       }) }, ...below);
       parts.push({ legend: panel.series });
     }
-    parts.push({ text: spec.band_note, colour: '#5a5a5a' });
+    parts.push({ text: spec.band_note, colour: spec.colours.note });
     return parts;
   }, spec.title);
 }
@@ -372,18 +363,19 @@ function rowsPanel(rows, { width, all, low, high, label, ticks, colour, marks },
 export function comparePlot(spec) {
   return drawn((width) => {
     const parts = [{ text: spec.title, bold: true }, ...spec.key.map((line) => ({ text: line }))];
-    if (spec.not_drawn) parts.push({ text: spec.not_drawn, colour: '#5a5a5a' });
+    const { colours } = spec;
+    if (spec.not_drawn) parts.push({ text: spec.not_drawn, colour: colours.note });
     for (const group of spec.groups) {
-      const colour = (d) => (d.significant ? SIGNIFICANT : NOT_SIGNIFICANT);
+      const colour = (d) => (d.significant ? colours.significant : colours.not_significant);
       rowsPanel(group.rows, {
         width, all: spec.groups.flatMap((each) => each.rows), low: -group.reach, high: group.reach, label: group.axis_label, colour,
         ticks: (inner) => ticksOf(-group.reach, group.reach, inner, [0]),
         marks: [
-          window.Plot.ruleX([0], { strokeDasharray: '3,3', stroke: '#3c3c3c' }),
+          window.Plot.ruleX([0], { strokeDasharray: '3,3', stroke: colours.zero }),
           window.Plot.link(group.rows.filter((row) => row.low !== null),
                            { x1: 'low', x2: 'high', y1: 'name', y2: 'name', stroke: colour, strokeWidth: 2 }),
           window.Plot.dot(group.rows, { x: 'difference', y: 'name', r: 4, stroke: colour,
-                                        fill: (d) => (d.significant ? SIGNIFICANT : 'white') }),
+                                        fill: (d) => (d.significant ? colours.significant : colours.open) }),
         ],
       }, parts);
     }
@@ -396,25 +388,22 @@ export function comparePlot(spec) {
 // aim is met.
 export function planPlot(spec) {
   return drawn((width) => {
-    const parts = [{ text: spec.title, bold: true },
-                   { text: 'dot: the mean; bar: its confidence interval; ticks: the half-width aimed at (aim) either ' +
-                           'side; green: narrow enough, red: not yet' }];
+    const parts = [{ text: spec.title, bold: true }, { text: spec.key }];
+    const { colours } = spec;
     for (const group of spec.groups) {
-      const colour = (d) => (d.met ? MET : NOT_MET);
-      const reach = Math.max(...group.rows.flatMap((row) => [
-        row.mean === null ? 0 : row.target,
-        row.low === null ? 0 : Math.max(row.mean - row.low, row.high - row.mean)])) * 1.1 || 1;
+      const colour = (d) => (d.met ? colours.met : colours.not_met);
+      const { reach } = group;
       const aims = group.rows.filter((row) => row.mean !== null).flatMap((row) => [-row.target, row.target]);
       const rows = group.rows.map((row) => ({ ...row, offset: 0, lowOffset: row.low === null ? null : row.low - row.mean,
                                               highOffset: row.high === null ? null : row.high - row.mean }));
       rowsPanel(rows, {
-        width, all: spec.groups.flatMap((each) => each.rows), low: -reach, high: reach, label: `distance from the mean, ${group.unit}`, colour,
+        width, all: spec.groups.flatMap((each) => each.rows), low: -reach, high: reach, label: group.axis_label, colour,
         ticks: (inner) => ticksOf(-reach, reach, inner, [0, ...aims]),
         marks: [
           window.Plot.link(rows.filter((row) => row.lowOffset !== null),
                            { x1: 'lowOffset', x2: 'highOffset', y1: 'name', y2: 'name', stroke: colour, strokeWidth: 2 }),
-          window.Plot.tickX(rows, { x: (d) => -d.target, y: 'name', stroke: '#333' }),
-          window.Plot.tickX(rows, { x: (d) => d.target, y: 'name', stroke: '#333' }),
+          window.Plot.tickX(rows, { x: (d) => -d.target, y: 'name', stroke: colours.aim }),
+          window.Plot.tickX(rows, { x: (d) => d.target, y: 'name', stroke: colours.aim }),
           window.Plot.dot(rows, { x: 'offset', y: 'name', r: 4, fill: colour }),
         ],
       }, parts);
