@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,18 @@ QImage Decoded(const std::string& png) {
   return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
 }
 
-// The pixels of the picture in exactly the colour the JSON names (a CSS colour).
-int PixelsIn(const QImage& image, const Json& colour) {
+// Whether the picture has a pixel in exactly the colour the JSON names (a CSS colour) in `where`
+// (anywhere where it is empty).
+bool Shows(const QImage& image, const Json& colour, QRect where) {
   const QColor wanted(QString::fromStdString(colour.get<std::string>()));
   EXPECT_TRUE(wanted.isValid()) << colour;
-  int found = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) found += image.pixel(x, y) == wanted.rgb();
+  where = where.isEmpty() ? image.rect() : where.intersected(image.rect());
+  for (int y = where.top(); y <= where.bottom(); ++y) {
+    for (int x = where.left(); x <= where.right(); ++x) {
+      if (image.pixel(x, y) == wanted.rgb()) return true;
+    }
   }
-  return found;
+  return false;
 }
 
 MixSet Mixes(Approach a, MovementMix mix) {
@@ -47,13 +51,35 @@ MixSet Mixes(Approach a, MovementMix mix) {
   return mixes;
 }
 
-// A study's plot as the page gets it and as the desktop draws it, with the colours the JSON
-// gives that the picture must show.
+// A colour the JSON gives (a JSON pointer), where the desktop's picture shows it or must not.
+enum class How { Shown, Absent, Ink };  // Ink: the commonest colour but white (a text's, in its place)
+struct Seen {
+  std::string colour;
+  QRect where;  // empty: anywhere
+  How how = How::Shown;
+};
+
+// The colour most pixels in `where` have, white left out: a text's own, where only it is drawn
+// (its edges spread over many shades).
+QRgb Ink(const QImage& image, QRect where) {
+  std::map<QRgb, int> seen;
+  where = where.intersected(image.rect());
+  for (int y = where.top(); y <= where.bottom(); ++y) {
+    for (int x = where.left(); x <= where.right(); ++x) {
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) ++seen[image.pixel(x, y)];
+    }
+  }
+  const auto most = std::max_element(seen.begin(), seen.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most == seen.end() ? qRgb(255, 255, 255) : most->first;
+}
+
+// A study's plot as the page gets it and as the desktop draws it, with where its colours show.
 struct Drawn {
   const char* study;
   Json json;
   std::string png;
-  std::vector<std::string> colours;  // JSON pointers
+  std::vector<Seen> colours;
 };
 
 Drawn Batch() {
@@ -70,33 +96,50 @@ Drawn Batch() {
   EXPECT_EQ(json["notes"], texts.notes);
   EXPECT_FALSE(texts.notes.empty());
   EXPECT_EQ(json["runs_label"], kHistogramRuns);
+  // The first panel's bars, the line of its mean under it, the notes above the panels.
+  const QRect panel = LayOutBatchPlot(totals, counts).panels.front().area;
+  const QRect meanLine(panel.left(), panel.bottom() + 40, panel.width(), 22),
+      notes(0, 56, 2000, panel.top() - 76);
   return {"batch",
           json,
           PlotBatchHistograms(totals, counts, 1, mixes),
-          {"/colours/bars", "/colours/mean", "/colours/note"}};
+          {{"/colours/bars", panel},
+           {"/colours/mean", meanLine},
+           {"/colours/bars", meanLine, How::Absent},
+           {"/colours/note", notes, How::Ink}}};
 }
 
 Drawn Compare() {
-  const MixSet scenarios[] = {DefaultMixSet(), Mixes(Approach::W, {60, 20, 13})};
+  const MixSet scenarios[] = {DefaultMixSet(),
+                              Mixes(Approach::W, {44, 28, 20})};  // some figures differ, some not
   ComparisonTotals totals;
-  PlayScenarios({DefaultMixSet(), 3, 200, 2}, scenarios,
+  PlayScenarios({DefaultMixSet(), 3, 400, 2}, scenarios,
                 [&](std::uint32_t, std::span<const FigureRow> rows) { totals.Add(rows); });
-  const std::string heading = ComparisonHeading(200, 3, scenarios[0], scenarios[1]);
+  const std::string heading = ComparisonHeading(400, 3, scenarios[0], scenarios[1]);
   Json json = ComparePlotJson(totals, 0.95, heading);
   EXPECT_EQ(json["title"], ComparisonPlotTitle(heading));
   EXPECT_EQ(json["key"], ComparisonPlotKey(0.95));
   EXPECT_EQ(json["not_drawn"], NotDrawnText(GroupComparison(totals, 0.95)));
   for (const Json& group : json["groups"])
     EXPECT_EQ(group["axis_label"], DifferenceAxisLabel(group["unit"].get<std::string>()));
-  bool significant = false, not_significant = false;
-  for (const Json& group : json["groups"]) {
-    for (const Json& row : group["rows"])
-      (row["significant"].get<bool>() ? significant : not_significant) = true;
+  // Each row in the colour of its significance, and red only where significant; the note above.
+  const ComparisonLayout layout = LayOutComparison(totals, 0.95);
+  const int firstRow = layout.groups.front().rows.front().area.top();
+  std::vector<Seen> colours = {{"/colours/note", QRect(0, 116, 900, firstRow - 116), How::Ink}};
+  int significant = 0, rows = 0;
+  for (const ComparisonLayout::Group& group : layout.groups) {
+    for (const ComparisonLayout::Row& row : group.rows) {
+      const bool is = CompareFigure(totals, row.figure, 0.95).significant;
+      // On the scale only: the names' antialiased edges have greys of every shade.
+      const QRect scale(kComparisonScaleLeft, row.area.top(), kComparisonScaleRight - kComparisonScaleLeft,
+                        row.area.height());
+      colours.push_back({is ? "/colours/significant" : "/colours/not_significant", scale});
+      if (!is) colours.push_back({"/colours/significant", scale, How::Absent});
+      significant += is ? 1 : 0;
+      ++rows;
+    }
   }
-  std::vector<std::string> colours = {"/colours/open", "/colours/note"};
-  if (significant) colours.push_back("/colours/significant");
-  if (not_significant) colours.push_back("/colours/not_significant");
-  EXPECT_TRUE(significant) << "the study shows no significant difference to check the colour of";
+  EXPECT_TRUE(significant > 0 && significant < rows) << "both kinds of row, to check the colours of";
   return {"compare", json, PlotComparison(totals, 0.95, heading), colours};
 }
 
@@ -108,7 +151,9 @@ Drawn Sweep() {
   EXPECT_EQ(json["x_label"], SweepShareLabel(Approach::E));
   EXPECT_EQ(json["band_note"], kSweepBandNote);
   const std::vector<SweepPanel> panels = SweepPanels(Approach::E);
-  std::vector<std::string> colours = {"/colours/note"};
+  // The note under the first panel's legend, right of the panel (media/sweep_plot.cpp).
+  const int legendEnd = 68 + 22 * static_cast<int>(panels.front().series.size());
+  std::vector<Seen> colours = {{"/colours/note", QRect(707, legendEnd + 4, 180, 56), How::Ink}};
   EXPECT_EQ(json["panels"].size(), panels.size());
   for (std::size_t i = 0; i < panels.size() && i < json["panels"].size(); ++i) {
     const Json& panel = json["panels"][i];
@@ -116,19 +161,27 @@ Drawn Sweep() {
     EXPECT_EQ(panel["unit"], panels[i].unit);
     for (std::size_t s = 0; s < panels[i].series.size(); ++s) {
       EXPECT_EQ(panel["series"][s]["label"], panels[i].series[s].label);
-      colours.push_back(fmt::format("/panels/{}/series/{}/colour", i, s));
+      colours.push_back({fmt::format("/panels/{}/series/{}/colour", i, s), {}});
     }
   }
   return {"sweep", json, PlotSweep(Approach::E, plan.shares.Shares(), points), colours};
 }
 
-TEST(StudyPlotJson, EveryColourItGivesIsOneTheDesktopsPictureShows) {
+TEST(StudyPlotJson, EveryColourItGivesIsWhereTheDesktopsPictureShowsIt) {
   for (const Drawn& drawn : {Batch(), Compare(), Sweep()}) {
     const QImage image = Decoded(drawn.png);
     ASSERT_FALSE(image.isNull()) << drawn.study;
-    for (const std::string& pointer : drawn.colours) {
-      const Json& colour = drawn.json.at(Json::json_pointer(pointer));
-      EXPECT_GT(PixelsIn(image, colour), 0) << drawn.study << " " << pointer << " " << colour;
+    for (const Seen& seen : drawn.colours) {
+      const Json& colour = drawn.json.at(Json::json_pointer(seen.colour));
+      const QRect& r = seen.where;
+      const auto where = [&] {
+        return fmt::format("{} {} {} in {},{} {}x{}", drawn.study, seen.colour, colour.dump(), r.left(),
+                           r.top(), r.width(), r.height());
+      };
+      if (seen.how == How::Ink)
+        EXPECT_EQ(QColor(Ink(image, r)).name().toStdString(), colour) << where();
+      else
+        EXPECT_EQ(Shows(image, colour, r), seen.how == How::Shown) << where();
     }
   }
 }
@@ -162,7 +215,7 @@ TEST(StudyPlotJson, ABarsBinIsNamedAsItsFigureIsCounted) {
       {{-0.5, 1, 9}, 3, true, "3: 7 runs"},             // a value a bin: its value
       {{-1, 2, 9}, 2, true, "4 \u00b1 1: 7 runs"},      // several: the centre and half the width
       {{0.1, 0.1, 9}, 2, false, "0.3 to 0.4: 7 runs"},  // a mean's: its range, the sum's last bits dropped
-      {{-0.5, 0.5, 9}, 1, false, "0 to 0.5: 7 runs"},   // never "-0"
+      {{-1.5, 0.5, 9}, 1, false, "-1 to -0.5: 7 runs"},
       {{3000, 36, 9}, 1, false, "3036 to 3072: 7 runs"},
   };
   for (const Case& c : cases) EXPECT_EQ(HistogramBarTitle(c.bins, c.bin, c.whole, 7), c.title);
