@@ -11,16 +11,15 @@
 #include "study/batch_plot_texts.h"
 #include "study/batch_report.h"
 #include "study/histogram_bins.h"
+#include "study/plot_colours.h"
 
 namespace {
 
 constexpr int kPanelWidth = 270, kPanelHeight = 150;
 // Between rows, a row's unit and mean above the next row's titles; below the last, its unit and mean.
 constexpr int kBatchLeft = 80, kBatchTop = 100, kColumnGap = 70, kRowGap = 100, kBatchBottom = 76;
-const QColor kBatchNote(90, 90, 90);
-
-QColor BatchQColor(Rgb c) { return {c.Red, c.Green, c.Blue}; }
-const QColor kBars = BatchQColor(kHistogramBars), kMean = BatchQColor(kHistogramMean);
+const QColor kBatchNote = PlotColour(kPlotNote), kBars = PlotColour(kHistogramBars),
+             kMean = PlotColour(kHistogramMean);
 
 using Values = std::map<double, std::int64_t>;
 
@@ -121,7 +120,7 @@ std::string PlotBatchHistograms(const BatchTotals& totals, const HistogramCounts
     const auto figure = static_cast<std::size_t>(panel.figure);
     DrawHistogram(p, panel, Figures()[figure], counts.Of(panel.figure), Summarize(totals.figures[figure]));
     if (panel.area.left() == kBatchLeft)
-      PlotPanel(p, panel.area, {0, 1}, {0, 1}).DrawYLabel(QStringLiteral("runs"));
+      PlotPanel(p, panel.area, {0, 1}, {0, 1}).DrawYLabel(QString::fromLatin1(kHistogramRuns));
   }
   return canvas.Png();
 }

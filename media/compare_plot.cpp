@@ -4,6 +4,7 @@
 
 #include "media/plot_canvas.h"
 #include "study/comparison_groups.h"
+#include "study/plot_colours.h"
 
 namespace {
 
@@ -11,8 +12,9 @@ constexpr int kCompareWidth = 900, kRowHeight = 24, kCompareTop = 130, kGroupGap
               kCompareBottom = 30;
 constexpr int kNameRight = 170, kTextLeft = 660;
 constexpr double kZeroX = (kComparisonScaleLeft + kComparisonScaleRight) / 2.0;
-const QColor kSignificant(200, 30, 30), kNotSignificant(120, 120, 120), kZero(60, 60, 60),
-    kStripe(245, 245, 245), kCompareNote(90, 90, 90);
+const QColor kSignificantDot = PlotColour(kSignificant), kNotSignificantDot = PlotColour(kNotSignificant),
+             kOpen = PlotColour(kOpenDot), kZero = PlotColour(kZeroLine),
+             kStripe(245, 245, 245), kCompareNote = PlotColour(kPlotNote);
 
 double XOf(double value, double reach) {
   return kZeroX + (reach > 0 ? value / reach * (kComparisonScaleRight - kComparisonScaleLeft) / 2.0 : 0);
@@ -27,10 +29,10 @@ void DrawRow(QPainter& p, const ComparisonLayout::Row& row, double reach, const 
   p.drawText(QPointF(kNameRight - metrics.horizontalAdvance(name), baseline), name);
   p.setPen(QPen(kZero, 1, Qt::DashLine));
   p.drawLine(QPointF(kZeroX, row.area.top() + 3), QPointF(kZeroX, row.area.bottom() - 2));
-  const QColor colour = c.significant ? kSignificant : kNotSignificant;
+  const QColor colour = c.significant ? kSignificantDot : kNotSignificantDot;
   p.setPen(QPen(colour, 2));
   if (c.low) p.drawLine(QPointF(XOf(*c.low, reach), middle), QPointF(XOf(*c.high, reach), middle));
-  p.setBrush(c.significant ? QBrush(colour) : QBrush(Qt::white));
+  p.setBrush(c.significant ? colour : kOpen);
   p.drawEllipse(QPointF(XOf(*c.difference, reach), middle), 4, 4);
   p.setBrush(Qt::NoBrush);
   p.setPen(colour);

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "media/png_encoding.h"
+#include "study/plot_colours.h"
 
 namespace {
-const QColor kGrid(225, 225, 225), kNoteColour(90, 90, 90);
+const QColor kGrid(225, 225, 225), kNoteColour = PlotColour(kPlotNote);
 constexpr int kFontPixels = 13;
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <string>
 
+#include "platform/colour.h"
 #include "platform/qt/offscreen_application.h"
 #include "study/nice_step.h"
 
@@ -26,6 +28,9 @@ class PlotCanvas {
 
 // A text of the library's (UTF-8) as the painter takes it.
 inline QString PlotText(const std::string& text) { return QString::fromStdString(text); }
+
+// A colour of the library's as the painter takes it.
+inline QColor PlotColour(Rgb c) { return {c.Red, c.Green, c.Blue}; }
 
 // A closed range of values on an axis.
 struct AxisRange {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "study/batch_report.h"
 #include "study/histogram_bins.h"
 
@@ -30,6 +32,13 @@ std::string ConstantsLine(const std::vector<int>& constant, const HistogramCount
   return fmt::format("The same in every run, so not drawn: {}", fmt::join(named, ", "));
 }
 
+// A bin's edge or centre with the last bits that adding up widths leaves dropped: twelve
+// digits, then as short as reads back the same ("0.3", not "0.30000000000000004").
+std::string ShownNumber(double x) {
+  const double rounded = std::strtod(fmt::format("{:.12g}", x).c_str(), nullptr);
+  return fmt::format("{}", rounded + 0.0);  // + 0.0: never "-0"
+}
+
 }  // namespace
 
 BatchPlotTexts BatchPlotTextsOf(const BatchTotals& totals, const HistogramCounts& counts,
@@ -52,4 +61,16 @@ BatchPlotTexts BatchPlotTextsOf(const BatchTotals& totals, const HistogramCounts
 
 std::string HistogramCaption(const Figure& figure, bool ownScale) {
   return fmt::format("{} ({}{})", figure.name, figure.unit, ownScale ? "; own scale" : "");
+}
+
+std::string HistogramBarTitle(const HistogramBins& bins, int bin, bool whole, std::int64_t runs) {
+  const double low = bins.start + bin * bins.width, high = bins.start + (bin + 1) * bins.width;
+  std::string where;
+  if (!whole)
+    where = fmt::format("{} to {}", ShownNumber(low), ShownNumber(high));
+  else if (bins.width > 1)
+    where = fmt::format("{} ± {}", ShownNumber(low + bins.width / 2), ShownNumber(bins.width / 2));
+  else
+    where = ShownNumber(low + bins.width / 2);
+  return fmt::format("{}: {} {}", where, runs, kHistogramRuns);
 }

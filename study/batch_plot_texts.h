@@ -8,6 +8,7 @@
 #include "sim/movement_mix.h"
 #include "study/batch.h"
 #include "study/figures.h"
+#include "study/histogram_bins.h"
 #include "study/histogram_counts.h"
 
 // What a batch's histograms say, for every front end that draws them (media/batch_plot.h, the
@@ -24,6 +25,14 @@ BatchPlotTexts BatchPlotTextsOf(const BatchTotals& totals, const HistogramCounts
 // A panel's caption in one line, its unit with it: "W_capacity (vehicles per hour)", and
 // "W_catch_up_mean (pixels; own scale)" where its row's panels do not share a scale.
 std::string HistogramCaption(const Figure& figure, bool ownScale);
+
+// What a histogram's bar at `bin` of `bins` says when pointed at: where the bin is (a whole-number
+// figure's bins are centred on its values: "12", or "12 ± 1" where a bin holds several; a mean's,
+// its range: "0.5 to 1") and its runs: "12 ± 1: 31 runs".
+std::string HistogramBarTitle(const HistogramBins& bins, int bin, bool whole, std::int64_t runs);
+
+// The value axis of every histogram: runs per bin.
+inline constexpr const char* kHistogramRuns = "runs";
 
 // The bars, and the mean with its confidence interval.
 inline constexpr Rgb kHistogramBars{120, 150, 190}, kHistogramMean{200, 30, 30};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colour.h"
 #include "study/comparison.h"
 
 // How a comparison is shown, for every front end that draws one: per figure the mean
@@ -31,3 +32,8 @@ std::string NotDrawnText(const ComparisonGroups& groups);
 // A row's numbers: the difference and its interval, at the figure's decimals.
 std::string DifferenceText(const FigureComparison& c, int decimals);
 std::string DifferenceAxisLabel(const std::string& unit);
+
+// A significant difference (its dot filled), one that is not (its dot open, white inside), and
+// the dashed line at zero.
+inline constexpr Rgb kSignificant{200, 30, 30}, kNotSignificant{120, 120, 120}, kOpenDot{255, 255, 255},
+    kZeroLine{60, 60, 60};

@@ -4,12 +4,7 @@
 
 #include "study/batch_plot_texts.h"
 #include "study/histogram_bins.h"
-
-namespace {
-
-std::string CssColour(Rgb c) { return fmt::format("rgb({}, {}, {})", c.Red, c.Green, c.Blue); }
-
-}  // namespace
+#include "study/plot_colours.h"
 
 nlohmann::ordered_json HistogramsJson(const HistogramCounts& counts) {
   using Json = nlohmann::ordered_json;
@@ -47,6 +42,22 @@ nlohmann::ordered_json BatchPlotJson(const BatchTotals& totals, const HistogramC
   plot["title"] = texts.title;
   plot["key"] = texts.key;
   plot["notes"] = texts.notes;
-  plot["colours"] = {{"bars", CssColour(kHistogramBars)}, {"mean", CssColour(kHistogramMean)}};
+  plot["runs_label"] = kHistogramRuns;
+  plot["colours"] = {{"bars", HexColour(kHistogramBars)},
+                     {"mean", HexColour(kHistogramMean)},
+                     {"note", HexColour(kPlotNote)}};
+  for (auto& row : plot["rows"]) {
+    for (auto& figure : row["figures"]) {
+      const auto& bins = figure["bins"];
+      const HistogramBins at{bins["start"].get<double>(), bins["width"].get<double>(),
+                             bins["count"].get<std::size_t>()};
+      nlohmann::ordered_json titles = nlohmann::ordered_json::array();
+      for (std::size_t bin = 0; bin < at.count; ++bin) {
+        titles.push_back(HistogramBarTitle(at, static_cast<int>(bin), figure["whole"].get<bool>(),
+                                           figure["runs"][bin].get<std::int64_t>()));
+      }
+      figure["titles"] = titles;
+    }
+  }
   return plot;
 }

@@ -16,6 +16,7 @@
 nlohmann::ordered_json HistogramsJson(const HistogramCounts& counts);
 
 // The same with what the plot says and its colours (study/batch_plot_texts.h): "title", "key",
-// "notes" [line, ...] and "colours" {"bars", "mean"} as CSS colours.
+// "notes" [line, ...], "runs_label" (the value axis), "colours" {"bars", "mean", "note"} as CSS
+// colours, and per figure "titles": what each bin's bar says when pointed at, one a bin.
 nlohmann::ordered_json BatchPlotJson(const BatchTotals& totals, const HistogramCounts& counts,
                                      std::uint32_t firstSeed, const MixSet& mixes);

@@ -78,3 +78,7 @@ std::pair<double, double> SweepPanelRange(const SweepPanel& panel, const std::ve
   high = std::max(low + step, std::ceil(high / step) * step);
   return {low, high};
 }
+
+std::string SweepPointTitle(const SweepSeries& series, int share, double mean, double sd) {
+  return fmt::format("{} at {}%: {:.2f} ± {:.2f}", series.label, share, mean, sd);
+}

@@ -31,6 +31,8 @@ inline constexpr const char* kSweepBandNote = "line: mean; band: one standard de
 std::vector<SweepPanel> SweepPanels(Approach approach);
 std::string SweepPlotTitle(Approach approach, std::int64_t runsPerShare);
 std::string SweepShareLabel(Approach approach);
+// What a series' point says when pointed at: "W_capacity at 40%: 3012.35 ± 20.10".
+std::string SweepPointTitle(const SweepSeries& series, int share, double mean, double sd);
 
 // The value range `panel` needs for the bands of `points`.
 std::pair<double, double> SweepPanelRange(const SweepPanel& panel, const std::vector<SweepPoint>& points);

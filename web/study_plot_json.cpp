@@ -1,9 +1,9 @@
 #include "web/study_plot_json.h"
 
-#include <fmt/format.h>
-
 #include "study/batch_report.h"
 #include "study/comparison_groups.h"
+#include "study/plan_plot.h"
+#include "study/plot_colours.h"
 #include "study/sweep_panels.h"
 
 namespace {
@@ -16,7 +16,11 @@ Json SeriesJson(const SweepSeries& series, const SweepPlan& plan, const std::vec
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Summary s = points[i].Of(series.figure);
     if (!s.mean) continue;  // no run at this share has the figure
-    at.push_back({{"share", shares[i]}, {"mean", *s.mean}, {"sd", s.standardDeviation.value_or(0.0)}});
+    const double sd = s.standardDeviation.value_or(0.0);
+    at.push_back({{"share", shares[i]},
+                  {"mean", *s.mean},
+                  {"sd", sd},
+                  {"title", SweepPointTitle(series, shares[i], *s.mean, sd)}});
   }
   return {{"label", series.label}, {"colour", series.colour}, {"points", at}};
 }
@@ -37,6 +41,7 @@ Json SweepPlotJson(const SweepPlan& plan, const std::vector<SweepPoint>& points)
   return {{"title", SweepPlotTitle(plan.approach, plan.runsPerPoint)},
           {"x_label", SweepShareLabel(plan.approach)},
           {"band_note", kSweepBandNote},
+          {"colours", {{"note", HexColour(kPlotNote)}}},
           {"panels", panels}};
 }
 
@@ -62,30 +67,38 @@ Json ComparePlotJson(const ComparisonTotals& totals, double confidence, const st
   return {{"title", ComparisonPlotTitle(heading)},
           {"key", ComparisonPlotKey(confidence)},
           {"not_drawn", NotDrawnText(shown)},
+          {"colours",
+           {{"significant", HexColour(kSignificant)},
+            {"not_significant", HexColour(kNotSignificant)},
+            {"open", HexColour(kOpenDot)},
+            {"zero", HexColour(kZeroLine)},
+            {"note", HexColour(kPlotNote)}}},
           {"groups", groups}};
 }
 
 Json PlanPlotJson(const ReplicationPlan& plan, double confidence) {
   Json groups = Json::array();
-  for (const PlannedFigure& f : plan.figures) {
-    const Figure& figure = FigureAt(f.figure);
-    if (groups.empty() || groups.back()["unit"] != figure.unit)
-      groups.push_back({{"unit", figure.unit}, {"rows", Json::array()}});
-    const Summary& s = f.summary;
-    groups.back()["rows"].push_back(
-        {{"name", figure.name},
-         {"mean", JsonNumber(s.mean)},
-         {"low", JsonNumber(s.confidenceLow)},
-         {"high", JsonNumber(s.confidenceHigh)},
-         {"target", f.target},
-         {"met", f.Met()},
-         {"text",
-          fmt::format("{} ({} to {}); aim {}", Fixed(s.mean, figure.decimals),
-                      Fixed(s.confidenceLow, figure.decimals), Fixed(s.confidenceHigh, figure.decimals),
-                      Fixed(f.target, figure.decimals + 1))}});
+  for (const PlanPlotGroup& group : GroupPlan(plan)) {
+    Json rows = Json::array();
+    for (std::size_t row : group.rows) {
+      const PlannedFigure& f = plan.figures[row];
+      const Summary& s = f.summary;
+      rows.push_back({{"name", FigureAt(f.figure).name},
+                      {"mean", JsonNumber(s.mean)},
+                      {"low", JsonNumber(s.confidenceLow)},
+                      {"high", JsonNumber(s.confidenceHigh)},
+                      {"target", f.target},
+                      {"met", f.Met()},
+                      {"text", PlanRowText(f)}});
+    }
+    groups.push_back({{"unit", group.unit},
+                      {"axis_label", PlanAxisLabel(group.unit)},
+                      {"reach", group.reach},
+                      {"rows", rows}});
   }
-  return {{"title", fmt::format("Each figure's mean and its {}% confidence interval after {} runs{}",
-                                PercentText(confidence), plan.runs,
-                                plan.met ? "" : ": the most runs allowed, and some interval is still wider")},
+  return {{"title", PlanPlotTitle(plan, confidence)},
+          {"key", PlanPlotKey()},
+          {"colours",
+           {{"met", HexColour(kAimMet)}, {"not_met", HexColour(kAimNotMet)}, {"aim", HexColour(kAimTicks)}}},
           {"groups", groups}};
 }

@@ -11,15 +11,21 @@
 // What the page's plots of a study draw, as JSON: the library's panels, groups, texts and
 // ranges, with the numbers they plot, so that the page draws what the desktop plots draw.
 //
-// A sweep: {"title", "x_label", "band_note", "panels": [{"title", "unit", "range": [low,
-// high], "series": [{"label", "colour", "points": [{"share", "mean", "sd"}]}]}]}.
+// Colours are CSS colours, the ones the desktop draws with; a "title" is what a mark says when
+// pointed at.
+//
+// A sweep: {"title", "x_label", "band_note", "colours": {"note"}, "panels": [{"title", "unit",
+// "range": [low, high], "series": [{"label", "colour", "points": [{"share", "mean", "sd",
+// "title"}]}]}]}.
 nlohmann::ordered_json SweepPlotJson(const SweepPlan& plan, const std::vector<SweepPoint>& points);
 
-// A comparison: {"title", "key": [line, ...], "not_drawn", "groups": [{"unit", "axis_label",
-// "reach", "rows": [{"name", "difference", "low", "high", "significant", "text"}]}]}.
+// A comparison: {"title", "key": [line, ...], "not_drawn", "colours": {"significant",
+// "not_significant", "open", "zero", "note"}, "groups": [{"unit", "axis_label", "reach", "rows":
+// [{"name", "difference", "low", "high", "significant", "text"}]}]}.
 nlohmann::ordered_json ComparePlotJson(const ComparisonTotals& totals, double confidence,
                                        const std::string& heading);
 
-// A replication plan: {"title", "groups": [{"unit", "rows": [{"name", "mean", "low", "high",
-// "target", "met", "text"}]}]}: each figure's mean and interval after the runs played.
+// A replication plan (study/plan_plot.h): {"title", "key", "colours": {"met", "not_met", "aim"},
+// "groups": [{"unit", "axis_label", "reach", "rows": [{"name", "mean", "low", "high", "target",
+// "met", "text"}]}]}: each figure's mean and interval after the runs played.
 nlohmann::ordered_json PlanPlotJson(const ReplicationPlan& plan, double confidence);

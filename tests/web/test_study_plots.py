@@ -149,3 +149,32 @@ def test_sweep_plot_bands_span_one_standard_deviation_either_side_of_each_mean(p
                             f"mean {mean:.3f} ± sd {sd:.3f}")
                         checked += 1
     assert checked >= 12, checked
+
+
+# Keeps the plot the module described for the page, from the reply that carries it.
+KEEP_PLOT = """
+const parse = JSON.parse;
+JSON.parse = function (...args) {
+  const value = parse.apply(this, args);
+  if (value && typeof value === 'object' && value.plot) window.plotReceived = value.plot;
+  return value;
+};
+"""
+
+
+def test_compare_plot_colours_each_row_by_its_significance_as_the_module_gives_them(page, vok_sim):
+    page.open()
+    page.js(KEEP_PLOT)
+    status = run_panel_study(page, "compare", {"b": "W=44/28/20", "runs": "400", "seed": "3"})
+    assert status.startswith("done"), f"{status}: {page.text('study-error')}"
+    colours = page.js("return window.plotReceived.colours;")
+    figures = json.loads(vok_sim._output(["compare", "--b", "W=44/28/20", "--runs", "400", "--seed", "3", "--json"]))["figures"]
+    strokes = page.js("""
+      return Array.from(document.querySelectorAll('#study-plot svg[class^="plot-"]'), (panel) => [
+        Array.from(panel.querySelectorAll('g[aria-label="y-axis tick label"] text'), (text) => text.textContent),
+        Array.from(panel.querySelectorAll('g[aria-label="dot"] circle'), (dot) => dot.getAttribute('stroke'))]);""")
+    shown = {name: stroke for names, dots in strokes for name, stroke in zip(names, dots)}
+    assert len(shown) >= 4, strokes
+    expected = {name: colours["significant" if figures[name]["significant"] else "not_significant"] for name in shown}
+    assert shown == expected
+    assert len(set(shown.values())) == 2, "both kinds of row, to check the colours of"
