@@ -290,7 +290,11 @@ interface VokCalls {
   fold: { request: { block: number; address: number; numbers: number }; reply: { folded_runs: number } };
   study_stop: { request: {}; reply: {} };
   study_end: { request: {}; reply: StudyEnd };
-  window_mixes: { request: { study: string | undefined; options: GivenOptions; syntax?: Syntax }; reply: WindowMixes };
+  // `study` as a link gave it, which the module refuses where it names no study.
+  window_mixes: {
+    request: { study: string | string[] | undefined; options: GivenOptions; syntax?: Syntax };
+    reply: WindowMixes;
+  };
   study_csv: { request: {}; reply: { csv: string } };
   link_read: { request: { pairs: LinkPairs }; reply: { speed: number; start: boolean } };
   link: { request: {}; reply: { pairs: LinkPairs } };
