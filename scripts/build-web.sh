@@ -34,6 +34,8 @@ mkdir -p "$(dirname "$out")"
 staging="$(mktemp -d "$(dirname "$out")/.web-staging.XXXXXX")"
 trap 'rm -rf "$staging"' EXIT
 cp -r web/site/. "$staging/"
+# The types beside some scripts are for the checker (scripts/check-page-js.sh), not for browsers.
+find "$staging" -name '*.d.ts' -delete
 cp build/web-cmake/web/vok_sim_web.js build/web-cmake/web/vok_sim_web.wasm "$staging/"
 mkdir "$staging/vendor"
 cp web/node_modules/d3/dist/d3.min.js web/node_modules/@observablehq/plot/dist/plot.umd.min.js "$staging/vendor/"

@@ -14,6 +14,8 @@ export default [
     files: checked('./tsconfig.json'),
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: globals.browser },
   },
+  // Loaded first, as a classic script (index.html), so that it collects even a module's failure.
+  { files: ['site/errors.js'], languageOptions: { sourceType: 'script' } },
   {
     files: checked('./tsconfig.worker.json'),
     languageOptions: {

@@ -131,6 +131,29 @@ def test_a_link_carries_the_study_and_plays_it(page, vok_sim):
     assert bytes(saved(page, "study-save-json")[1]) == bytes(data)
 
 
+def test_each_study_keeps_what_was_typed_in_its_own_fields(page, vok_sim):
+    page.open()
+    page.js("document.getElementById('study-kind-sweep').click();")
+    for key, value in FIELDS["sweep"].items():
+        page.fill(f"study-{key}", value)
+    # The comparison plays without the sweep's fields, which it does not take.
+    status = run_panel_study(page, "compare", FIELDS["compare"])
+    assert status.startswith("done"), f"{status}: {page.text('study-error')}"
+    assert page.text("study-text") == cli(vok_sim, CASES["compare"][1]).decode()
+    page.js("document.getElementById('study-kind-sweep').click();")
+    assert page.js("return document.getElementById('study-approach').value;") == "E"
+
+
+# A list in a link: a name given again, as the command line's repeated options, or words apart
+# by a comma, as typed in the field.
+@pytest.mark.parametrize("mixes", ["b=W=60/20/13&b=N=50/25/16", "b=W=60/20/13,N=50/25/16"])
+def test_a_links_list_is_every_value_it_gives(page, vok_sim, mixes):
+    page.open(f"study=compare&{mixes}&runs=200&seed=1")
+    assert study_status(page).startswith("done"), page.text("study-error")
+    assert bytes(saved(page, "study-save-json")[1]) == cli(
+        vok_sim, ["compare", "--b", "W=60/20/13", "--b", "N=50/25/16", "--runs", "200", "--seed", "1", "--json"])
+
+
 @pytest.mark.parametrize("query, named", [
     ("study=sweep&approach=Q", "approach"),
     ("study=survey&runs=10", "study"),

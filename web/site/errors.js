@@ -9,9 +9,13 @@
 window.vokErrors = [];
 
 (function () {
+  /** @type {string | null} */
   let pending = null;  // the latest message while #error does not exist yet
 
   // Shows one line in #error. textContent only: a message may quote the URL or the module.
+  /**
+   * @param {string} line
+   */
   function show(line) {
     const box = document.getElementById('error');
     if (box) {
@@ -21,17 +25,21 @@ window.vokErrors = [];
     }
   }
 
+  /**
+   * @param {unknown} reason
+   * @returns {string}
+   */
   function describe(reason) {
     if (reason instanceof Error) return reason.message || String(reason);
     try {
       return typeof reason === 'string' ? reason : String(reason);
-    } catch (_) {
+    } catch {
       return 'an error that cannot be shown as text';
     }
   }
 
   // Exposed for page.js, so that errors the page catches itself are recorded the same way.
-  window.vokReportError = function (reason) {
+  window.vokReportError = function (/** @type {unknown} */ reason) {
     const line = describe(reason);
     window.vokErrors.push(line);
     show(line);

@@ -5,16 +5,27 @@
 //   ?seed=48213377&W=60/20/13&S=40/30/20&speed=0&stopAtFrame=500&pauseAtFrame=120&start
 
 // The (name, value) pairs of a query such as "?seed=1&start", in their order.
+/**
+ * @param {string} search
+ * @returns {LinkPairs}
+ */
 export function addressPairs(search) {
   return Array.from(new URLSearchParams(search));
 }
 
 // Encoded for an address, a mix's slashes left readable.
+/**
+ * @param {string} text
+ */
 function encoded(text) {
   return encodeURIComponent(text).replace(/%2F/g, '/');
 }
 
 // This page's address with the pairs as its query.
+/**
+ * @param {string} pageAddress
+ * @param {LinkPairs} pairs
+ */
 export function linkOf(pageAddress, pairs) {
   const query = pairs.map(([name, value]) => `${encoded(name)}=${encoded(value)}`).join('&');
   return pageAddress + (query ? '?' + query : '');

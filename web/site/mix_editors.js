@@ -7,6 +7,15 @@
 // The approaches, their editors' order, fields, captions and colours are the module's (each
 // approach's `editor` in its vocabulary); style.css places them.
 
+import { byId } from './page_elements.js';
+
+/** @typedef {import('./module_calls.js').ModuleCalls} ModuleCalls */
+
+/**
+ * @param {string} tag
+ * @param {{[name: string]: string | boolean}} attributes true: present, false: absent
+ * @param {(Node | string)[]} children
+ */
 function element(tag, attributes = {}, children = []) {
   const made = document.createElement(tag);
   for (const [name, value] of Object.entries(attributes)) {
@@ -18,6 +27,9 @@ function element(tag, attributes = {}, children = []) {
 }
 
 // The relative luminance of a CSS "rgb(r, g, b)" colour, from 0 (black) to 1 (white).
+/**
+ * @param {string} colour
+ */
 function luminance(colour) {
   const [r, g, b] = (colour.match(/\d+/g) || []).map((c) => {
     const v = Number(c) / 255;
@@ -29,9 +41,13 @@ function luminance(colour) {
 // One row: the caption, the box (readonly: only the arrows change it) and its two arrows,
 // disabled until the module says otherwise. White digits on a light box get a thin dark rim,
 // or they are too faint to read well.
+/**
+ * @param {string} letter
+ * @param {EditorField} field
+ */
 function editorRow(letter, field) {
   const id = `mix-${letter}-${field.key}`;
-  const arrow = (suffix) => element('button', {
+  const arrow = (/** @type {string} */ suffix) => element('button', {
     type: 'button', id: `${id}-${suffix}`, class: `arrow ${suffix}`, tabindex: '-1',
     'aria-label': `${letter} ${field.caption} ${suffix}`, disabled: true,
   });
@@ -52,6 +68,10 @@ function editorRow(letter, field) {
 // top to bottom as in the window, so that the Tab key and a screen reader meet them as the
 // eye does; with the ids the page and its tests use: #mix-X-<field key> (with -up and -down
 // arrows) and #mix-X-spaces.
+/**
+ * @param {HTMLElement} container
+ * @param {Approach[]} approaches
+ */
 export function buildMixEditors(container, approaches) {
   const shown = [...approaches].sort((a, b) => a.editor.row - b.editor.row);
   for (const { letter, caption, editor } of shown) {
@@ -68,19 +88,28 @@ export function buildMixEditors(container, approaches) {
 
 export class MixEditors {
   // `calls` is the page's ModuleCalls; `approaches` the module's.
+  /**
+   * @param {ModuleCalls} calls
+   * @param {Approach[]} approaches
+   */
   constructor(calls, approaches) {
     this.calls = calls;
-    this.state = [];
-    this.fields = {};  // by letter: the editor's fields, as the module describes them
+    /** @type {Map<string, EditorField[]>} */
+    this.fields = new Map();  // by letter: the editor's fields, as the module describes them
     for (const { letter, editor } of approaches) {
-      this.fields[letter] = editor.fields;
+      this.fields.set(letter, editor.fields);
       for (const field of editor.fields) this.bind(letter, field.key, field.number);
     }
   }
 
   // `index` is the field's number, as vok_mix_step takes it.
+  /**
+   * @param {string} letter
+   * @param {string} field
+   * @param {number} index
+   */
   bind(letter, field, index) {
-    const input = document.getElementById(`mix-${letter}-${field}`);
+    const input = byId(`mix-${letter}-${field}`, HTMLInputElement);
     input.addEventListener('keydown', (event) => {
       const delta = event.key === 'ArrowUp' ? 1 : event.key === 'ArrowDown' ? -1 : 0;
       if (delta === 0) return;
@@ -90,8 +119,8 @@ export class MixEditors {
     });
     // A wheel over a focused number box would step it in some browsers: only arrows do.
     input.addEventListener('wheel', (event) => event.preventDefault(), { passive: false });
-    for (const [suffix, delta] of [['up', 1], ['down', -1]]) {
-      const button = document.getElementById(`mix-${letter}-${field}-${suffix}`);
+    for (const [suffix, delta] of /** @type {const} */ ([['up', 1], ['down', -1]])) {
+      const button = byId(`mix-${letter}-${field}-${suffix}`, HTMLButtonElement);
       button.addEventListener('click', () => {
         if (input.disabled) return;
         this.step(letter, index, delta);
@@ -100,6 +129,11 @@ export class MixEditors {
     }
   }
 
+  /**
+   * @param {string} letter
+   * @param {number} index
+   * @param {number} delta
+   */
   step(letter, index, delta) {
     this.calls.number('vok_mix_step', letter, index, delta);
     this.refresh();
@@ -107,24 +141,18 @@ export class MixEditors {
 
   // Reads every editor from the module and shows it: values, which ones are enabled, spaces.
   refresh() {
-    this.state = this.calls.request('mixes');
-    for (const mix of this.state) {
+    for (const mix of this.calls.request('mixes')) {
       const letter = mix.approach;
-      for (const { key, number } of this.fields[letter]) {
-        const input = document.getElementById(`mix-${letter}-${key}`);
+      const fields = this.fields.get(letter);
+      if (!fields) throw new Error(`the module's mixes name ${letter}, which has no editor`);
+      for (const { key, number } of fields) {
+        const input = byId(`mix-${letter}-${key}`, HTMLInputElement);
         const enabled = mix.enabled[number];
         input.value = String(mix[key]);
         input.disabled = !enabled;
-        for (const suffix of ['up', 'down']) document.getElementById(`mix-${letter}-${key}-${suffix}`).disabled = !enabled;
+        for (const suffix of ['up', 'down']) byId(`mix-${letter}-${key}-${suffix}`, HTMLButtonElement).disabled = !enabled;
       }
-      document.getElementById(`mix-${letter}-spaces`).value = String(mix.space);
+      byId(`mix-${letter}-spaces`, HTMLInputElement).value = String(mix.space);
     }
-  }
-
-  // {W: "40/30/20", ...} of what the editors show, as a form gives mixes.
-  mixesObject() {
-    const result = {};
-    for (const m of this.state) result[m.approach] = `${m.straight}/${m.right}/${m.exit}`;
-    return result;
   }
 }

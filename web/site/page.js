@@ -16,27 +16,33 @@ import { StudyPool } from './study_pool.js';
 import { save } from './downloads.js';
 import { StudyPanel } from './study_panel.js';
 import { SpeedBar } from './speed_bar.js';
+import { byId } from './page_elements.js';
 
-const $ = (id) => document.getElementById(id);
+/**
+ * @param {string} id
+ */
+const $ = (id) => byId(id, HTMLElement);
 
-const STATUS_TEXT = {
-  idle: 'Press START to play a run.',
-  running: 'Running: STOP ends the run and shows its results.',
-  paused: 'Paused: START goes on, STOP ends the run.',
-  done: 'Done: the figures of the run are below.',
-};
+/** @type {Map<string, string>} */
+const STATUS_TEXT = new Map([
+  ['idle', 'Press START to play a run.'],
+  ['running', 'Running: STOP ends the run and shows its results.'],
+  ['paused', 'Paused: START goes on, STOP ends the run.'],
+  ['done', 'Done: the figures of the run are below.'],
+]);
 
-let module = null;     // the module once it is ready
-let calls = null;      // its ModuleCalls
-let vocabulary = null; // its limits, parameters, figures, approaches and link names
-let pool = null;       // the StudyPool shared by the panel and the script API's studies
-let panel = null;      // the StudyPanel
+/** @type {ModuleCalls | null} */
+let calls = null;      // the module's ModuleCalls, once it is ready
 let runInFlight = false;   // a START whose promise has not settled yet
 let startsHandled = 0;     // STARTs pressed once the page was ready
 let startsIgnored = 0;     // of those, the ones pressed during a run, which do nothing
-let speedBar = null;       // the SpeedBar
+/** @type {SpeedBar | null} */
+let speedBar = null;
 
 // Reports an error the page caught itself, the same way as an uncaught one.
+/**
+ * @param {unknown} error
+ */
 function report(error) {
   if (typeof window.vokReportError === 'function') {
     window.vokReportError(error);
@@ -47,21 +53,27 @@ function report(error) {
 
 // ---- What the module calls back: these run inside the module's code, so never throw. ----
 
+/**
+ * @param {string} state
+ */
 function onState(state) {
   try {
     if (state === 'running') {
-      clearFigures($('figures'));
+      clearFigures(byId('figures', HTMLTableElement));
       showReplay('');
     } else if (state === 'done' && calls) {
-      showResults();  // before the attribute changes: whoever waits for 'done' finds them
+      showResults(calls);  // before the attribute changes: whoever waits for 'done' finds them
     }
   } catch (error) {
     report(error);
   }
   document.body.dataset.state = state;
-  $('status').textContent = STATUS_TEXT[state] || state;
+  $('status').textContent = STATUS_TEXT.get(state) ?? state;
 }
 
+/**
+ * @param {string} name
+ */
 function onFocus(name) {
   const button = name === 'start' || name === 'stop' ? $(name) : null;
   if (button) button.focus();
@@ -86,7 +98,7 @@ function pressStart() {
       // also confuse the module's Asyncify bookkeeping, so it is not even made.
       startsIgnored += 1;
     } else {
-      startRun();
+      startRun(calls.module);
     }
   } catch (error) {
     report(error);
@@ -94,7 +106,10 @@ function pressStart() {
   startsHandled += 1;
 }
 
-function startRun() {
+/**
+ * @param {VokModule} module
+ */
+function startRun(module) {
   runInFlight = true;
   Promise.resolve(module.ccall('vok_start', null, [], [], { async: true })).then(() => {
     runInFlight = false;  // the results are up: the module said 'done' at the run's end
@@ -113,15 +128,18 @@ function pressStop() {
   }
 }
 
+/**
+ * @param {number | string} value
+ */
 function setSpeed(value) {
-  speedBar.show(value);
-  if (calls) calls.number('vok_set_speed', Number($('speed').value));
+  if (speedBar) speedBar.show(value);
+  if (calls) calls.number('vok_set_speed', Number(byId('speed', HTMLInputElement).value));
 }
 
 // Marks the picture .downscaled while the screen shows it with fewer pixels than it has
 // (a phone, a tablet): style.css smooths it then, and keeps it sharp when enlarged.
 function watchPictureScale() {
-  const canvas = $('picture');
+  const canvas = byId('picture', HTMLCanvasElement);
   const check = () => {
     const shown = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
     canvas.classList.toggle('downscaled', shown + 0.5 < canvas.width);
@@ -132,27 +150,37 @@ function watchPictureScale() {
 }
 
 // The speed bar and the canvas as the module's limits have them.
-function applyLimits({ speed, picture }) {
-  const bar = $('speed');
+/**
+ * @param {Limits} limits
+ * @param {SpeedBar} speedBar
+ */
+function applyLimits({ speed, picture }, speedBar) {
+  const bar = byId('speed', HTMLInputElement);
   bar.min = String(speed.max);  // the least time a frame takes: "Max", at the top
   bar.max = String(speed.min);
   speedBar.show(speed.start);
   bar.setAttribute('aria-label', `Speed: least time of a frame, ${speed.max} ms at Max to ${speed.min} ms at Min`);
-  $('picture').width = picture.width;
-  $('picture').height = picture.height;
+  byId('picture', HTMLCanvasElement).width = picture.width;
+  byId('picture', HTMLCanvasElement).height = picture.height;
 }
 
 // ---- Results ----
 
+/**
+ * @param {string} text
+ */
 function showReplay(text) {
   $('replay').textContent = text;
   $('replay-line').hidden = text === '';
   $('copy-status').textContent = '';
 }
 
-function showResults() {
+/**
+ * @param {ModuleCalls} calls
+ */
+function showResults(calls) {
   const last = calls.request('last_run');
-  showFigures($('figures'), last.figures || []);
+  showFigures(byId('figures', HTMLTableElement), last.figures || []);
   showReplay(last.replay || '');
 }
 
@@ -171,8 +199,8 @@ async function shareLink() {
 // The picture as it is now, pixel for pixel, as a PNG file.
 function savePicture() {
   const seed = calls ? calls.request('last_run').seed : undefined;
-  $('picture').toBlob((blob) => {
-    if (blob) save(`vok-sim-picture${seed === undefined ? '' : `-seed-${seed}`}.png`, blob);
+  byId('picture', HTMLCanvasElement).toBlob((blob) => {
+    if (blob) save(`vok-sim-picture${seed === undefined ? '' : `-seed-${seed}`}.png`, blob, 'image/png');
   }, 'image/png');
 }
 
@@ -180,10 +208,16 @@ function savePicture() {
 
 // Sets the window up as the address asks, or shows the module's one line on what is wrong
 // with it; then nothing is set and nothing runs.
-function applyAddress() {
+/**
+ * @param {ModuleCalls} calls
+ * @param {MixEditors} editors
+ * @param {SpeedBar} speedBar
+ * @param {StudyPanel} panel
+ */
+function applyAddress(calls, editors, speedBar, panel) {
   const pairs = addressPairs(location.search);
   if (pairs.some(([name]) => name === 'study')) {
-    applyStudyAddress(pairs);
+    applyStudyAddress(pairs, panel);
     return;
   }
   let asked;
@@ -202,9 +236,17 @@ function applyAddress() {
 // ?study=compare&b=W=60/20/13&runs=1000&seed=1: the study panel's fields, and the study started.
 // A name given more than once is a list, as the command line's repeated options are; a Map,
 // so that no name (`__proto__`, `constructor`) means anything but itself.
-function applyStudyAddress(pairs) {
+/**
+ * @param {LinkPairs} pairs
+ * @param {StudyPanel} panel
+ */
+function applyStudyAddress(pairs, panel) {
+  /** @type {Map<string, string | string[]>} */
   const values = new Map();
-  for (const [name, value] of pairs) values.set(name, values.has(name) ? [].concat(values.get(name), value) : value);
+  for (const [name, value] of pairs) {
+    const before = values.get(name);
+    values.set(name, before === undefined ? value : [before, value].flat());
+  }
   const study = values.get('study');
   values.delete('study');
   const refused = panel.applyLink(study, values);
@@ -214,6 +256,9 @@ function applyStudyAddress(pairs) {
 // ---- Start-up ----
 
 // The footer names the module's version, where the module has one.
+/**
+ * @param {unknown} version
+ */
 function showVersion(version) {
   if (typeof version === 'string' && version !== '') $('version').textContent = `VOK_SIM_2001 ${version}`;
 }
@@ -228,13 +273,13 @@ function keepOfflineCopy() {
 }
 window.addEventListener('load', keepOfflineCopy);
 
-let editors = null;  // the MixEditors
-
+// Sets the page up; resolves to what the script API calls.
 async function boot() {
   // Wired at once, so that an early click finds a handler (it does nothing until ready).
   $('start').addEventListener('click', clickStart);
   $('stop').addEventListener('click', pressStop);
-  speedBar = new SpeedBar($('speed'), $('speed-track'), setSpeed);
+  const bar = new SpeedBar(byId('speed', HTMLInputElement), $('speed-track'), setSpeed);
+  speedBar = bar;
   $('copy-replay').addEventListener('click', () => copyReplay().catch(report));
   $('link').addEventListener('click', () => shareLink().catch(report));
   $('save-picture').addEventListener('click', savePicture);
@@ -243,30 +288,32 @@ async function boot() {
   if (typeof window.VokSimModule !== 'function') {
     throw new Error('The simulator (vok_sim_web.js) did not load: the page cannot run.');
   }
-  module = await window.VokSimModule({
-    vokCanvas: $('picture'),
+  const module = await window.VokSimModule({
+    vokCanvas: byId('picture', HTMLCanvasElement),
     vokOnState: onState,
     vokOnFocus: onFocus,
     vokOnBeep: beep,
     print: (text) => console.log(text),  // START prints the vok-sim command of its run
     printErr: (text) => console.warn(text),
   });
-  calls = new ModuleCalls(module);
-  vocabulary = calls.request('vocabulary');
+  const moduleCalls = new ModuleCalls(module);
+  calls = moduleCalls;
+  const vocabulary = moduleCalls.request('vocabulary');
   showVersion(vocabulary.version);
-  applyLimits(vocabulary.limits);
+  applyLimits(vocabulary.limits, bar);
   watchPictureScale();
-  calls.number('vok_init');
+  moduleCalls.number('vok_init');
   buildMixEditors($('mix-editors'), vocabulary.approaches);
-  editors = new MixEditors(calls, vocabulary.approaches);
+  const editors = new MixEditors(moduleCalls, vocabulary.approaches);
   editors.refresh();
-  setSpeed($('speed').value);
-  pool = new StudyPool(calls);
-  panel = new StudyPanel(pool, vocabulary);
+  setSpeed(byId('speed', HTMLInputElement).value);
+  const pool = new StudyPool(moduleCalls);
+  const panel = new StudyPanel(pool, vocabulary);
   if (!document.body.dataset.state) document.body.dataset.state = 'idle';
-  $('status').textContent = STATUS_TEXT[calls.request('status').state] || '';
-  applyAddress();
+  $('status').textContent = STATUS_TEXT.get(moduleCalls.request('status').state) ?? '';
+  applyAddress(moduleCalls, editors, bar, panel);
   await pool.warming;  // the study workers are ready before a script's first study
+  return { calls: moduleCalls, vocabulary, pool };
 }
 
 const ready = boot();
@@ -278,11 +325,14 @@ ready.catch((error) => {
 // ---- The script API: options by the names of web/README.md, checked by the module ----
 
 // Options left out are no options; anything else goes to the module as it is.
-const given = (options) => (options === undefined ? {} : options);
+const given = (/** @type {unknown} */ options) => (options === undefined ? {} : options);
 
 // One run without the animation: resolves to its figures, as `vok-sim run --json` prints them.
+/**
+ * @param {unknown} options
+ */
 async function run(options) {
-  await ready;
+  const { calls } = await ready;
   return calls.request('run', { options: given(options) });
 }
 
@@ -290,6 +340,10 @@ async function run(options) {
 // because a named figure has too few values: the module's line, and `result`, the plan's object
 // (null where it has none), as Python's vok_sim.PlanNotMet.
 class PlanNotMet extends Error {
+  /**
+   * @param {string} message
+   * @param {StudyResultBase | null} result
+   */
   constructor(message, result) {
     super(message);
     this.name = 'PlanNotMet';
@@ -298,36 +352,40 @@ class PlanNotMet extends Error {
 }
 
 // A study through the same workers as the panel: resolves to `vok-sim <study> --json`'s object.
+/**
+ * @param {StudyName} name
+ * @param {unknown} options
+ */
 async function study(name, options) {
-  await ready;
+  const { pool } = await ready;
   const reply = await pool.start({ study: name, options: given(options) }).promise;
   if (reply.unmet !== null) throw new PlanNotMet(reply.unmet, reply.result);
   return reply.result;
 }
-const batch = (options) => study('batch', options);
-const sweep = (options) => study('sweep', options);
-const compare = (options) => study('compare', options);
-const plan = (options) => study('plan', options);
+const batch = (/** @type {unknown} */ options) => study('batch', options);
+const sweep = (/** @type {unknown} */ options) => study('sweep', options);
+const compare = (/** @type {unknown} */ options) => study('compare', options);
+const plan = (/** @type {unknown} */ options) => study('plan', options);
 
 // The window now: {state, frame, runs_started, starts_handled, starts_ignored, study_cores}.
 async function status() {
-  await ready;
+  const { calls, pool } = await ready;
   return {
     ...calls.request('status'), starts_handled: startsHandled, starts_ignored: startsIgnored,
-    study_cores: pool ? pool.cores : null,  // {said, usable} once a study has measured them
+    study_cores: pool.cores,  // {said, usable} once a study has measured them
   };
 }
 
 // The limits, the requests' parameters (by the library's keys), the figures, the approaches
 // and the link's names, as the module has them.
 async function vocabularyOf() {
-  await ready;
-  return vocabulary;
+  return (await ready).vocabulary;
 }
 
 // Where the picture being drawn has text, [[x, y, width, height], ...]: the browser letters
 // it in its own font, so pictures are compared with the desktop's outside these boxes.
 function textBoxes() {
+  if (!calls) throw new Error('the page is not ready: await vokSim.ready first');
   return calls.request('text_boxes');
 }
 

@@ -3,13 +3,18 @@
 // or the Full size button shows it at its 800 pixels over the whole screen, panned by
 // scrolling within it; a tap, a pinch, Fit or Escape puts it back.
 
-const frame = document.querySelector('.picture-frame');
-const canvas = document.getElementById('picture');
-const button = document.getElementById('picture-size');
+import { byId, bySelector } from './page_elements.js';
+
+const frame = bySelector('.picture-frame', HTMLElement);
+const canvas = byId('picture', HTMLCanvasElement);
+const button = byId('picture-size', HTMLButtonElement);
 
 const enlarged = () => frame.classList.contains('enlarged');
 const scaledDown = () => canvas.getBoundingClientRect().width + 0.5 < canvas.width;
 
+/**
+ * @param {boolean} large
+ */
 function show(large) {
   if (large === enlarged() || (large && !scaledDown())) return;
   frame.classList.toggle('enlarged', large);
@@ -28,8 +33,11 @@ document.addEventListener('keydown', (event) => {
 
 // Two fingers on the picture: apart by a quarter more enlarges it, closer by a fifth fits it.
 // A tap is a touch or click that ends where it began, with no second finger meanwhile.
+/** @type {Map<number, {x: number, y: number, startX: number, startY: number}>} */
 const fingers = new Map();
-let spread = null, moved = false;
+/** @type {number | null} */
+let spread = null;
+let moved = false;
 const distance = () => {
   const [a, b] = [...fingers.values()];
   return Math.hypot(a.x - b.x, a.y - b.y);
@@ -52,7 +60,7 @@ canvas.addEventListener('pointermove', (event) => {
     if (ratio < 0.8 && enlarged()) show(false);
   }
 });
-const lift = (event) => {
+const lift = (/** @type {PointerEvent} */ event) => {
   const tap = fingers.size === 1 && fingers.has(event.pointerId) && !moved && event.type === 'pointerup';
   fingers.delete(event.pointerId);
   if (fingers.size < 2) spread = null;

@@ -13,15 +13,26 @@ const UNSENT = '\u0000js';
 // The types of the values that wrap a primitive: Object(5n), new Number(5).
 const BOXED = new Set(['BigInt', 'Number', 'String', 'Boolean', 'Symbol']);
 
+/**
+ * @param {string} type
+ * @param {string} text
+ */
 function unsent(type, text) {
   return JSON.stringify({ [UNSENT]: { type, text } });
 }
 
+/**
+ * @param {string} type
+ */
 function article(type) {
   return /^[aeiou]/i.test(type) ? `an ${type}` : `a ${type}`;
 }
 
 // 'array', 'object', or the type of a value that is neither plain array nor plain object.
+/**
+ * @param {object} value
+ * @returns {string}
+ */
 function kindOf(value) {
   const prototype = Object.getPrototypeOf(value);
   if (Array.isArray(value)) return prototype === Array.prototype ? 'array' : 'array of a class of its own';
@@ -32,6 +43,11 @@ function kindOf(value) {
 }
 
 // `open`: the objects this value is inside of, to find one that holds itself.
+/**
+ * @param {unknown} value
+ * @param {object[]} open
+ * @returns {string}
+ */
 function jsonOf(value, open) {
   switch (typeof value) {
     case 'string':
@@ -45,25 +61,23 @@ function jsonOf(value, open) {
       return unsent('function', 'a function');
     case 'symbol':
       return value === UNREAD ? UNREADABLE : unsent('symbol', String(value));
-    case 'undefined':
-      return 'null';
     default:
       break;
   }
-  if (value === null) return 'null';
+  if (typeof value !== 'object' || value === null) return 'null';  // undefined or null: no value
   if (open.includes(value)) return unsent('circular object', 'an object that holds itself');
   let kind, names;
   try {
     kind = kindOf(value);
     names = kind === 'object' ? Object.keys(value) : [];
-  } catch (_) {
+  } catch {
     return UNREADABLE;  // a Proxy whose traps throw
   }
   if (kind !== 'array' && kind !== 'object') return unsent(kind, article(kind));
   open.push(value);
   const entries = [];
   try {
-    if (kind === 'array') {
+    if (kind === 'array' && Array.isArray(value)) {
       for (let i = 0; i < value.length; i += 1) entries.push(jsonOf(read(value, i), open));
       return `[${entries.join(',')}]`;
     }
@@ -81,15 +95,23 @@ const UNREADABLE = unsent('value that cannot be read', 'a value that cannot be r
 const UNREAD = Symbol('unread');
 
 // An entry whose getter throws is a value the module refuses, not a crash of the page.
+/**
+ * @param {object} holder
+ * @param {string | number} name
+ * @returns {unknown}
+ */
 function read(holder, name) {
   try {
-    return holder[name];
-  } catch (_) {
+    return Reflect.get(holder, name);
+  } catch {
     return UNREAD;
   }
 }
 
 // The JSON text of `request`, a plain object made by the page whose fields may hold a script's values.
+/**
+ * @param {{call: string}} request
+ */
 export function requestText(request) {
   return jsonOf(request, []);
 }

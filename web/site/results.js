@@ -2,6 +2,9 @@
 // the vok-sim command that plays the very same run again.
 
 // "-" for a figure the run has no value for; numbers as they are, without float noise.
+/**
+ * @param {unknown} value
+ */
 export function formatNumber(value) {
   if (value === null || value === undefined) return '-';
   if (typeof value !== 'number') return String(value);
@@ -11,6 +14,10 @@ export function formatNumber(value) {
 }
 
 // Fills table#figures from the module's [{name, value, unit}].
+/**
+ * @param {HTMLTableElement} table
+ * @param {RunFigure[]} figures
+ */
 export function showFigures(table, figures) {
   const body = table.tBodies[0] || table.appendChild(document.createElement('tbody'));
   const rows = figures.map((figure) => {
@@ -26,6 +33,9 @@ export function showFigures(table, figures) {
   table.classList.toggle('filled', rows.length > 0);
 }
 
+/**
+ * @param {HTMLTableElement} table
+ */
 export function clearFigures(table) {
   showFigures(table, []);
 }

@@ -13,22 +13,65 @@ import { batchPlot, sweepPlot, comparePlot, planPlot, svgText, pngOf } from './s
 import { save } from './downloads.js';
 import { linkOf } from './link.js';
 import { copyText } from './clipboard.js';
+import { byId } from './page_elements.js';
 
-const $ = (id) => document.getElementById(id);
+/** @typedef {import('./study_pool.js').StudyPool} StudyPool */
+/** @typedef {import('./study_pool.js').RunningStudy} RunningStudy */
+// A study's option as the panel hands it over: a field's text or words, a link's text or
+// texts, or the editors' mixes by letter.
+/** @typedef {string | string[] | {[letter: string]: string}} PanelOption */
+/** @typedef {{study: string, reply: StudyEnded, svg: SVGSVGElement}} ShownStudy */
 
-const PLOTS = new Map([['sweep', sweepPlot], ['compare', comparePlot], ['plan', planPlot]]);
+/**
+ * @param {string} id
+ */
+const $ = (id) => byId(id, HTMLElement);
+
+/**
+ * @param {unknown} error
+ */
+const messageOf = (error) => (error instanceof Error ? error.message : String(error));
+
+// The plot of a study's result, as the module describes it.
+/**
+ * @param {StudyEnded} reply
+ */
+function plotOf(reply) {
+  switch (reply.study) {
+    case 'batch':
+      return batchPlot(reply.histograms, reply.result);
+    case 'sweep':
+      return sweepPlot(reply.plot);
+    case 'compare':
+      return comparePlot(reply.plot);
+    case 'plan':
+      return planPlot(reply.plot);
+  }
+}
 
 export class StudyPanel {
   // `pool` is the page's StudyPool (its `calls` the page's ModuleCalls), `vocabulary` the module's.
+  /**
+   * @param {StudyPool} pool
+   * @param {Vocabulary} vocabulary
+   */
   constructor(pool, vocabulary) {
     this.pool = pool;
     this.calls = pool.calls;
     this.vocabulary = vocabulary;
     // By name, as own entries only: a link's ?study=constructor is no study.
     this.studies = new Map(vocabulary.studies.map((study) => [study.name, study]));
+    /** @type {(() => void) | null} */
     this.cancel = null;
-    this.last = null;    // the last result: {study, reply, svg}
+    /** @type {ShownStudy | null} */
+    this.last = null;    // the last result
+    /** @type {Map<string, Map<string, string>>} */
     this.values = new Map();  // what was typed, by study and then by key, kept when another study is chosen
+    this.study = '';  // the study shown, once one is
+    /** @type {{field: StudyField, input: HTMLInputElement}[]} */
+    this.inputs = [];  // its fields
+    /** @type {string | undefined} */
+    this.workersText = undefined;  // how many workers play the study, once it says
     this.buildChooser();
     this.choose(vocabulary.studies[0].name);
     $('study-start').addEventListener('click', () => this.start());
@@ -60,18 +103,28 @@ export class StudyPanel {
   }
 
   // Shows the fields of the study named `name` (one of the vocabulary's), each with what was typed in it before.
+  /**
+   * @param {string} name
+   */
   choose(name) {
     this.keepValues();
     const study = this.studies.get(name);
+    if (!study) throw new Error(`${name} is no study of the module's`);
     this.study = name;
-    $(`study-kind-${name}`).checked = true;
+    byId(`study-kind-${name}`, HTMLInputElement).checked = true;
     $('study-about').textContent = study.about;
     const fields = $('study-fields');
     fields.replaceChildren();
+    this.inputs = [];
     for (const field of study.fields) fields.appendChild(this.field(name, field));
   }
 
-  field(study, { key, name, label: words, hint, tip, required }) {
+  /**
+   * @param {string} study
+   * @param {StudyField} field
+   */
+  field(study, field) {
+    const { key, name, label: words, hint, tip, required } = field;
     const label = document.createElement('label');
     label.className = 'study-field';
     const input = document.createElement('input');
@@ -101,13 +154,14 @@ export class StudyPanel {
       caption.append(mark);
     }
     label.append(caption, input);
+    this.inputs.push({ field, input });
     return label;
   }
 
   keepValues() {
     if (!this.study) return;
     const typed = new Map();
-    for (const input of $('study-fields').querySelectorAll('input')) typed.set(input.dataset.key, input.value);
+    for (const { field, input } of this.inputs) typed.set(field.key, input.value);
     this.values.set(this.study, typed);
   }
 
@@ -115,11 +169,15 @@ export class StudyPanel {
   // several words, and an empty field not given at all; then `extra` (a link's other names, a
   // Map) as they are; and last the editors' mixes where the module says a field of mixes left
   // empty takes them. No prototype: a link's `__proto__` is a name like any other.
+  /**
+   * @param {Map<string, string | string[]>} extra
+   */
   options(extra = new Map()) {
+    /** @type {{[name: string]: PanelOption}} */
     const options = Object.create(null);
-    for (const input of $('study-fields').querySelectorAll('input')) {
+    for (const { field, input } of this.inputs) {
       const parts = input.value.trim().split(/[\s,]+/).filter(Boolean);
-      if (parts.length) options[input.dataset.name] = parts.length === 1 ? parts[0] : parts;
+      if (parts.length) options[field.name] = parts.length === 1 ? parts[0] : parts;
     }
     for (const [name, value] of extra) options[name] = value;
     const editors = this.calls.request('window_mixes', { study: this.study, options, syntax: 'text' });
@@ -130,36 +188,47 @@ export class StudyPanel {
   // Sets the panel as a link asks (`values`: a Map of the link's names to a text or, for a
   // name given more than once, a list of texts) and starts the study. Returns the one line on
   // what is wrong with the link, or '' when the study started.
+  /**
+   * @param {string | string[] | undefined} study
+   * @param {Map<string, string | string[]>} values
+   */
   applyLink(study, values) {
-    if (!this.studies.has(study)) return this.refusalOf(study);
+    if (typeof study !== 'string' || !this.studies.has(study)) return this.refusalOf(study);
     this.choose(study);
     const extra = new Map(values);
-    for (const input of $('study-fields').querySelectorAll('input')) {
-      const name = input.dataset.name;
-      if (extra.has(name)) input.value = [].concat(extra.get(name)).join(' ');
-      extra.delete(name);
+    for (const { field, input } of this.inputs) {
+      const value = extra.get(field.name);
+      if (value !== undefined) input.value = [value].flat().join(' ');
+      extra.delete(field.name);
     }
     // A name the study does not take goes to the module as it is, which names it.
     return this.start(extra);
   }
 
   // The module's line on a study it does not offer, from a call that reads the name and does nothing else.
+  /**
+   * @param {string | string[] | undefined} study
+   */
   refusalOf(study) {
     try {
       this.calls.request('window_mixes', { study, options: {} });
     } catch (error) {
       this.showError(error);
-      return error.message;
+      return messageOf(error);
     }
     return '';
   }
 
   // Starts the study of the fields (and of `extra` options, a link's); returns the one line on
   // what is wrong with them, or '' when the study started.
+  /**
+   * @param {Map<string, string | string[]>} extra
+   */
   start(extra = new Map()) {
     if (this.cancel) return '';  // one study at a time: this one is still going
     $('study-error').textContent = '';
     const study = this.study;
+    /** @type {RunningStudy} */
     let running;
     const began = performance.now();
     try {
@@ -172,7 +241,7 @@ export class StudyPanel {
       });
     } catch (error) {
       this.showError(error);
-      return error.message;
+      return messageOf(error);
     }
     this.last = null;
     this.showDownloads();
@@ -183,7 +252,8 @@ export class StudyPanel {
       (reply) => {
         const seconds = ((performance.now() - began) / 1000).toFixed(1);
         try {
-          if (!$('study-progress').hasAttribute('value')) $('study-progress').value = $('study-progress').max;
+          const bar = byId('study-progress', HTMLProgressElement);
+          if (!bar.hasAttribute('value')) bar.value = bar.max;
           this.show(study, reply);
           // Said last, so that whoever waits for "done" finds every result in place.
           $('study-status').textContent = reply.result === null ? 'failed' :
@@ -196,7 +266,7 @@ export class StudyPanel {
       },
       (error) => {
         this.setRunning(null);
-        if (error.message === 'cancelled') {
+        if (messageOf(error) === 'cancelled') {
           $('study-status').textContent = 'cancelled';
         } else {
           $('study-status').textContent = 'failed';
@@ -207,30 +277,44 @@ export class StudyPanel {
     return '';
   }
 
+  /**
+   * @param {unknown} error
+   */
   showError(error) {
-    $('study-error').textContent = error.message;
+    $('study-error').textContent = messageOf(error);
   }
 
-  runsText({ study, result }) {
-    if (study === 'sweep') return `${result.runs_per_share} runs at each of ${result.shares.length} shares`;
-    if (study === 'compare') return `${result.runs} runs of each scenario`;
-    return `${result.runs} runs`;
+  /**
+   * @param {StudyEnded} reply
+   */
+  runsText(reply) {
+    if (reply.study === 'sweep') return `${reply.result.runs_per_share} runs at each of ${reply.result.shares.length} shares`;
+    if (reply.study === 'compare') return `${reply.result.runs} runs of each scenario`;
+    return `${reply.result.runs} runs`;
   }
 
+  /**
+   * @param {(() => void) | null} cancel
+   */
   setRunning(cancel) {
     this.cancel = cancel;
-    $('study-start').disabled = Boolean(cancel);
-    $('study-cancel').disabled = !cancel;
+    byId('study-start', HTMLButtonElement).disabled = Boolean(cancel);
+    byId('study-cancel', HTMLButtonElement).disabled = !cancel;
     $('study-panel').dataset.busy = cancel ? 'true' : 'false';
   }
 
+  /**
+   * @param {number} done
+   * @param {number | null} total
+   * @param {number} workers
+   */
   progress(done, total, workers) {
     const cores = this.pool.cores;
     this.workersText = `${workers} worker${workers === 1 ? '' : 's'}`;
     $('study-workers').textContent = cores === null ? this.workersText :
         `${this.workersText}: the browser says ${cores.said} core${cores.said === 1 ? '' : 's'}, ` +
         `${cores.usable} run at once`;
-    const bar = $('study-progress');
+    const bar = byId('study-progress', HTMLProgressElement);
     if (total) {
       bar.max = total;
       bar.value = done;
@@ -243,11 +327,15 @@ export class StudyPanel {
 
   // The command line's table, the plot, and what can be saved of them; and the module's line
   // where a plan is not met (or stopped without a result, then the line alone).
+  /**
+   * @param {string} study
+   * @param {StudyEnd} reply
+   */
   show(study, reply) {
     if (reply.unmet !== null) $('study-error').textContent = reply.unmet;
     if (reply.result === null) return;
     $('study-text').textContent = reply.text;
-    const svg = study === 'batch' ? batchPlot(reply.histograms, reply.result) : PLOTS.get(study)(reply.plot);
+    const svg = plotOf(reply);
     svg.classList.add('study-plot');
     $('study-plot').replaceChildren(svg);
     this.last = { study, reply, svg };
@@ -256,43 +344,47 @@ export class StudyPanel {
 
   showDownloads() {
     const last = this.last;
-    $('study-save-json').disabled = !last;
-    $('study-save-csv').disabled = !(last && last.reply.has_csv);
-    $('study-save-svg').disabled = !last;
-    $('study-save-png').disabled = !last;
+    byId('study-save-json', HTMLButtonElement).disabled = !last;
+    byId('study-save-csv', HTMLButtonElement).disabled = !(last && last.reply.has_csv);
+    byId('study-save-svg', HTMLButtonElement).disabled = !last;
+    byId('study-save-png', HTMLButtonElement).disabled = !last;
   }
 
-  fileName(extension) {
-    const { study, reply } = this.last;
+  /**
+   * @param {ShownStudy} last
+   * @param {string} extension
+   */
+  fileName({ study, reply }, extension) {
     return `vok-sim-${study}-seed-${reply.result.first_seed}.${extension}`;
   }
 
   // As `vok-sim <study> --json` prints it: the object on one line, and a newline.
   saveJson() {
-    if (this.last) save(this.fileName('json'), this.last.reply.result_json, 'application/json');
+    if (this.last) save(this.fileName(this.last, 'json'), this.last.reply.result_json, 'application/json');
   }
 
   saveCsv() {
-    if (this.last && !this.cancel) save(this.fileName('csv'), this.pool.csv(), 'text/csv');
+    if (this.last && !this.cancel) save(this.fileName(this.last, 'csv'), this.pool.csv(), 'text/csv');
   }
 
   saveSvg() {
-    if (this.last) save(this.fileName('svg'), svgText(this.last.svg), 'image/svg+xml');
+    if (this.last) save(this.fileName(this.last, 'svg'), svgText(this.last.svg), 'image/svg+xml');
   }
 
   async savePng() {
-    if (this.last) save(this.fileName('png'), await pngOf(this.last.svg), 'image/png');
+    if (this.last) save(this.fileName(this.last, 'png'), await pngOf(this.last.svg), 'image/png');
   }
 
   // The page's address with the study and its fields: opened, it plays the same study again.
   async shareLink() {
+    /** @type {LinkPairs} */
     const pairs = [['study', this.study]];
     const options = this.options();
     for (const [key, value] of Object.entries(options)) {
       if (value !== null && typeof value === 'object' && !Array.isArray(value)) {
         for (const [letter, mix] of Object.entries(value)) pairs.push([key, `${letter}=${mix}`]);
       } else {
-        for (const item of [].concat(value)) pairs.push([key, item]);
+        for (const item of [value].flat()) pairs.push([key, item]);
       }
     }
     const link = linkOf(location.href.split(/[?#]/)[0], pairs);

@@ -1,0 +1,306 @@
+// The messages of the page: every request of vok_call and its reply (web/README.md's table of
+// calls), and what the page and its study workers post each other. Global, for the JSDoc of
+// every script; `VokCalls` maps each call to its request's fields and its reply.
+
+// What JSON carries.
+type Json = null | boolean | number | string | Json[] | { [name: string]: Json };
+
+// Every error of vok_call, whatever the call, and of a study worker's own (parameter "").
+interface ErrorReply {
+  error: { parameter: string; message: string };
+}
+
+// A request's options as a script or the panel gave them: read and judged by the module alone.
+type GivenOptions = unknown;
+
+// How the module reads the options: as the script gave them (absent) or as the panel's text.
+type Syntax = 'text' | undefined;
+
+type StudyName = 'batch' | 'sweep' | 'compare' | 'plan';
+
+type WindowState = 'idle' | 'running' | 'paused' | 'done';
+
+// An address's (name, value) pairs, in their order.
+type LinkPairs = [name: string, value: string][];
+
+// ---- vocabulary ----
+
+interface Limits {
+  frames: number;
+  last_seed: number;
+  most_runs: number;
+  most_threads: number;
+  speed: { max: number; min: number; start: number };
+  picture: { width: number; height: number };
+}
+
+interface RequestParameter {
+  key: string;
+  meaning: string;
+  default: Json;  // null: the parameter must be given
+}
+
+interface StudyField {
+  key: string;
+  name: string;  // the key in the page's spelling
+  label: string;
+  hint: string;
+  tip: string;
+  required: boolean;
+}
+
+interface StudyKind {
+  name: string;
+  title: string;
+  about: string;
+  window_mixes: string;
+  fields: StudyField[];
+}
+
+interface FigureInfo {
+  name: string;
+  unit: string;
+  kind: string;
+  meaning: string;
+  whole: boolean;
+  decimals: number;
+  least: number | null;
+  most: number | null;
+  step: number | null;
+}
+
+// A box of a mix editor: its key in the `mixes` reply, its caption, its number for
+// vok_mix_step and its colours (CSS).
+interface EditorField {
+  key: 'straight' | 'right' | 'exit';
+  caption: string;
+  number: number;
+  box: string;
+  digits: string;
+}
+
+interface Approach {
+  letter: string;
+  caption: string;
+  editor: { row: number; fields: EditorField[] };
+}
+
+interface LinkNameInfo {
+  name: string;
+  key: string;
+  old: string | null;
+  meaning: string;
+}
+
+interface Vocabulary {
+  limits: Limits;
+  approaches: Approach[];
+  defaults: { mix: number[] };
+  requests: { [request: string]: RequestParameter[] };
+  studies: StudyKind[];
+  required: { mark: string; meaning: string };
+  figures: FigureInfo[];
+  link: LinkNameInfo[];
+  version: string;
+}
+
+// ---- runs and the window ----
+
+// `vok-sim run --json`'s object, as it is.
+type RunResult = { [key: string]: Json };
+
+interface RunFigure {
+  name: string;
+  value: number | null;  // null: the run has no value for it
+  unit: string;
+}
+
+// Before any run: {}.
+interface LastRun {
+  seed?: number;
+  figures?: RunFigure[];
+  replay?: string;
+}
+
+interface MixState {
+  approach: string;
+  straight: number;
+  right: number;
+  exit: number;
+  space: number;
+  enabled: [straight: boolean, right: boolean, exit: boolean];
+}
+
+interface WindowStatus {
+  state: WindowState;
+  frame: number;
+  runs_started: number;
+}
+
+// The editors' mixes a study's field of mixes (`name`) takes, or {} where the options give it.
+type WindowMixes = { name?: undefined; mixes?: undefined } | { name: string; mixes: { [letter: string]: string } };
+
+// ---- studies ----
+
+interface StudyBegun {
+  study: StudyName;
+  first_seed: number;
+  threads: number;
+  total_runs: number | null;  // null: a plan, which decides as it goes
+  blocks_in_hand: number;
+}
+
+// A block of seeds for a worker, as study_block names it: a request of vok_call as it is.
+interface RowsRequest {
+  call: 'rows';
+  block: number;
+  seed: number;
+  runs: number;
+  scenarios: { [letter: string]: number[] }[];
+}
+
+interface NextBlock {
+  block: RowsRequest | null;
+  done: boolean;
+}
+
+// The block's rows in the module's memory: `numbers` doubles at `address`.
+interface RowsReply {
+  block: number;
+  runs: number;
+  figures: number;
+  address: number;
+  numbers: number;
+}
+
+// The plots' descriptions (study/histogram_json.h, web/study_plot_json.h): typed once, where
+// study_plots.js draws them.
+type BatchHistograms = import('../site/study_plots.js').BatchPlotSpec;
+type SweepPlotSpec = import('../site/study_plots.js').SweepPlotSpec;
+type ComparePlotSpec = import('../site/study_plots.js').ComparePlotSpec;
+type PlanPlotSpec = import('../site/study_plots.js').PlanPlotSpec;
+
+// `vok-sim <study> --json`'s object: what the page reads of it, and the rest as it is.
+interface StudyResultBase {
+  [key: string]: Json | undefined;
+  first_seed: number;
+}
+interface RunsResult extends StudyResultBase {
+  runs: number;
+}
+interface SweepResult extends StudyResultBase {
+  runs_per_share: number;
+  shares: Json[];
+}
+
+interface StudyEndedBase {
+  result_json: string;
+  text: string;
+  has_csv: boolean;
+  unmet: string | null;  // the line `vok-sim plan` exits 1 with
+}
+interface BatchEnded extends StudyEndedBase {
+  study: 'batch';
+  result: RunsResult & import('../site/study_plots.js').BatchSummary;
+  plot: Json;
+  histograms: BatchHistograms;
+}
+interface SweepEnded extends StudyEndedBase {
+  study: 'sweep';
+  result: SweepResult;
+  plot: SweepPlotSpec;
+  histograms: Json;
+}
+interface CompareEnded extends StudyEndedBase {
+  study: 'compare';
+  result: RunsResult;
+  plot: ComparePlotSpec;
+  histograms: Json;
+}
+interface PlanEnded extends StudyEndedBase {
+  study: 'plan';
+  result: RunsResult;
+  plot: PlanPlotSpec;
+  histograms: Json;
+}
+// A plan stopped without a result: the line alone.
+interface StudyStopped {
+  study: StudyName;
+  result: null;
+  unmet: string;
+}
+type StudyEnded = BatchEnded | SweepEnded | CompareEnded | PlanEnded;
+type StudyEnd = StudyEnded | StudyStopped;
+
+// ---- every call: its request's fields (beside `call`) and its reply ----
+
+interface VokCalls {
+  vocabulary: { request: {}; reply: Vocabulary };
+  run: { request: { options: GivenOptions }; reply: RunResult };
+  study_begin: {
+    request: { study: string; options: GivenOptions; syntax?: Syntax; keep?: boolean };
+    reply: StudyBegun;
+  };
+  study_block: { request: { workers: number }; reply: NextBlock };
+  rows: { request: Omit<RowsRequest, 'call'>; reply: RowsReply };
+  fold: { request: { block: number; address: number; numbers: number }; reply: { folded_runs: number } };
+  study_stop: { request: {}; reply: {} };
+  study_end: { request: {}; reply: StudyEnd };
+  // `study` as a link gave it, which the module refuses where it names no study.
+  window_mixes: {
+    request: { study: string | string[] | undefined; options: GivenOptions; syntax?: Syntax };
+    reply: WindowMixes;
+  };
+  study_csv: { request: {}; reply: { csv: string } };
+  link_read: { request: { pairs: LinkPairs }; reply: { speed: number; start: boolean } };
+  link: { request: {}; reply: { pairs: LinkPairs } };
+  status: { request: {}; reply: WindowStatus };
+  mixes: { request: {}; reply: MixState[] };
+  last_run: { request: {}; reply: LastRun };
+  text_boxes: { request: {}; reply: [x: number, y: number, width: number, height: number][] };
+}
+type CallName = keyof VokCalls;
+type CallRequest<C extends CallName> = { call: C } & VokCalls[C]['request'];
+
+// ---- the study workers ----
+
+// The page to a worker: `vocabulary` to start it (its reply says the module has loaded), then
+// the blocks study_block names.
+type WorkerRequest = CallRequest<'vocabulary'> | RowsRequest;
+
+// A block's rows as a worker posts them: `rows` copied out of its module, transferred, in
+// place of `address` and `numbers`.
+interface WorkerRows extends Omit<RowsReply, 'address' | 'numbers'> {
+  rows: Float64Array;
+}
+
+// A worker to the page: the vocabulary's reply, a block's rows, or the error as the module
+// answered it.
+type WorkerReply = Vocabulary | WorkerRows | ErrorReply;
+
+// ---- the module ----
+
+// The window's exports the page calls directly (web/README.md beside vok_call).
+type WindowExport = 'vok_init' | 'vok_start' | 'vok_stop' | 'vok_resume' | 'vok_set_speed' | 'vok_mix_step';
+
+// What VokSimModule resolves to, as far as the page uses it.
+interface VokModule {
+  ccall(name: string, returns: 'number' | 'string' | null, argumentTypes: string[], args: unknown[],
+        options?: { async?: boolean }): unknown;
+  _malloc(bytes: number): number;
+  _free(pointer: number): void;
+  _vok_call(request: number): number;
+  HEAPU8: Uint8Array;
+  HEAPF64: Float64Array;
+  UTF8ToString(pointer: number): string;
+}
+
+// The options the page hands VokSimModule (all optional in a worker).
+interface VokModuleOptions {
+  vokCanvas?: HTMLCanvasElement;
+  vokOnState?: (state: WindowState) => void;
+  vokOnFocus?: (name: string) => void;
+  vokOnBeep?: () => void;
+  print?: (text: string) => void;
+  printErr?: (text: string) => void;
+}
