@@ -57,6 +57,8 @@ NOT_PLAIN = [
     ("batch", "JSON.parse('{\"runs\": 10, \"__proto__\": {\"seed\": 5}}')", "__proto__", None),
     ("batch", "{runs: 10, seed: 1, ['__proto__']: 1}", "__proto__", None),
     ("plan", "{maxRuns: 40, seed: 1, figures: new Set(['W_capacity'])}", "figures", "Set"),
+    ("run", "{seed: (() => { let v = 1; for (let i = 0; i < 5000; i += 1) v = [v]; return v; })()}", "seed",
+     "array"),
 ]
 
 

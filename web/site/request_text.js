@@ -10,6 +10,11 @@
 
 const UNSENT = '\u0000js';
 
+// How deep the walk goes: far past any request's own nesting, and short of both the module's
+// reader limit and the browser's stack, so that a value nested thousands deep is refused
+// naming its option instead of ending in a bare RangeError.
+const DEEPEST = 32;
+
 // The types of the values that wrap a primitive: Object(5n), new Number(5).
 const BOXED = new Set(['BigInt', 'Number', 'String', 'Boolean', 'Symbol']);
 
@@ -66,6 +71,7 @@ function jsonOf(value, open) {
   }
   if (typeof value !== 'object' || value === null) return 'null';  // undefined or null: no value
   if (open.includes(value)) return unsent('circular object', 'an object that holds itself');
+  if (open.length >= DEEPEST) return unsent('value nested too deeply', `a value nested more than ${DEEPEST} deep`);
   let kind, names;
   try {
     kind = kindOf(value);
