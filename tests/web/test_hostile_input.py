@@ -78,9 +78,12 @@ def test_options_that_are_not_plain_values_are_refused_naming_the_option(page):
 
 def test_one_study_at_a_time_and_the_next_once_it_is_cancelled(page, vok_sim):
     page.open()
+    # On one worker, so that it outlasts the test's next steps on any machine: 20,000 runs a
+    # share on 15 workers took 0.2 s, and ended before the cancel came. This takes about 2 s.
     page.js("document.getElementById('study-kind-sweep').click();")
     page.fill("study-approach", "W")
-    page.fill("study-runs", "20000")
+    page.fill("study-runs", "40000")
+    page.fill("study-threads", "1")
     page.click("study-start")
     refused = page.call(
         "try { await window.vokSim.batch({runs: 10, seed: 1}); return null; }"

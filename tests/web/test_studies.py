@@ -170,7 +170,8 @@ def test_a_long_study_shows_progress_and_can_be_cancelled(page):
     page.open()
     page.js("document.getElementById('study-kind-sweep').click();")
     page.fill("study-approach", "W")
-    page.fill("study-runs", "20000")
+    page.fill("study-runs", "40000")
+    page.fill("study-threads", "1")  # about 2 s, as on 15 workers 20,000 a share could end first
     page.click("study-start")
     progress = page.call(
         "const end = performance.now() + 60000;"
