@@ -156,7 +156,9 @@ def test_start_during_a_run_does_nothing(page, vok_sim):
 def test_script_calls_during_a_run_leave_it_alone(page, vok_sim):
     # The script API and the window share one module: a run or a study played meanwhile
     # must neither take the window's run over nor be disturbed by it.
-    page.open("seed=7&speed=5&stopAtFrame=400&start")
+    # 15 ms a frame: 6 s of run, which the calls below take well within on a loaded machine
+    # (with 5 ms, a busy WebKit's batch outlasted the run).
+    page.open("seed=7&speed=15&stopAtFrame=400&start")
     page.wait_state("running")
     assert_same_run(page.run(1), vok_sim.run_json(1))
     assert page.batch(500, 3) == vok_sim.batch_json(500, 3)
