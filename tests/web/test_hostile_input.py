@@ -122,7 +122,8 @@ def test_a_cancelled_study_ends_every_worker_that_was_playing_it(page):
     page.call("await window.vokSim.ready;")
     page.js("document.getElementById('study-kind-sweep').click();")
     page.fill("study-approach", "W")
-    page.fill("study-runs", "20000")
+    page.fill("study-runs", "40000")
+    page.fill("study-threads", "2")  # about 1 s: on 15 workers 20,000 a share ended before the cancel
     page.click("study-start")
     playing = page.call(
         "const end = performance.now() + 60000;"
