@@ -24,4 +24,6 @@ export default [
       globals: { ...globals.worker, ...globals.serviceworker },
     },
   },
+  // A study worker's module, which importScripts defines (types/worker_scope.d.ts).
+  { files: ['site/study_worker.js'], languageOptions: { globals: { VokSimModule: 'readonly' } } },
 ];

@@ -95,6 +95,48 @@ def test_one_study_at_a_time_and_the_next_once_it_is_cancelled(page, vok_sim):
     assert got == json.loads(vok_sim._output(["batch", "--runs", "10", "--seed", "1", "--json"]))
 
 
+# Before the page: every study worker it makes, whether it was handed a block, and whether it was ended.
+TRACK_STUDY_WORKERS = """
+const made = window.vokStudyWorkers = [];
+const Real = window.Worker;
+window.Worker = class extends Real {
+  constructor(url, options) {
+    super(url, options);
+    if (!String(url).includes('study_worker')) return;
+    const entry = {blocks: 0, ended: false};
+    made.push(entry);
+    const post = this.postMessage.bind(this), end = this.terminate.bind(this);
+    this.postMessage = (message, ...rest) => {
+      if (message && message.call === 'rows') entry.blocks += 1;
+      post(message, ...rest);
+    };
+    this.terminate = () => { entry.ended = true; end(); };
+  }
+};
+"""
+
+
+def test_a_cancelled_study_ends_every_worker_that_was_playing_it(page):
+    # A worker left playing would post its blocks to the next study, which would refuse them.
+    page.open(before=TRACK_STUDY_WORKERS)
+    page.call("await window.vokSim.ready;")
+    page.js("document.getElementById('study-kind-sweep').click();")
+    page.fill("study-approach", "W")
+    page.fill("study-runs", "40000")
+    page.fill("study-threads", "2")  # about 1 s: on 15 workers 20,000 a share ended before the cancel
+    page.click("study-start")
+    playing = page.call(
+        "const end = performance.now() + 60000;"
+        "while (!window.vokStudyWorkers.some((w) => w.blocks > 0) && performance.now() < end)"
+        "  await new Promise((resolve) => setTimeout(resolve, 20));"
+        "return window.vokStudyWorkers.some((w) => w.blocks > 0);")
+    assert playing
+    page.click("study-cancel")
+    assert study_status(page) == "cancelled"
+    workers = page.js("return window.vokStudyWorkers;")
+    assert workers and all(worker["ended"] for worker in workers), workers
+
+
 def test_a_plan_that_misses_its_target_rejects_with_plan_not_met_and_its_result(page, vok_sim):
     arguments = ["plan", "--figure", "W_capacity", "--half-width", "0.5", "--max-runs", "40", "--seed", "31"]
     done = subprocess.run([vok_sim.path, *arguments, "--json"], capture_output=True, check=False)

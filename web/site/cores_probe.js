@@ -11,11 +11,6 @@
 
 const LOOP_STEPS = 50;  // arithmetic between two looks at the clock: well under its tick
 
-/**
- * @typedef {{from: number, until: number}} ProbeRequest  times since the epoch, in ms
- * @typedef {{loops: number, ran: number}} ProbeReply
- */
-
 /** @param {MessageEvent<ProbeRequest>} event */
 self.onmessage = (event) => {
   const begin = event.data.from - performance.timeOrigin;

@@ -19,10 +19,24 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 // The window's exports the page calls directly, as web/README.md lists them beside vok_call.
+/** @type {readonly WindowExport[]} */
 export const WINDOW_EXPORTS = Object.freeze(['vok_init', 'vok_start', 'vok_stop', 'vok_resume', 'vok_set_speed',
                                              'vok_mix_step']);
 
+// Whether a reply of the module (or of a worker) is its error.
+/**
+ * @param {unknown} reply
+ * @returns {reply is ErrorReply}
+ */
+export function isErrorReply(reply) {
+  return typeof reply === 'object' && reply !== null && 'error' in reply && Boolean(reply.error);
+}
+
 export class RequestError extends Error {
+  /**
+   * @param {string} message
+   * @param {string} parameter
+   */
   constructor(message, parameter) {
     super(message);
     this.name = 'RequestError';
@@ -31,29 +45,48 @@ export class RequestError extends Error {
 }
 
 export class ModuleCalls {
+  /** @param {VokModule} module */
   constructor(module) {
     this.module = module;
   }
 
   // vok_call: the reply to {call, ...fields}; throws RequestError for an error reply.
-  request(call, fields = {}) {
+  /**
+   * @template {CallName} C
+   * @param {C} call
+   * @param {CallFields<C>} given
+   * @returns {VokCalls[C]['reply']}
+   */
+  request(call, ...given) {
+    const [fields = {}] = given;
+    /** @type {unknown} */
     const reply = JSON.parse(this.text('vok_call', requestText({ call, ...fields })));
-    if (reply && typeof reply === 'object' && reply.error) {
+    if (isErrorReply(reply)) {
       throw new RequestError(reply.error.message, reply.error.parameter);
     }
-    return reply;
+    return /** @type {VokCalls[C]['reply']} */ (reply);  // the module answers each call its reply
   }
 
   // An export of the window's with numbers and texts; returns its number (or undefined).
+  /**
+   * @param {WindowExport} name
+   * @param {...(number | string)} args
+   * @returns {number | undefined}
+   */
   number(name, ...args) {
     if (!WINDOW_EXPORTS.includes(name)) throw new Error(`${name} is no export of the window's; ask vok_call`);
-    return this.withTexts(args, (cArgs) => this.module['_' + name](...cArgs));
+    return this.withTexts(args, (cArgs) => this.module[`_${name}`](...cArgs));
   }
 
   // An export that answers a text the caller frees: that text.
+  /**
+   * @param {TextExport} name
+   * @param {...(number | string)} args
+   * @returns {string}
+   */
   text(name, ...args) {
     return this.withTexts(args, (cArgs) => {
-      const pointer = this.module['_' + name](...cArgs);
+      const pointer = this.module[`_${name}`](...cArgs);
       try {
         return this.textAt(pointer);
       } finally {
@@ -63,8 +96,15 @@ export class ModuleCalls {
   }
 
   // Calls `call` with every text of `args` as UTF-8 in _malloc'ed memory, freed after.
+  /**
+   * @template T
+   * @param {(number | string)[]} args
+   * @param {(cArgs: number[]) => T} call
+   * @returns {T}
+   */
   withTexts(args, call) {
     const m = this.module;
+    /** @type {number[]} */
     const allocated = [];
     try {
       return call(args.map((arg) => {
@@ -84,6 +124,10 @@ export class ModuleCalls {
   }
 
   // The NUL-terminated UTF-8 text at `pointer`.
+  /**
+   * @param {number} pointer
+   * @returns {string}
+   */
   textAt(pointer) {
     const heap = this.module.HEAPU8;
     let end = heap.indexOf(0, pointer);

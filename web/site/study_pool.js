@@ -16,13 +16,40 @@
 // module holds one study at a time, so one study runs at a time.
 
 import { usableCores } from './usable_cores.js';
-import { RequestError } from './module_calls.js';
+import { RequestError, isErrorReply } from './module_calls.js';
+
+/**
+ * @typedef {import('./module_calls.js').ModuleCalls} ModuleCalls
+ * @typedef {import('./usable_cores.js').UsableCores} UsableCores
+ * @typedef {(runsFolded: number, totalRuns: number | null, workers: number) => void} Progress
+ * @typedef {object} StudyStart  what start() is given
+ * @property {string} [study]
+ * @property {GivenOptions} options
+ * @property {Syntax} [syntax]
+ * @property {Progress} [onProgress]
+ * @property {boolean} [keep]
+ * @typedef {object} RunningStudy  what start() answers
+ * @property {Promise<StudyEnd>} promise
+ * @property {StudyBegun} plan
+ * @property {() => void} cancel
+ * @typedef {object} Job  the study that plays
+ * @property {StudyBegun} plan
+ * @property {Progress} onProgress
+ * @property {{resolve: (end: StudyEnd) => void, reject: (error: unknown) => void}} settle
+ * @property {Worker[]} workers  its share of the pool's
+ * @property {Map<Worker, number>} inHand  the blocks each holds
+ * @property {number} workerCount
+ */
 
 const MOST_MEASURES = 3;          // of the cores, by one page: each keeps the cores busy ~0.3 s
 
 // The module compiled once for every worker of the page: each instantiates it as it is, so
 // that no worker fetches or compiles it again (which took most of a first study's time), and
 // an engine that tiers a function up in one worker has it so in all.
+/**
+ * @param {string} url
+ * @returns {Promise<WebAssembly.Module>}
+ */
 function compileModule(url) {
   const fetched = fetch(url, { credentials: 'same-origin' });
   const fromBytes = () => fetched.then((response) => {
@@ -39,11 +66,19 @@ export class StudyPool {
   // as the page loads: it compiles the workers' module, measures the cores and starts a worker
   // for each, so that the first study plays its runs at once; `warming` resolves when it has
   // (the page's vokSim.ready waits for it, so that no warm-up request is cut off by leaving).
+  /**
+   * @param {ModuleCalls} calls
+   * @param {string} [workerUrl]
+   * @param {string} [moduleUrl]
+   */
   constructor(calls, workerUrl = 'study_worker.js', moduleUrl = 'vok_sim_web.wasm') {
     this.calls = calls;
     this.workerUrl = workerUrl;
+    /** @type {Worker[]} */
     this.workers = [];   // kept between studies: starting a module in a worker takes a moment
+    /** @type {Job | null} */
     this.job = null;     // the study that runs now
+    /** @type {UsableCores | null} */
     this.cores = null;   // {said, usable}: the cores the browser says, and the most seen to run at once
     this.measures = 0;   // of the cores so far
     this.unusedMeasure = false;  // the warm-up's measure, which the first study plays on as it is
@@ -67,10 +102,20 @@ export class StudyPool {
   // with an Error ("cancelled" after cancel()). onProgress(runsFolded, totalRuns or null,
   // workers). With keep, a batch also counts its histograms and keeps its CSV. The module
   // refuses a study while another plays, as a RequestError.
+  /**
+   * @param {StudyStart} study
+   * @returns {RunningStudy}
+   */
   start({ study = 'batch', options, syntax, onProgress = () => {}, keep = false }) {
     const plan = this.calls.request('study_begin', { study, options, syntax, keep });
-    let settle;
-    const promise = new Promise((resolve, reject) => { settle = { resolve, reject }; });
+    /** @type {Job['settle']} */
+    const settle = { resolve: () => {}, reject: () => {} };
+    /** @type {Promise<StudyEnd>} */
+    const promise = new Promise((resolve, reject) => {
+      settle.resolve = resolve;
+      settle.reject = reject;
+    });
+    /** @type {Job} */
     const job = {
       plan, onProgress, settle, workers: [], inHand: new Map(), workerCount: 1,
     };
@@ -79,6 +124,7 @@ export class StudyPool {
     return { promise, plan, cancel: () => this.fail(job, new Error('cancelled')) };
   }
 
+  /** @param {Job} job */
   async play(job) {
     // A worker for each of the study's threads (by default the machine's cores), but never
     // more than the cores the browser really gives: each holds a module of its own, and more
@@ -103,6 +149,7 @@ export class StudyPool {
   // a link's study starts. So while it is fewer than the browser says, the next study that could
   // use more workers measures again, a few times at most, and the most seen is kept. A study of
   // one thread needs no measure; the warm-up's, made as the page loads, serves the first study.
+  /** @param {number} threads */
   async measureCores(threads) {
     if (threads <= this.usable) return;
     const known = this.cores;
@@ -113,12 +160,14 @@ export class StudyPool {
   }
 
   // The most workers seen to run at once; one before any measure.
+  /** @returns {number} */
   get usable() {
     return this.cores === null ? 1 : this.cores.usable;
   }
 
   // Starts workers until there are `count`, all at once: each is handed the compiled module
   // and has loaded once it answers a request (the vocabulary) without an error.
+  /** @param {number} count */
   async ensureWorkers(count) {
     const compiled = await this.compiled;
     const starting = [];
@@ -129,28 +178,42 @@ export class StudyPool {
     if (failed) throw failed.reason;
   }
 
+  /**
+   * @param {WebAssembly.Module} compiled
+   * @returns {Promise<Worker>}
+   */
   startWorker(compiled) {
     const worker = new Worker(this.workerUrl);
     return new Promise((resolve, reject) => {
+      /** @param {Error} error */
       const failed = (error) => {
         worker.terminate();
         reject(error);
       };
+      /** @param {MessageEvent<WorkerReply>} event */
       worker.onmessage = (event) => {
-        const { error } = event.data;
-        if (error) failed(new RequestError(`a study worker failed: ${error.message}`, error.parameter));
-        else resolve(worker);
+        const reply = event.data;
+        if (isErrorReply(reply)) {
+          failed(new RequestError(`a study worker failed: ${reply.error.message}`, reply.error.parameter));
+        } else {
+          resolve(worker);
+        }
       };
       worker.onerror = (event) => {
         event.preventDefault();
         failed(new Error(`a study worker failed to start: ${event.message || 'no message'}`));
       };
       worker.postMessage(compiled);
-      worker.postMessage({ call: 'vocabulary' });
+      post(worker, { call: 'vocabulary' });
     });
   }
 
+  /**
+   * @param {Job} job
+   * @param {Worker} worker
+   */
   attach(job, worker) {
+    /** @param {MessageEvent<WorkerReply>} event */
     worker.onmessage = (event) => {
       if (this.job !== job) return;
       try {
@@ -167,9 +230,14 @@ export class StudyPool {
   }
 
   // A worker's reply: a block's rows, or the error its module answered, which ends the study.
+  /**
+   * @param {Job} job
+   * @param {Worker} worker
+   * @param {WorkerReply} reply
+   */
   receive(job, worker, reply) {
-    if (reply.error) throw new RequestError(reply.error.message, reply.error.parameter);
-    job.inHand.set(worker, job.inHand.get(worker) - 1);
+    if (isErrorReply(reply)) throw new RequestError(reply.error.message, reply.error.parameter);
+    job.inHand.set(worker, held(job, worker) - 1);
     const { folded_runs: runsFolded } = this.fold(reply);
     job.onProgress(runsFolded, job.plan.total_runs, job.workerCount);
     this.dispatch(job);
@@ -178,25 +246,33 @@ export class StudyPool {
   // Hands each worker that holds fewer than its blocks in hand the next block the module
   // names, one worker after another, until the module has none to hand out now; ends the
   // study once the module says it is done.
+  /** @param {Job} job */
   dispatch(job) {
     for (let slot = 0; slot < job.plan.blocks_in_hand; slot += 1) {
       for (const worker of job.workers) {
-        if (job.inHand.get(worker) > slot) continue;
+        if (held(job, worker) > slot) continue;
         const next = this.calls.request('study_block', { workers: job.workers.length });
         if (next.done) {
           this.finish(job);
           return;
         }
         if (!next.block) return;  // none until a block is folded
-        worker.postMessage(next.block);
-        job.inHand.set(worker, job.inHand.get(worker) + 1);
+        post(worker, next.block);
+        job.inHand.set(worker, held(job, worker) + 1);
       }
     }
   }
 
   // The one binary crossing: the block's rows copied into the module's memory, folded, freed.
-  fold({ block, rows }) {
-    if (!(rows instanceof Float64Array)) throw new Error('a study worker sent a block without its rows');
+  /**
+   * @param {Exclude<WorkerReply, ErrorReply>} reply
+   * @returns {{folded_runs: number}}
+   */
+  fold(reply) {
+    if (!('rows' in reply) || !(reply.rows instanceof Float64Array)) {
+      throw new Error('a study worker sent a block without its rows');
+    }
+    const { block, rows } = reply;
     const module = this.calls.module;
     const address = module._malloc(rows.byteLength);
     if (!address) throw new Error('the page has no memory left to fold the study');
@@ -208,6 +284,7 @@ export class StudyPool {
     }
   }
 
+  /** @param {Job} job */
   finish(job) {
     this.job = null;
     try {
@@ -218,12 +295,17 @@ export class StudyPool {
   }
 
   // The study's CSV, as `vok-sim <study> --csv` writes it (after the study has ended).
+  /** @returns {string} */
   csv() {
     return this.calls.request('study_csv').csv;
   }
 
   // Ends a study with an error; its workers are stopped (they may be in the middle of a
   // block) and new ones are started by the next study.
+  /**
+   * @param {Job} job
+   * @param {unknown} error
+   */
   fail(job, error) {
     if (this.job !== job) return;
     this.job = null;
@@ -232,4 +314,23 @@ export class StudyPool {
     this.workers = [];
     job.settle.reject(error);
   }
+}
+
+// The blocks `worker` holds in `job` (every worker of a job has its count from the start).
+/**
+ * @param {Job} job
+ * @param {Worker} worker
+ * @returns {number}
+ */
+function held(job, worker) {
+  return job.inHand.get(worker) ?? 0;
+}
+
+// A request to a worker, in the one shape workers take.
+/**
+ * @param {Worker} worker
+ * @param {WorkerRequest} request
+ */
+function post(worker, request) {
+  worker.postMessage(request);
 }

@@ -14,13 +14,23 @@
 importScripts('vok_sim_web.js');
 
 // What went wrong in the worker itself, in the module's shape.
+/**
+ * @param {unknown} error
+ * @returns {ErrorReply}
+ */
 function errorReply(error) {
-  return { error: { parameter: '', message: String((error && error.message) || error) } };
+  const message = typeof error === 'object' && error !== null && 'message' in error ? error.message : undefined;
+  return { error: { parameter: '', message: String(message || error) } };
 }
 
 // The module once the page's compiled one is instantiated; requests wait in this chain.
+/** @type {Promise<VokModule> | null} */
 let ready = null;
 
+/**
+ * @param {WebAssembly.Module} compiled
+ * @returns {Promise<VokModule>}
+ */
 function load(compiled) {
   return VokSimModule({
     print() {},  // nothing of a worker belongs on the console
@@ -35,8 +45,13 @@ function load(compiled) {
 }
 
 // A request of vok_call and its reply; no run sleeps in a worker, so ccall is safe here.
+/**
+ * @param {VokModule} module
+ * @param {WorkerRequest} request
+ * @returns {unknown}
+ */
 function call(module, request) {
-  const reply = module.ccall('vok_call', 'number', ['string'], [JSON.stringify(request)]);
+  const reply = Number(module.ccall('vok_call', 'number', ['string'], [JSON.stringify(request)]));
   try {
     return JSON.parse(module.UTF8ToString(reply));
   } finally {
@@ -44,19 +59,37 @@ function call(module, request) {
   }
 }
 
+// Whether a reply names rows in the module's memory (a block's, not an error or another reply).
+/**
+ * @param {unknown} reply
+ * @returns {reply is RowsReply}
+ */
+function isRows(reply) {
+  return typeof reply === 'object' && reply !== null && !('error' in reply && reply.error) &&
+         'address' in reply && reply.address !== undefined;
+}
+
 // The reply as the page takes it: rows in the module's memory copied out, and freed there.
+/**
+ * @param {VokModule} module
+ * @param {unknown} reply
+ * @returns {[reply: unknown, transfer: Transferable[]]}
+ */
 function answer(module, reply) {
-  if (reply.error || reply.address === undefined) return [reply, []];
+  if (!isRows(reply)) return [reply, []];
   const { address, numbers, ...rest } = reply;
   try {
     const start = address / Float64Array.BYTES_PER_ELEMENT;
     const rows = module.HEAPF64.slice(start, start + numbers);
-    return [{ ...rest, rows }, [rows.buffer]];
+    /** @type {WorkerRows} */
+    const posted = { ...rest, rows };
+    return [posted, [rows.buffer]];
   } finally {
     module._free(address);
   }
 }
 
+/** @param {MessageEvent<WebAssembly.Module | WorkerRequest>} event */
 self.onmessage = (event) => {
   if (event.data instanceof WebAssembly.Module) {
     ready = load(event.data);
@@ -66,8 +99,9 @@ self.onmessage = (event) => {
     self.postMessage(errorReply(new Error('a study worker was asked before it was given the module')));
     return;
   }
+  const request = event.data;
   ready.then((module) => {
-    const [reply, transfer] = answer(module, call(module, event.data));
+    const [reply, transfer] = answer(module, call(module, request));
     self.postMessage(reply, transfer);
   }).catch((error) => self.postMessage(errorReply(error)));
 };

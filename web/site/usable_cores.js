@@ -24,20 +24,41 @@ const ADDED_SPEED = 0.5;  // and that each worker added must add
 const TOGETHER_MARGIN = 0.25;
 const START_LEAD_MS = 30;  // time for every worker to have its message, even one idle for a while
 
+/**
+ * @typedef {{said: number, usable: number}} UsableCores  the cores the browser says, and the
+ *   most seen to run at once
+ * @typedef {{speedUp: number, cores: number}} CountOfWorkers  what n workers count at once, as
+ *   a multiple of what one counts alone, and the cores they ran on at once
+ */
+
 // Each worker counts from `from` to `until` (ms since the epoch) and answers {loops, ran}.
+/**
+ * @param {Worker} worker
+ * @param {number} from
+ * @param {number} until
+ * @returns {Promise<ProbeReply>}
+ */
 function spin(worker, from, until) {
   return new Promise((resolve, reject) => {
+    /** @param {MessageEvent<ProbeReply>} event */
     worker.onmessage = (event) => resolve(event.data);
     worker.onerror = (event) => {
       event.preventDefault();
       reject(new Error(`the cores probe failed: ${event.message || 'no message'}`));
     };
-    worker.postMessage({ from, until });
+    /** @type {ProbeRequest} */
+    const request = { from, until };
+    worker.postMessage(request);
   });
 }
 
 // What `workers` counted together over the next `milliseconds`: their loops, and the cores they
 // ran on at once on average.
+/**
+ * @param {Worker[]} workers
+ * @param {number} milliseconds
+ * @returns {Promise<{loops: number, cores: number}>}
+ */
 async function countTogether(workers, milliseconds) {
   const from = performance.timeOrigin + performance.now() + START_LEAD_MS;
   const counts = await Promise.all(workers.map((worker) => spin(worker, from, from + milliseconds)));
@@ -49,7 +70,12 @@ async function countTogether(workers, milliseconds) {
 
 // 2, 3, ... 8, then 16, 32, ... below said, then said itself: every count where cores are few,
 // and a few probes where a browser says many.
+/**
+ * @param {number} said
+ * @returns {number[]}
+ */
 function stepsUpTo(said) {
+  /** @type {number[]} */
   const steps = [];
   for (let n = 2; n < said; n = n < 8 ? n + 1 : n * 2) steps.push(n);
   steps.push(said);
@@ -60,6 +86,11 @@ function stepsUpTo(said) {
 // what one counts alone n of them count at once, and the cores they ran on at once. A step to n
 // keeps it when each of the n keeps KEPT_SPEED of what one counts alone, each worker added counts
 // at least ADDED_SPEED of it, and the n ran on more than n - 1 cores at once.
+/**
+ * @param {number} said
+ * @param {(n: number) => Promise<CountOfWorkers>} countOf
+ * @returns {Promise<number>}
+ */
 export async function usableOf(said, countOf) {
   let usable = 1, speedUpBefore = 1;
   for (const n of stepsUpTo(said)) {
@@ -75,6 +106,10 @@ export async function usableOf(said, countOf) {
 }
 
 // The cores the browser says it has, and how many of them the page's workers really use.
+/**
+ * @param {string} [probeUrl]
+ * @returns {Promise<UsableCores>}
+ */
 export async function usableCores(probeUrl = 'cores_probe.js') {
   const said = Math.max(1, Math.floor(navigator.hardwareConcurrency) || 1);
   if (said === 1) return { said, usable: 1 };
@@ -82,6 +117,7 @@ export async function usableCores(probeUrl = 'cores_probe.js') {
   try {
     await countTogether(workers, WARM_UP_MS);
     const alone = Math.max(1, (await countTogether(workers.slice(0, 1), SPIN_MS)).loops);
+    /** @param {number} n */
     const countOf = async (n) => {
       const { loops, cores } = await countTogether(workers.slice(0, n), SPIN_MS);
       return { speedUp: loops / alone, cores };

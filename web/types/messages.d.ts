@@ -1,14 +1,7 @@
 // The messages of the page: every request of vok_call and its reply (web/README.md's table of
-// calls), and what the page and its study workers post each other. Global, for the JSDoc of
-// every script; `VokCalls` maps each call to its request's fields and its reply.
-
-// What JSON carries.
-type Json = null | boolean | number | string | Json[] | { [name: string]: Json };
-
-// Every error of vok_call, whatever the call, and of a study worker's own (parameter "").
-interface ErrorReply {
-  error: { parameter: string; message: string };
-}
+// calls), and what the page reads of its workers (workers.d.ts holds what they post and the
+// module as both call it). Global, for the JSDoc of the page's scripts; `VokCalls` maps each
+// call to its request's fields and its reply.
 
 // A request's options as a script or the panel gave them: read and judged by the module alone.
 type GivenOptions = unknown;
@@ -150,27 +143,9 @@ interface StudyBegun {
   blocks_in_hand: number;
 }
 
-// A block of seeds for a worker, as study_block names it: a request of vok_call as it is.
-interface RowsRequest {
-  call: 'rows';
-  block: number;
-  seed: number;
-  runs: number;
-  scenarios: { [letter: string]: number[] }[];
-}
-
 interface NextBlock {
   block: RowsRequest | null;
   done: boolean;
-}
-
-// The block's rows in the module's memory: `numbers` doubles at `address`.
-interface RowsReply {
-  block: number;
-  runs: number;
-  figures: number;
-  address: number;
-  numbers: number;
 }
 
 // The plots' descriptions (study/histogram_json.h, web/study_plot_json.h): typed once, where
@@ -261,18 +236,11 @@ interface VokCalls {
 }
 type CallName = keyof VokCalls;
 type CallRequest<C extends CallName> = { call: C } & VokCalls[C]['request'];
+// The fields ModuleCalls.request takes beside the call: none where every field may be left out.
+type CallFields<C extends CallName> = {} extends VokCalls[C]['request'] ? [fields?: VokCalls[C]['request']]
+                                                                       : [fields: VokCalls[C]['request']];
 
 // ---- the study workers ----
-
-// The page to a worker: `vocabulary` to start it (its reply says the module has loaded), then
-// the blocks study_block names.
-type WorkerRequest = CallRequest<'vocabulary'> | RowsRequest;
-
-// A block's rows as a worker posts them: `rows` copied out of its module, transferred, in
-// place of `address` and `numbers`.
-interface WorkerRows extends Omit<RowsReply, 'address' | 'numbers'> {
-  rows: Float64Array;
-}
 
 // A worker to the page: the vocabulary's reply, a block's rows, or the error as the module
 // answered it.
@@ -280,22 +248,7 @@ type WorkerReply = Vocabulary | WorkerRows | ErrorReply;
 
 // ---- the module ----
 
-// The window's exports the page calls directly (web/README.md beside vok_call).
-type WindowExport = 'vok_init' | 'vok_start' | 'vok_stop' | 'vok_resume' | 'vok_set_speed' | 'vok_mix_step';
-
-// What VokSimModule resolves to, as far as the page uses it.
-interface VokModule {
-  ccall(name: string, returns: 'number' | 'string' | null, argumentTypes: string[], args: unknown[],
-        options?: { async?: boolean }): unknown;
-  _malloc(bytes: number): number;
-  _free(pointer: number): void;
-  _vok_call(request: number): number;
-  HEAPU8: Uint8Array;
-  HEAPF64: Float64Array;
-  UTF8ToString(pointer: number): string;
-}
-
-// The options the page hands VokSimModule (all optional in a worker).
+// The options the page hands VokSimModule (a worker's are in worker_scope.d.ts).
 interface VokModuleOptions {
   vokCanvas?: HTMLCanvasElement;
   vokOnState?: (state: WindowState) => void;

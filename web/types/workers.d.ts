@@ -1,0 +1,78 @@
+// What the page and its workers post each other, and the module as both call it: global, for
+// the JSDoc of the page's scripts (with messages.d.ts) and of its workers', which know no DOM.
+
+// What JSON carries.
+type Json = null | boolean | number | string | Json[] | { [name: string]: Json };
+
+// Every error of vok_call, whatever the call, and of a study worker's own (parameter "").
+interface ErrorReply {
+  error: { parameter: string; message: string };
+}
+
+// ---- the study workers (study_worker.js) ----
+
+// A block of seeds for a worker, as study_block names it: a request of vok_call as it is.
+interface RowsRequest {
+  call: 'rows';
+  block: number;
+  seed: number;
+  runs: number;
+  scenarios: { [letter: string]: number[] }[];
+}
+
+// The block's rows in the module's memory: `numbers` doubles at `address`.
+interface RowsReply {
+  block: number;
+  runs: number;
+  figures: number;
+  address: number;
+  numbers: number;
+}
+
+// The page to a worker, after the compiled module (a WebAssembly.Module): `vocabulary` to
+// start it (its reply says the module has loaded), then the blocks study_block names.
+type WorkerRequest = { call: 'vocabulary' } | RowsRequest;
+
+// A block's rows as a worker posts them: `rows` copied out of its module, transferred, in
+// place of `address` and `numbers`.
+interface WorkerRows extends Omit<RowsReply, 'address' | 'numbers'> {
+  rows: Float64Array;
+}
+
+// ---- the cores probe (cores_probe.js, for usable_cores.js) ----
+
+// Times since the epoch, in ms, so that every probe worker counts over the same moments.
+interface ProbeRequest {
+  from: number;
+  until: number;
+}
+
+// The loops counted, and the time the worker was seen running (ms).
+interface ProbeReply {
+  loops: number;
+  ran: number;
+}
+
+// ---- the module ----
+
+// The window's exports the page calls directly (web/README.md beside vok_call).
+type WindowExport = 'vok_init' | 'vok_start' | 'vok_stop' | 'vok_resume' | 'vok_set_speed' | 'vok_mix_step';
+
+// The exports that answer a text the caller frees.
+type TextExport = 'vok_call';
+
+// The exports as module_calls.js calls them: texts already as addresses.
+type ModuleExports = { [name in WindowExport as `_${name}`]: (...args: number[]) => number | undefined } & {
+  [name in TextExport as `_${name}`]: (...args: number[]) => number;
+};
+
+// What VokSimModule resolves to, as far as the page and its workers use it.
+interface VokModule extends ModuleExports {
+  ccall(name: string, returns: 'number' | 'string' | null, argumentTypes: string[], args: unknown[],
+        options?: { async?: boolean }): unknown;
+  _malloc(bytes: number): number;
+  _free(pointer: number): void;
+  HEAPU8: Uint8Array;
+  HEAPF64: Float64Array;
+  UTF8ToString(pointer: number): string;
+}
