@@ -81,10 +81,17 @@ STATE_PICTURES_SCRIPT = """
 # Runs next: the script a test left in the tab's sessionStorage for the next document it opens
 # (Page.open's `before`), with its arguments, then forgets it; so that a test can stand in for
 # what the page uses from its first moment (a Worker, navigator's cores) in every engine alike.
+# A page opened without one says it has two cores at most: every page starts a study worker a
+# core as it loads, and on a machine of many cores the tests' hundreds of pages would spend
+# their time starting workers. The tests of the cores themselves leave a script.
 BEFORE_PAGE_SCRIPT = """
 (() => {
   const left = sessionStorage.getItem('vokBeforePage');
-  if (left === null) return;
+  if (left === null) {
+    const said = Math.min(2, navigator.hardwareConcurrency || 1);
+    Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => said });
+    return;
+  }
   sessionStorage.removeItem('vokBeforePage');
   const [body, args] = JSON.parse(left);
   new Function(body).apply(null, args);

@@ -4,6 +4,8 @@ import os
 
 import pytest
 
+import page_driver
+
 LAST_SEED = 4294967295
 MACHINE_CORES = len(os.sched_getaffinity(0))  # the cores these tests and their browser may run on
 
@@ -138,6 +140,60 @@ def test_the_most_cores_any_measure_saw_are_kept(page, vok_sim):
         assert page.batch(200, seed, threads=4) == vok_sim.batch_json(200, seed)
         assert study_cores(page) == {"said": 4, "usable": usable}
         assert page.js("return window.workersMade;") == usable
+
+
+# Study workers after the first arguments[2] are handed a module they cannot instantiate (it
+# imports what no worker has), as a browser out of memory for one more instance refuses it.
+# Before FAKE_MACHINE, whose stand-in for Worker makes the real ones of what it finds.
+REFUSED_INSTANCES = """
+const startable = arguments[2];
+const unmakeable = new WebAssembly.Module(new Uint8Array(
+  [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 2, 7, 1, 1, 120, 1, 121, 0, 0]));
+let studyWorkers = 0;
+const Given = window.Worker;
+window.Worker = class extends Given {
+  constructor(url, ...rest) {
+    super(url, ...rest);
+    this.refused = String(url).includes('study_worker') && ++studyWorkers > startable;
+  }
+  postMessage(message, ...rest) {
+    return super.postMessage(this.refused && message instanceof WebAssembly.Module ? unmakeable : message, ...rest);
+  }
+};
+"""
+
+
+def test_a_study_plays_on_the_workers_the_browser_could_start(page, vok_sim):
+    # Four cores, of which the browser gives one instance: the study plays there, and says so.
+    page.open(before=COUNT_STUDY_WORKERS + REFUSED_INSTANCES + FAKE_MACHINE, before_args=[[4], 4, 1])
+    assert page.batch(200, 41, threads=4) == vok_sim.batch_json(200, 41)
+    assert page.js("return window.workersPlaying();") == 1
+
+
+def test_a_study_with_no_worker_startable_fails_naming_why(page):
+    page.open(before=REFUSED_INSTANCES + FAKE_MACHINE, before_args=[[2], 2, 0])
+    with pytest.raises(page_driver.PageError, match="a study worker failed"):
+        page.batch(50, 1)
+    # and the page is not left playing: the next study is refused for the same reason, not hung
+    with pytest.raises(page_driver.PageError, match="a study worker failed"):
+        page.batch(50, 1)
+
+
+def test_a_left_page_keeps_no_study_worker(page, vok_sim):
+    page.open(before=COUNT_STUDY_WORKERS + """
+const Counted = window.Worker;
+window.workersEnded = 0;
+window.Worker = class extends Counted {
+  terminate() { window.workersEnded += String(this.url).includes('study_worker'); return super.terminate(); }
+  constructor(url, ...rest) { super(url, ...rest); this.url = url; }
+};""" + FAKE_MACHINE, before_args=[[2], 2])
+    assert page.batch(100, 5, threads=2) == vok_sim.batch_json(100, 5)
+    started = page.js("return window.workersMade;")
+    page.js("window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: true}));")
+    assert page.js("return window.workersEnded;") == started
+    # Back on the page, the next study starts its workers again.
+    assert page.batch(100, 6, threads=2) == vok_sim.batch_json(100, 6)
+    assert page.js("return window.workersMade;") == 2 * started == 4
 
 
 # A probe worker with a clock of its own: it moves `tick` ms at a time, as a browser rounds it

@@ -308,6 +308,7 @@ async function boot() {
   editors.refresh();
   setSpeed(byId('speed', HTMLInputElement).value);
   const pool = new StudyPool(moduleCalls);
+  window.addEventListener('pagehide', () => pool.rest());
   const panel = new StudyPanel(pool, vocabulary);
   if (!document.body.dataset.state) document.body.dataset.state = 'idle';
   $('status').textContent = STATUS_TEXT.get(moduleCalls.request('status').state) ?? '';

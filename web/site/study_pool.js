@@ -138,6 +138,10 @@ export class StudyPool {
     job.onProgress(0, job.plan.total_runs, job.workerCount);
     await this.ensureWorkers(job.workerCount);
     if (this.job !== job) return;
+    if (this.workers.length < job.workerCount) {  // the browser gave fewer: the study plays on those
+      job.workerCount = this.workers.length;
+      job.onProgress(0, job.plan.total_runs, job.workerCount);
+    }
     job.workers = this.workers.slice(0, job.workerCount);
     job.inHand = new Map(job.workers.map((worker) => [worker, 0]));
     for (const worker of job.workers) this.attach(job, worker);
@@ -166,7 +170,9 @@ export class StudyPool {
   }
 
   // Starts workers until there are `count`, all at once: each is handed the compiled module
-  // and has loaded once it answers a request (the vocabulary) without an error.
+  // and has loaded once it answers a request (the vocabulary) without an error. A browser may
+  // give fewer instances than cores (each reserves much memory): the workers that did start
+  // play, and only where none did is it the study's error.
   /** @param {number} count */
   async ensureWorkers(count) {
     const compiled = await this.compiled;
@@ -175,7 +181,16 @@ export class StudyPool {
     const started = await Promise.allSettled(starting);
     for (const outcome of started) if (outcome.status === 'fulfilled') this.workers.push(outcome.value);
     const failed = started.find((outcome) => outcome.status === 'rejected');
-    if (failed) throw failed.reason;
+    if (failed && this.workers.length === 0) throw failed.reason;
+  }
+
+  // Ends the workers while no study plays: a page the browser keeps after it is left (to go
+  // back to it at once) would otherwise hold a module's memory per core. The next study starts
+  // what it needs again.
+  rest() {
+    if (this.job !== null) return;
+    for (const worker of this.workers) worker.terminate();
+    this.workers = [];
   }
 
   /**

@@ -32,16 +32,23 @@ let ready = null;
  * @returns {Promise<VokModule>}
  */
 function load(compiled) {
-  return VokSimModule({
+  // An instance that cannot be made (a browser out of memory for one more) rejects this, and
+  // with it every request: the module's own promise would wait for ever.
+  /** @type {(error: unknown) => void} */
+  let notMade = () => {};
+  /** @type {Promise<never>} */
+  const failed = new Promise((_, reject) => { notMade = reject; });
+  const loaded = VokSimModule({
     print() {},  // nothing of a worker belongs on the console
     printErr(text) {
       console.warn('study worker:', text);
     },
     instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), notMade);
       return {};  // the exports come through receive
     },
   });
+  return Promise.race([loaded, failed]);
 }
 
 // A request of vok_call and its reply; no run sleeps in a worker, so ccall is safe here.
