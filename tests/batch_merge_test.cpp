@@ -66,6 +66,25 @@ class BatchMerge : public testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  // Merges `paths` with no more than `openFiles` descriptors allowed, the limit put back after;
+  // what went wrong, or "" with the batch in `merged`.
+  static std::string ProblemMerging(const std::vector<std::string>& paths, rlim_t openFiles,
+                                    MergedBatch& merged) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return "getrlimit failed";
+    rlimit lowered = limit;
+    lowered.rlim_cur = openFiles;
+    if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0) return "setrlimit failed";
+    std::string problem;
+    try {
+      merged = MergeBatchCsvFiles(paths);
+    } catch (const std::exception& e) {
+      problem = e.what();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    return problem;
+  }
+
   static inline std::vector<FigureRow> rows_;
   std::filesystem::path folder_;
 };
@@ -169,23 +188,11 @@ TEST_F(BatchMerge, RefusesSeedsThatWrapPastTheLast) {
 // Shards are read one after another, not held open together: more of them than the process
 // may open at once still give the whole batch.
 TEST_F(BatchMerge, ReadsMoreShardsThanFilesMayBeOpen) {
-  rlimit limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
   constexpr rlim_t kFewFiles = 64;
   std::vector<std::string> paths;
   for (int row = 0; row < 300; ++row) paths.push_back(Shard(std::to_string(row) + ".csv", {{row, 1}}));
-  rlimit lowered = limit;
-  lowered.rlim_cur = kFewFiles;
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
-  std::string problem;
   MergedBatch merged;
-  try {
-    merged = MergeBatchCsvFiles(paths);
-  } catch (const std::exception& e) {
-    problem = e.what();
-  }
-  ::setrlimit(RLIMIT_NOFILE, &limit);
-  ASSERT_EQ(problem, "");
+  ASSERT_EQ(ProblemMerging(paths, kFewFiles, merged), "");
   EXPECT_EQ(merged.totals.runs, 300);
   EXPECT_EQ(merged.firstSeed, kFirstSeed);
 }
@@ -225,22 +232,13 @@ TEST_F(BatchMerge, ReadsFilesThatCanBeReadOnlyOnceWithAtMostTwoOpen) {
       writers.push_back(writer);
     }
     // Descriptors past the second free one cannot be opened: a third file open at once fails.
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    rlimit two = limit;
+    rlim_t two = 0;
     for (int fd = 0, free = 0; free < 2; ++fd) {
       if (::fcntl(fd, F_GETFD) == -1) ++free;
-      two.rlim_cur = static_cast<rlim_t>(fd + 1);
+      two = static_cast<rlim_t>(fd + 1);
     }
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &two), 0);
-    std::string problem;
     MergedBatch merged;
-    try {
-      merged = MergeBatchCsvFiles(paths);
-    } catch (const std::exception& e) {
-      problem = e.what();
-    }
-    ::setrlimit(RLIMIT_NOFILE, &limit);
+    const std::string problem = ProblemMerging(paths, two, merged);
     for (const pid_t writer : writers) {
       ::kill(writer, SIGKILL);  // one whose FIFO was never opened still waits
       ::waitpid(writer, nullptr, 0);

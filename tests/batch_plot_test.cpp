@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/constant_figure_rows.h"
+
 namespace {
 
 const QColor kBar(120, 150, 190), kMeanLine(200, 30, 30);
@@ -188,20 +190,7 @@ TEST(BatchPlot, TheBandSpansTheMeansConfidenceInterval) {
 // The rules of the layout: a row whose figures are the same in every run is named, not drawn;
 // the panels of a row share one x range.
 TEST(BatchPlot, ConstantFiguresAreNamedAndTheFourPanelsOfARowShareTheirRange) {
-  const auto index = [](const char* name) { return static_cast<std::size_t>(*FigureIndex(name)); };
-  std::vector<FigureRow> rows;
-  for (int run = 0; run < 20; ++run) {
-    FigureRow row;
-    row.fill(0);  // every merge figure 0 in every run: constant
-    for (const char* name : {"W_catch_up_mean", "S_catch_up_mean", "E_catch_up_mean", "N_catch_up_mean"})
-      row[index(name)] = std::numeric_limits<double>::quiet_NaN();  // and no catch-up means at all
-    row[index("W_capacity")] = 3000 + 36 * (run % 3);  // W's narrow, N's wide: one scale for both
-    row[index("S_capacity")] = 3000;
-    row[index("E_capacity")] = 3000 + 36 * (run % 2);
-    row[index("N_capacity")] = 2500 + 36 * run;
-    row[index("access_right")] = run % 5;
-    rows.push_back(row);
-  }
+  const std::vector<FigureRow> rows = ConstantFigureRows();
   BatchTotals totals;
   totals.Add(rows);
   HistogramCounts histograms;

@@ -11,6 +11,7 @@
 
 #include "study/batch_report.h"
 #include "study/histogram_json.h"
+#include "tests/constant_figure_rows.h"
 
 namespace {
 
@@ -30,20 +31,7 @@ std::map<std::string, std::string> CaptionsOf(const HistogramCounts& counts) {
 // Twenty made-up runs: every merge figure 0 and no catch-up mean, so named and not drawn;
 // capacities and access spaces that share their rows' scales.
 TEST(BatchPlotTexts, NameWhatIsTheSameInEveryRunAndKeepOneScaleARow) {
-  const auto index = [](const char* name) { return static_cast<std::size_t>(*FigureIndex(name)); };
-  std::vector<FigureRow> rows;
-  for (int run = 0; run < 20; ++run) {
-    FigureRow row;
-    row.fill(0);
-    for (const char* name : {"W_catch_up_mean", "S_catch_up_mean", "E_catch_up_mean", "N_catch_up_mean"})
-      row[index(name)] = std::numeric_limits<double>::quiet_NaN();
-    row[index("W_capacity")] = 3000 + 36 * (run % 3);
-    row[index("S_capacity")] = 3000;
-    row[index("E_capacity")] = 3000 + 36 * (run % 2);
-    row[index("N_capacity")] = 2500 + 36 * run;
-    row[index("access_right")] = run % 5;
-    rows.push_back(row);
-  }
+  const std::vector<FigureRow> rows = ConstantFigureRows();
   BatchTotals totals;
   totals.Add(rows);
   HistogramCounts counts;

@@ -1,5 +1,6 @@
 // The page's module without the browser: its JSON reader, key spellings, link names, the
 // calls of vok_call and a study played through them as the page and its workers play it.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -379,6 +380,34 @@ TEST(PageStudy, PlayedInBlocksInAnyOrderSaysWhatVokSimSays) {
       EXPECT_EQ(ended["text"], text.out) << c.name << " on " << workers;
       EXPECT_TRUE(ended["unmet"].is_null()) << c.name << " on " << workers;
     }
+  }
+}
+
+// The panel draws by `drawing` and says `runs_text`; a plan's runs are those it decided on.
+TEST(PageStudy, SaysHowItIsDrawnAndItsRunsInWords) {
+  const struct {
+    Json options;
+    const char* study;
+    const char* drawing;
+    const char* runs;  // null: the plan's own count
+  } cases[] = {
+      {{{"runs", 1}, {"seed", 2}}, "batch", "histograms", "1 run"},
+      {{{"runs", 30}, {"seed", 2}}, "batch", "histograms", "30 runs"},
+      {{{"approach", "E"}, {"straight", "10:90:20"}, {"runs", 20}, {"seed", 5}},
+       "sweep",
+       "bands",
+       "20 runs at each of 5 shares"},
+      {{{"b", {{"W", "60/20/13"}}}, {"runs", 40}, {"seed", 1}},
+       "compare",
+       "differences",
+       "40 runs of each scenario"},
+      {{{"figures", {"W_capacity"}}, {"relative", 5}, {"seed", 3}}, "plan", "aims", nullptr},
+  };
+  for (const auto& c : cases) {
+    const Json ended = PlayStudy({{"call", "study_begin"}, {"study", c.study}, {"options", c.options}}, 2, 3);
+    EXPECT_EQ(ended["drawing"], c.drawing) << c.study;
+    const std::string runs = c.runs ? c.runs : fmt::format("{} runs", ended["result"]["runs"].get<int>());
+    EXPECT_EQ(ended["runs_text"], runs) << c.study;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "web/page_study.h"
 
+#include <fmt/format.h>
+
 #include "request/batch_request.h"
 #include "request/compare_request.h"
 #include "request/plan_request.h"
@@ -22,6 +24,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A study of one round of a known number of seeds.
+std::string RunsInWords(std::int64_t runs) { return fmt::format("{} run{}", runs, runs == 1 ? "" : "s"); }
+
 class OneRoundStudy : public PageStudy {
  public:
   std::optional<int> NextSeeds() override {
@@ -66,6 +70,8 @@ class BatchStudy : public OneRoundStudy {
   Json Histograms() const override {
     return keepRows_ ? BatchPlotJson(totals_, histograms_, plan_.firstSeed, plan_.mixes) : Json();
   }
+  const char* Drawing() const override { return "histograms"; }
+  std::string RunsText() const override { return RunsInWords(totals_.runs); }
 
  protected:
   int Seeds() const override { return plan_.runs; }
@@ -107,6 +113,10 @@ class SweepStudy : public OneRoundStudy {
   bool HasCsv() const override { return true; }
   std::optional<std::string> Csv() const override { return SweepCsv(plan_, points_); }
   Json Plot() const override { return SweepPlotJson(plan_, points_); }
+  const char* Drawing() const override { return "bands"; }
+  std::string RunsText() const override {
+    return fmt::format("{} runs at each of {} shares", plan_.runsPerPoint, points_.size());
+  }
 
  protected:
   int Seeds() const override { return plan_.runsPerPoint; }
@@ -147,6 +157,8 @@ class CompareStudy : public OneRoundStudy {
   Json Report() const override { return CompareJson(totals_, request_.firstSeed, request_.confidence); }
   std::string ReportText() const override { return CompareText(totals_, request_.confidence, Heading()); }
   Json Plot() const override { return ComparePlotJson(totals_, request_.confidence, Heading()); }
+  const char* Drawing() const override { return "differences"; }
+  std::string RunsText() const override { return fmt::format("{} runs of each scenario", request_.runs); }
   bool HasCsv() const override { return csv_.has_value(); }
   std::optional<std::string> Csv() const override { return csv_; }
 
@@ -179,6 +191,8 @@ class PlanStudy : public PageStudy {
   Json Report() const override { return PlanJson(Result(), request_); }
   std::string ReportText() const override { return PlanText(Result(), request_); }
   Json Plot() const override { return PlanPlotJson(Result(), request_.confidence); }
+  const char* Drawing() const override { return "aims"; }
+  std::string RunsText() const override { return RunsInWords(Result().runs); }
   std::optional<std::string> Unmet(
       const std::function<std::string(std::string_view key)>& spell) const override {
     if (planner_.Failure()) return *planner_.Failure();

@@ -45,6 +45,11 @@ class PageStudy {
   virtual std::optional<std::string> Csv() const { return std::nullopt; }
   // Whether it has one, without writing it out (a batch's may be many megabytes).
   virtual bool HasCsv() const { return false; }
+  // How the page draws the study: "histograms" (of Histograms()), or what Plot() describes:
+  // "bands" (a sweep's), "differences" (a comparison's), "aims" (a plan's).
+  virtual const char* Drawing() const = 0;
+  // The runs it played, in words: the page says "done: <these> in 1.2 s".
+  virtual std::string RunsText() const = 0;
   // What the study's plot draws (web/study_plot_json.h); a batch's is its histograms.
   virtual nlohmann::ordered_json Plot() const { return nullptr; }
   // The batch's histograms (study/histogram_json.h), for the studies that count them.

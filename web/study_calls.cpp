@@ -186,6 +186,8 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
               {"result_json", result.dump() + "\n"},
               {"text", study.ReportText()},
               {"has_csv", study.HasCsv()},
+              {"drawing", study.Drawing()},
+              {"runs_text", study.RunsText()},
               {"plot", study.Plot()},
               {"histograms", study.Histograms()},
               {"unmet", unmet ? Json(*unmet) : Json()}}

@@ -10,11 +10,14 @@ LAST_SEED = 4294967295
 MACHINE_CORES = len(os.sched_getaffinity(0))  # the cores these tests and their browser may run on
 
 # Counts the study's workers the page makes, apart from them the short-lived ones that measure
-# the cores, and the workers that were handed a block of runs. Run before the page's scripts
-# (Page.open's `before`): the page warms its workers up as it loads.
+# the cores, and the workers that were handed a block of runs; and the probes made before the
+# last block was handed out (the cores are measured while no study plays, so these are the
+# measures the last study could play on). Run before the page's scripts (Page.open's
+# `before`): the page warms its workers up as it loads.
 COUNT_STUDY_WORKERS = """
 window.workersMade = 0;
 window.probesMade = 0;
+window.probesAtRows = 0;
 const Made = window.Worker;
 const playing = new Set();
 window.workersPlaying = () => playing.size;
@@ -25,7 +28,10 @@ window.Worker = class extends Made {
     if (String(url).includes('cores_probe')) window.probesMade += 1;
   }
   postMessage(message, ...rest) {
-    if (message && message.call === 'rows') playing.add(this);
+    if (message && message.call === 'rows') {
+      playing.add(this);
+      window.probesAtRows = window.probesMade;
+    }
     return super.postMessage(message, ...rest);
   }
 };
@@ -64,9 +70,9 @@ def test_script_batch_plays_on_no_more_workers_than_its_threads(page, vok_sim):
     page.open(before=COUNT_STUDY_WORKERS)
     assert page.batch(300, 11, {"E": [10, 80, 5]}, threads=1) == vok_sim.batch_json(300, 11, {"E": "10/80/5"})
     assert page.js("return window.workersPlaying();") == 1
-    # The page measured the cores once as it loaded, for its warm-up; the study did not again.
+    # The page measured the cores once as it loaded, for its warm-up, and the study played on that.
     cores = study_cores(page)
-    assert page.js("return window.probesMade;") == (cores["said"] if cores["said"] > 1 else 0)
+    assert page.js("return window.probesAtRows;") == (cores["said"] if cores["said"] > 1 else 0)
     assert page.js("return window.workersMade;") == cores["usable"], "the page's warm-up started no worker a core"
 
 
@@ -77,14 +83,14 @@ def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
     for seed in (11, 12, 13, 14):
         assert page.batch(300, seed) == vok_sim.batch_json(300, seed)
         # ... but no more than the browser really runs at once, which the page measures and names:
-        # again at the next study while it is fewer than the browser says (three times at most),
-        # keeping the most.
+        # again after a study while it is fewer than the browser says (three times at most),
+        # keeping the most for the next study.
         cores = study_cores(page)
         assert 1 <= cores["usable"] <= cores["said"] == page.js("return navigator.hardwareConcurrency;")
         assert cores["usable"] <= MACHINE_CORES, f"more workers than this machine has cores: {cores}"
         assert page.js("return window.workersMade;") == cores["usable"]
         assert page.js("return window.workersPlaying();") == cores["usable"]
-        measures_before, measures = measures, page.js("return window.probesMade;") / cores["said"]
+        measures_before, measures = measures, page.js("return window.probesAtRows;") / cores["said"]
         # The first study plays on the measure the page made as it loaded, for its warm-up.
         should_measure = not measured or (measured[-1] < cores["said"] and measures_before < 3)
         assert measures == measures_before + should_measure, f"measures after {measured}: {measures}"
@@ -93,7 +99,8 @@ def test_script_batch_without_threads_plays_on_every_core(page, vok_sim):
 
 
 def test_a_browser_that_says_more_cores_is_measured_again_three_times_at_most(page, vok_sim):
-    # As WebKit says 4 on 2 cores: each of the next studies measures again, until three have.
+    # As WebKit says 4 on 2 cores: the cores are measured again after each study, until three
+    # measures have been made, each for the study after it.
     said = MACHINE_CORES + 3
     page.open(before=COUNT_STUDY_WORKERS + "Object.defineProperty(navigator, 'hardwareConcurrency', {get: () => arguments[0]});",
               before_args=[said])
@@ -101,7 +108,7 @@ def test_a_browser_that_says_more_cores_is_measured_again_three_times_at_most(pa
         assert page.batch(200, seed, threads=said) == vok_sim.batch_json(200, seed)
         cores = study_cores(page)
         assert cores["said"] == said and cores["usable"] <= MACHINE_CORES, cores
-        assert page.js("return window.probesMade;") == said * min(studies, 3)
+        assert page.js("return window.probesAtRows;") == said * min(studies, 3)
 
 
 # Probe workers on a machine that changes between measures: at the k-th measure of the cores it

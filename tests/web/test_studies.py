@@ -93,6 +93,9 @@ def test_panel_study_saves_what_vok_sim_prints_and_writes(page, vok_sim, study):
     page.open()
     status = run_panel_study(page, study, FIELDS[study])
     assert status.startswith("done"), f"{status}: {page.text('study-error')}"
+    played = json.loads(cli(vok_sim, [*arguments, "--json"]))
+    runs = {"sweep": "120 runs at each of 5 shares", "compare": "400 runs of each scenario"}.get(study)
+    assert status.startswith(f"done: {runs or str(played['runs']) + ' runs'} in "), status
     if study != "plan":  # a plan's runs in all are not known before it ends
         assert page.js("const bar = document.getElementById('study-progress'); return bar.value === bar.max;")
     # The table is the command line's, and the JSON its --json line, byte for byte.

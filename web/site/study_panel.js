@@ -37,14 +37,14 @@ const messageOf = (error) => (error instanceof Error ? error.message : String(er
  * @param {StudyEnded} reply
  */
 function plotOf(reply) {
-  switch (reply.study) {
-    case 'batch':
+  switch (reply.drawing) {
+    case 'histograms':
       return batchPlot(reply.histograms, reply.result);
-    case 'sweep':
+    case 'bands':
       return sweepPlot(reply.plot);
-    case 'compare':
+    case 'differences':
       return comparePlot(reply.plot);
-    case 'plan':
+    case 'aims':
       return planPlot(reply.plot);
   }
 }
@@ -257,7 +257,7 @@ export class StudyPanel {
           this.show(study, reply);
           // Said last, so that whoever waits for "done" finds every result in place.
           $('study-status').textContent = reply.result === null ? 'failed' :
-              `done: ${this.runsText(reply)} in ${seconds} s on ${this.workersText}`;
+              `done: ${reply.runs_text} in ${seconds} s on ${this.workersText}`;
         } catch (error) {
           $('study-status').textContent = 'failed';
           this.showError(error);
@@ -282,15 +282,6 @@ export class StudyPanel {
    */
   showError(error) {
     $('study-error').textContent = messageOf(error);
-  }
-
-  /**
-   * @param {StudyEnded} reply
-   */
-  runsText(reply) {
-    if (reply.study === 'sweep') return `${reply.result.runs_per_share} runs at each of ${reply.result.shares.length} shares`;
-    if (reply.study === 'compare') return `${reply.result.runs} runs of each scenario`;
-    return `${reply.result.runs} runs`;
   }
 
   /**

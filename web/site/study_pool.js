@@ -79,9 +79,12 @@ export class StudyPool {
     /** @type {Job | null} */
     this.job = null;     // the study that runs now
     /** @type {UsableCores | null} */
-    this.cores = null;   // {said, usable}: the cores the browser says, and the most seen to run at once
+    this.cores = null;   // {said, usable}: the cores the browser says, and the most seen to run at once, as the study that plays (or played last) took them
+    /** @type {UsableCores | null} */
+    this.seen = null;    // the same, as the measures so far saw them: one made after a study serves the next
     this.measures = 0;   // of the cores so far
-    this.unusedMeasure = false;  // the warm-up's measure, which the first study plays on as it is
+    /** @type {Promise<void>} */
+    this.measuring = Promise.resolve();  // the measure made after the last study, while nothing plays
     this.compiled = compileModule(moduleUrl);
     this.compiled.catch(() => {});  // its failure is the first study's, reported there
     // A warm-up that fails leaves the first study to start what is missing, and to report it.
@@ -90,8 +93,8 @@ export class StudyPool {
 
   async warmUp() {
     await this.compiled;  // first: a compile beside the cores' measure would make it fewer
-    await this.measureCores(Infinity);
-    this.unusedMeasure = this.cores !== null;
+    await this.measureCores();
+    this.cores = this.seen;
     if (this.job === null) await this.ensureWorkers(this.usable);
   }
 
@@ -130,10 +133,9 @@ export class StudyPool {
     // more than the cores the browser really gives: each holds a module of its own, and more
     // would only wait.
     await this.warming;
+    await this.measuring;
     if (this.job !== job) return;
-    if (this.unusedMeasure) this.unusedMeasure = false;
-    else await this.measureCores(job.plan.threads);
-    if (this.job !== job) return;
+    this.cores = this.seen;
     job.workerCount = Math.max(1, Math.min(job.plan.threads, this.usable));
     job.onProgress(0, job.plan.total_runs, job.workerCount);
     await this.ensureWorkers(job.workerCount);
@@ -150,17 +152,20 @@ export class StudyPool {
 
   // A measure of the cores is never more than there are, but other work at that moment makes it
   // fewer: the page's own module is still being compiled for a second or two after it loads, when
-  // a link's study starts. So while it is fewer than the browser says, the next study that could
-  // use more workers measures again, a few times at most, and the most seen is kept. A study of
-  // one thread needs no measure; the warm-up's, made as the page loads, serves the first study.
-  /** @param {number} threads */
-  async measureCores(threads) {
-    if (threads <= this.usable) return;
-    const known = this.cores;
+  // a link's study starts. So while it is fewer than the browser says, the pool measures again
+  // once a study has ended, while nothing plays, a few times at most, and the next study plays
+  // on the most seen; it does not wait for a measure of its own.
+  async measureCores() {
+    const known = this.seen;
     if (known !== null && (known.usable >= known.said || this.measures >= MOST_MEASURES)) return;
     this.measures += 1;
     const measured = await usableCores();
-    if (known === null || measured.usable > known.usable) this.cores = measured;
+    if (known === null || measured.usable > known.usable) this.seen = measured;
+  }
+
+  measureWhileIdle() {
+    // After the warm-up's: two measures at once would each find the other's probes in the way.
+    this.measuring = this.warming.then(() => this.measureCores()).catch(() => {});  // a failed one leaves the last
   }
 
   // The most workers seen to run at once; one before any measure.
@@ -302,6 +307,7 @@ export class StudyPool {
   /** @param {Job} job */
   finish(job) {
     this.job = null;
+    this.measureWhileIdle();
     try {
       job.settle.resolve(this.calls.request('study_end'));
     } catch (error) {
@@ -327,6 +333,7 @@ export class StudyPool {
     this.calls.request('study_stop');
     for (const worker of this.workers) worker.terminate();
     this.workers = [];
+    this.measureWhileIdle();
     job.settle.reject(error);
   }
 }

@@ -171,29 +171,34 @@ interface SweepResult extends StudyResultBase {
 interface StudyEndedBase {
   result_json: string;
   text: string;
+  runs_text: string;  // the runs played, in words
   has_csv: boolean;
   unmet: string | null;  // the line `vok-sim plan` exits 1 with
 }
 interface BatchEnded extends StudyEndedBase {
   study: 'batch';
+  drawing: 'histograms';
   result: RunsResult & import('../site/study_plots.js').BatchSummary;
   plot: Json;
   histograms: BatchHistograms;
 }
 interface SweepEnded extends StudyEndedBase {
   study: 'sweep';
+  drawing: 'bands';
   result: SweepResult;
   plot: SweepPlotSpec;
   histograms: Json;
 }
 interface CompareEnded extends StudyEndedBase {
   study: 'compare';
+  drawing: 'differences';
   result: RunsResult;
   plot: ComparePlotSpec;
   histograms: Json;
 }
 interface PlanEnded extends StudyEndedBase {
   study: 'plan';
+  drawing: 'aims';
   result: RunsResult;
   plot: PlanPlotSpec;
   histograms: Json;
