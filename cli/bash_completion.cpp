@@ -30,8 +30,8 @@ std::string ValueWords(const CLI::Option& option) {
   }
   if (value == "SHARE=LEVELS") {  // a design's factor: its share's name first, the levels are typed
     for (const Approach a : kApproaches) {
-      for (const MixShare share : kMixShares)
-        words.push_back(fmt::format("{}.{}=", ApproachLetter(a), MixShareName(share)));
+      for (const EditedShare share : kEditedShares)
+        words.push_back(fmt::format("{}.{}=", ApproachLetter(a), EditedShareName(share)));
     }
     return fmt::format("compopt -o nospace; COMPREPLY=($(compgen -W '{}' -- \"$cur\"))",
                        fmt::join(words, " "));

@@ -21,13 +21,13 @@ constexpr const char* kShareNames = "a share such as W.straight, N.right or E.ex
 constexpr const char* kLevelsForm = "FROM:TO:STEP or rising whole percents from 0 to 100 such as 0,20,50";
 constexpr const char* kLimitForm = "FIGURE<=VALUE or FIGURE>=VALUE, such as W_fall_back<=5";
 
-std::optional<std::pair<Approach, MixShare>> FactorOfName(std::string_view name) {
+std::optional<std::pair<Approach, EditedShare>> FactorOfName(std::string_view name) {
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return std::nullopt;
   const std::optional<Approach> approach = ApproachOfLetter(name.substr(0, dot));
   if (!approach) return std::nullopt;
-  for (MixShare share : kMixShares) {
-    if (name.substr(dot + 1) == MixShareName(share)) return std::pair{*approach, share};
+  for (EditedShare share : kEditedShares) {
+    if (name.substr(dot + 1) == EditedShareName(share)) return std::pair{*approach, share};
   }
   return std::nullopt;
 }
@@ -172,7 +172,7 @@ DesignPlan ReadDesignRequest(const Arguments& arguments) {
   for (const DesignFactor& factor : plan.factors) {
     const bool named =
         std::find(mixes.named.begin(), mixes.named.end(), factor.approach) != mixes.named.end();
-    if (named && factor.share == MixShare::Straight) {
+    if (named && factor.share == EditedShare::Straight) {
       throw InputError(fmt::format("mixes.{}", ApproachLetter(factor.approach)),
                        fmt::format("must leave out {}, whose Straight share is a factor: its mix follows {}",
                                    ApproachLetter(factor.approach), MentionOf("factors")));

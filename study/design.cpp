@@ -30,15 +30,16 @@ class DesignRandom {
   std::uint64_t state_;
 };
 
-std::optional<int> LevelOf(const DesignPlan& plan, const std::vector<int>& levels, Approach a, MixShare s) {
+std::optional<int> LevelOf(const DesignPlan& plan, const std::vector<int>& levels, Approach a,
+                           EditedShare s) {
   for (std::size_t f = 0; f < plan.factors.size(); ++f) {
     if (plan.factors[f].approach == a && plan.factors[f].share == s) return levels[f];
   }
   return std::nullopt;
 }
 
-std::string FactorName(Approach a, MixShare s) {
-  return fmt::format("{}.{}", ApproachLetter(a), MixShareName(s));
+std::string FactorName(Approach a, EditedShare s) {
+  return fmt::format("{}.{}", ApproachLetter(a), EditedShareName(s));
 }
 
 std::vector<std::vector<int>> GridCombinations(const DesignPlan& plan) {
@@ -76,11 +77,11 @@ std::vector<std::vector<int>> LatinCombinations(const DesignPlan& plan, int poin
 
 }  // namespace
 
-const char* MixShareName(MixShare share) {
+const char* EditedShareName(EditedShare share) {
   switch (share) {
-    case MixShare::Straight: return "straight";
-    case MixShare::Right: return "right";
-    case MixShare::Exit: return "exit";
+    case EditedShare::Straight: return "straight";
+    case EditedShare::Right: return "right";
+    case EditedShare::Exit: return "exit";
   }
   return "";
 }
@@ -95,22 +96,22 @@ PointMixes DesignPointMixes(const DesignPlan& plan, const std::vector<int>& leve
   MixSet mixes = plan.givenMixes;
   for (Approach a : kApproaches) {
     MovementMix& mix = mixes[a];
-    if (const auto straight = LevelOf(plan, levels, a, MixShare::Straight))
+    if (const auto straight = LevelOf(plan, levels, a, EditedShare::Straight))
       mix = MixFollowingStraight(*straight);
-    if (const auto right = LevelOf(plan, levels, a, MixShare::Right)) {
+    if (const auto right = LevelOf(plan, levels, a, EditedShare::Right)) {
       if (*right > 100 - mix.Straight) {
         return {std::nullopt, fmt::format("{} {} is above the {} that {}'s Straight share of {} leaves",
-                                          FactorName(a, MixShare::Right), *right, 100 - mix.Straight,
+                                          FactorName(a, EditedShare::Right), *right, 100 - mix.Straight,
                                           ApproachLetter(a), mix.Straight)};
       }
       mix = MixFollowingRight(mix, *right);
     }
-    if (const auto exit = LevelOf(plan, levels, a, MixShare::Exit)) {
+    if (const auto exit = LevelOf(plan, levels, a, EditedShare::Exit)) {
       const int rest = 100 - mix.Straight - mix.Right;
       if (*exit > rest) {
         return {std::nullopt, fmt::format("{} {} is above the {} that {}'s Straight and Right shares of {} "
                                           "and {} leave",
-                                          FactorName(a, MixShare::Exit), *exit, rest, ApproachLetter(a),
+                                          FactorName(a, EditedShare::Exit), *exit, rest, ApproachLetter(a),
                                           mix.Straight, mix.Right)};
       }
       mix.Exit = *exit;

@@ -15,13 +15,13 @@
 // the points differ by their mixes alone.
 
 // The shares of a mix in the order an editor sets them.
-enum class MixShare { Straight, Right, Exit };
-inline constexpr MixShare kMixShares[] = {MixShare::Straight, MixShare::Right, MixShare::Exit};
-const char* MixShareName(MixShare share);  // "straight", "right", "exit"
+enum class EditedShare { Straight, Right, Exit };
+inline constexpr EditedShare kEditedShares[] = {EditedShare::Straight, EditedShare::Right, EditedShare::Exit};
+const char* EditedShareName(EditedShare share);  // "straight", "right", "exit"
 
 struct DesignFactor {
   Approach approach;
-  MixShare share;
+  EditedShare share;
   std::vector<int> levels;  // whole percents, rising
 
   std::string Name() const;  // "W.straight"

@@ -120,8 +120,8 @@ std::string DesignCsv(const DesignPlan& plan, const DesignFindings& findings) {
   std::string csv;
   for (const DesignFactor& factor : plan.factors) csv += factor.Name() + ",";
   for (Approach a : kApproaches) {
-    for (MixShare share : kMixShares)
-      csv += fmt::format("{}_{}_share,", ApproachLetter(a), MixShareName(share));
+    for (EditedShare share : kEditedShares)
+      csv += fmt::format("{}_{}_share,", ApproachLetter(a), EditedShareName(share));
   }
   csv += "runs";
   for (const Figure& figure : Figures())

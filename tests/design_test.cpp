@@ -43,44 +43,44 @@ TEST(Design, MakesEachApproachsMixInTheEditorsOrderOrSaysWhyItCannot) {
     const char* reason;  // "" where the mixes are made
   } cases[] = {
       {"Straight as a sweep sets it",
-       {{Approach::W, MixShare::Straight, {}}},
+       {{Approach::W, EditedShare::Straight, {}}},
        {35},
        {35, 32, 22},
        given[Approach::E],
        ""},
       {"Right after Straight, Exit following two thirds of the rest",
-       {{Approach::W, MixShare::Straight, {}}, {Approach::W, MixShare::Right, {}}},
+       {{Approach::W, EditedShare::Straight, {}}, {Approach::W, EditedShare::Right, {}}},
        {50, 10},
        {50, 10, 27},
        given[Approach::E],
        ""},
       {"Exit last, whatever the factors' order",
-       {{Approach::W, MixShare::Exit, {}}, {Approach::W, MixShare::Straight, {}}},
+       {{Approach::W, EditedShare::Exit, {}}, {Approach::W, EditedShare::Straight, {}}},
        {5, 60},
        {60, 20, 5},
        given[Approach::E],
        ""},
       {"Right on the given mix's Straight",
-       {{Approach::E, MixShare::Right, {}}},
+       {{Approach::E, EditedShare::Right, {}}},
        {10},
        kDefaultMix,
        {89, 10, 1},
        ""},
       {"Right already held runs no handler: Exit stays",
-       {{Approach::E, MixShare::Right, {}}},
+       {{Approach::E, EditedShare::Right, {}}},
        {6},
        kDefaultMix,
        {89, 6, 4},
        ""},
-      {"Exit up to the rest", {{Approach::E, MixShare::Exit, {}}}, {5}, kDefaultMix, {89, 6, 5}, ""},
+      {"Exit up to the rest", {{Approach::E, EditedShare::Exit, {}}}, {5}, kDefaultMix, {89, 6, 5}, ""},
       {"Right above what Straight leaves",
-       {{Approach::W, MixShare::Straight, {}}, {Approach::W, MixShare::Right, {}}},
+       {{Approach::W, EditedShare::Straight, {}}, {Approach::W, EditedShare::Right, {}}},
        {80, 30},
        {},
        {},
        "W.right 30 is above the 20 that W's Straight share of 80 leaves"},
       {"Exit above what Straight and Right leave",
-       {{Approach::E, MixShare::Exit, {}}},
+       {{Approach::E, EditedShare::Exit, {}}},
        {6},
        {},
        {},
@@ -104,7 +104,7 @@ TEST(Design, MakesEachApproachsMixInTheEditorsOrderOrSaysWhyItCannot) {
 
 TEST(Design, TheGridVisitsEveryCombinationFirstFactorSlowestAndListsTheSkipped) {
   const DesignPlan plan =
-      PlanOf({{Approach::W, MixShare::Straight, {60, 90}}, {Approach::W, MixShare::Right, {0, 20}}});
+      PlanOf({{Approach::W, EditedShare::Straight, {60, 90}}, {Approach::W, EditedShare::Right, {0, 20}}});
   const DesignLayout layout = LayOutDesign(plan);
   ASSERT_EQ(layout.points.size(), 3u);
   EXPECT_EQ(layout.points[0].levels, (std::vector<int>{60, 0}));
@@ -117,8 +117,8 @@ TEST(Design, TheGridVisitsEveryCombinationFirstFactorSlowestAndListsTheSkipped) 
 }
 
 TEST(Design, EveryPointIsABatchOfItsMixesOnTheDesignsSeeds) {
-  DesignPlan plan =
-      PlanOf({{Approach::S, MixShare::Right, {0, 30, 55}}, {Approach::N, MixShare::Straight, {10, 70}}});
+  DesignPlan plan = PlanOf(
+      {{Approach::S, EditedShare::Right, {0, 30, 55}}, {Approach::N, EditedShare::Straight, {10, 70}}});
   plan.givenMixes[Approach::S] = {45, 20, 20};
   std::vector<int> heard;
   const DesignResult result = PlayDesign(plan, [&](int done) { heard.push_back(done); });
@@ -142,8 +142,8 @@ TEST(Design, EveryPointIsABatchOfItsMixesOnTheDesignsSeeds) {
 }
 
 TEST(Design, TheLatinHypercubeIsTheSameFromTheSameArgumentsAndUsesEveryStratumOnce) {
-  DesignPlan plan =
-      PlanOf({{Approach::W, MixShare::Straight, {0, 100}}, {Approach::E, MixShare::Straight, {20, 60}}});
+  DesignPlan plan = PlanOf(
+      {{Approach::W, EditedShare::Straight, {0, 100}}, {Approach::E, EditedShare::Straight, {20, 60}}});
   plan.latinPoints = 10;
   const DesignLayout first = LayOutDesign(plan), again = LayOutDesign(plan);
   ASSERT_EQ(first.points.size(), 10u);
@@ -171,12 +171,12 @@ TEST(Design, TheLatinHypercubeIsTheSameFromTheSameArgumentsAndUsesEveryStratumOn
 
 TEST(Design, TheEffectsOfAHypercubeOverSixSharesFollowWhichStreamMergesIntoWhich) {
   // S's right-turners merge into W's straight lane; E's streams meet W's nowhere.
-  DesignPlan plan = PlanOf({{Approach::W, MixShare::Straight, {0, 80}},
-                            {Approach::S, MixShare::Right, {0, 60}},
-                            {Approach::E, MixShare::Straight, {0, 80}},
-                            {Approach::E, MixShare::Right, {0, 20}},
-                            {Approach::N, MixShare::Straight, {0, 80}},
-                            {Approach::N, MixShare::Exit, {0, 10}}});
+  DesignPlan plan = PlanOf({{Approach::W, EditedShare::Straight, {0, 80}},
+                            {Approach::S, EditedShare::Right, {0, 60}},
+                            {Approach::E, EditedShare::Straight, {0, 80}},
+                            {Approach::E, EditedShare::Right, {0, 20}},
+                            {Approach::N, EditedShare::Straight, {0, 80}},
+                            {Approach::N, EditedShare::Exit, {0, 10}}});
   plan.latinPoints = 60;
   plan.firstSeed = 5;
   plan.runsPerPoint = 200;
@@ -207,8 +207,8 @@ TEST(Design, TheEffectsOfAHypercubeOverSixSharesFollowWhichStreamMergesIntoWhich
 
 TEST(Design, AFactorThatDoesNotMoveHasNoEffectAndALinearFigureIsFoundExactly) {
   // W_straight counts W's straight vehicles: close to linear in W's Straight share.
-  DesignPlan plan =
-      PlanOf({{Approach::W, MixShare::Straight, {0, 25, 50, 75, 100}}, {Approach::N, MixShare::Exit, {20}}});
+  DesignPlan plan = PlanOf(
+      {{Approach::W, EditedShare::Straight, {0, 25, 50, 75, 100}}, {Approach::N, EditedShare::Exit, {20}}});
   const std::vector<FigureEffects> effects = DesignEffects(plan, PlayDesign(plan));
   const FigureEffects straight = effects[static_cast<std::size_t>(*FigureIndex("W_straight"))];
   EXPECT_EQ(straight.points, 5);
@@ -231,8 +231,8 @@ BatchTotals WithValues(std::vector<double> values) {
 }
 
 TEST(Design, TheFrontierIsTheLastLevelOfTheUnbrokenRunWithinTheLimit) {
-  DesignPlan plan =
-      PlanOf({{Approach::W, MixShare::Straight, {10, 20}}, {Approach::S, MixShare::Right, {0, 10, 20, 30}}});
+  DesignPlan plan = PlanOf(
+      {{Approach::W, EditedShare::Straight, {10, 20}}, {Approach::S, EditedShare::Right, {0, 10, 20, 30}}});
   plan.limit = DesignLimit{0, true, 5};
   const BatchTotals within = WithValues({1, 2, 3}), beyond = WithValues({9, 10, 11}),
                     undecided = WithValues({3, 5, 7});
