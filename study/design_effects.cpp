@@ -62,9 +62,9 @@ FigureEffects EffectsOf(const DesignPlan& plan, const DesignResult& result, int 
   std::vector<double> y;
   std::vector<std::vector<double>> x(plan.factors.size());
   for (std::size_t p = 0; p < result.layout.points.size(); ++p) {
-    const Summary s = Summarize(result.totals[p].figures[static_cast<std::size_t>(figure)]);
-    if (!s.mean) continue;
-    y.push_back(*s.mean);
+    const RunningSummary& values = result.totals[p].figures[static_cast<std::size_t>(figure)];
+    if (values.Count() == 0) continue;  // no run at this point has the figure
+    y.push_back(values.Mean());
     for (std::size_t f = 0; f < x.size(); ++f) x[f].push_back(result.layout.points[p].levels[f]);
   }
   effects.points = static_cast<int>(y.size());
