@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/approach.h"
+#include "study/design.h"
 #include "study/figures.h"
 
 namespace {
@@ -26,6 +27,19 @@ std::string ValueWords(const CLI::Option& option) {
   if (value == "NAME") {
     for (const Figure& figure : Figures()) words.push_back(figure.name);
     return fmt::format("COMPREPLY=($(compgen -W '{}' -- \"$cur\"))", fmt::join(words, " "));
+  }
+  if (value == "SHARE=LEVELS") {  // a design's factor: its share's name first, the levels are typed
+    for (const Approach a : kApproaches) {
+      for (const EditedShare share : kEditedShares)
+        words.push_back(fmt::format("{}.{}=", ApproachLetter(a), EditedShareName(share)));
+    }
+    return fmt::format("compopt -o nospace; COMPREPLY=($(compgen -W '{}' -- \"$cur\"))",
+                       fmt::join(words, " "));
+  }
+  if (value == "FIGURE<=V") {  // a limit: its figure first, the relation and value are typed
+    for (const Figure& figure : Figures()) words.push_back(figure.name);
+    return fmt::format("compopt -o nospace; COMPREPLY=($(compgen -W '{}' -- \"$cur\"))",
+                       fmt::join(words, " "));
   }
   if (value.starts_with("FILE")) return "compopt -o filenames; COMPREPLY=($(compgen -f -- \"$cur\"))";
   return "COMPREPLY=()";  // a number or a range: nothing to offer

@@ -40,6 +40,7 @@ std::unique_ptr<Command> MakeBatchCommand();
 std::unique_ptr<Command> MakeSweepCommand();
 std::unique_ptr<Command> MakePlanCommand();
 std::unique_ptr<Command> MakeCompareCommand();
+std::unique_ptr<Command> MakeDesignCommand();
 std::unique_ptr<Command> MakeSummarizeCommand();
 
 // An option naming a file the command may write (--csv, --plot, ...): its path, and whether

@@ -15,6 +15,7 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
   commands.push_back(MakeSweepCommand());
   commands.push_back(MakePlanCommand());
   commands.push_back(MakeCompareCommand());
+  commands.push_back(MakeDesignCommand());
   commands.push_back(MakeSummarizeCommand());
   return commands;
 }

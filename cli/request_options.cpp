@@ -12,15 +12,16 @@ namespace {
 
 // The parameters taken more than once, and the option each is spelled with.
 const std::map<std::string_view, std::string_view> kRepeated = {
-    {"mixes", "--mix"}, {"a", "--a"}, {"b", "--b"}, {"figures", "--figure"}};
+    {"mixes", "--mix"}, {"a", "--a"}, {"b", "--b"}, {"figures", "--figure"}, {"factors", "--factor"}};
 constexpr std::string_view kFiles = "paths";
 
 // What the help shows for a parameter's value.
 std::string ValueName(std::string_view key) {
   static const std::map<std::string_view, std::string_view> names = {
-      {"mixes", "A=S/R/X"}, {"a", "A=S/R/X"},        {"b", "A=S/R/X"},    {"straight", "FROM:TO:STEP"},
-      {"shard", "K/N"},     {"approach", "W|S|E|N"}, {"figures", "NAME"}, {"paths", "FILE.csv"},
-      {"confidence", "C"},  {"half_width", "E"},     {"relative", "P"}};
+      {"mixes", "A=S/R/X"},  {"a", "A=S/R/X"},        {"b", "A=S/R/X"},    {"straight", "FROM:TO:STEP"},
+      {"shard", "K/N"},      {"approach", "W|S|E|N"}, {"figures", "NAME"}, {"paths", "FILE.csv"},
+      {"confidence", "C"},   {"half_width", "E"},     {"relative", "P"},   {"factors", "SHARE=LEVELS"},
+      {"limit", "FIGURE<=V"}};
   const auto found = names.find(key);
   return std::string(found == names.end() ? "N" : found->second);
 }

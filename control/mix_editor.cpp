@@ -17,7 +17,7 @@ void RightChanged(const MixEditorControls& mix) {
   mix.Exit.SetEnabled(true);
   mix.Exit.MaxValue = 100 - mix.Right.Value() - mix.Strt.Value();
   mix.Exit.MinValue = 0;
-  mix.Exit.SetValue(RoundHalfEven(2.0 * (100 - mix.Right.Value() - mix.Strt.Value()) / 3.0));
+  mix.Exit.SetValue(ExitFollowingRight(mix.Strt.Value(), mix.Right.Value()));
   mix.ShowSpace(std::to_string(RoundHalfEven((100 - mix.Right.Value() - mix.Strt.Value()) / 3.0)));
 }
 

@@ -116,6 +116,11 @@ done and in all. See help(vok_sim.batch).
 
 The engine of vok_sim.sweep(): the dict of ``vok-sim sweep --json``. See help(vok_sim.sweep).
 )doc");
+  study("design", &PythonDesign, R"doc(design(arguments, progress=None)
+--
+
+The engine of vok_sim.design(): the dict of ``vok-sim design --json``. See help(vok_sim.design).
+)doc");
   study("compare", &PythonCompare, R"doc(compare(arguments, progress=None)
 --
 

@@ -11,12 +11,14 @@
 #include "python/python_values.h"
 #include "request/batch_request.h"
 #include "request/compare_request.h"
+#include "request/design_request.h"
 #include "request/plan_request.h"
 #include "request/summary_request.h"
 #include "request/sweep_request.h"
 #include "study/batch_merge.h"
 #include "study/batch_report.h"
 #include "study/compare_report.h"
+#include "study/design_report.h"
 #include "study/input_error.h"
 #include "study/paired_comparison.h"
 #include "study/plan_report.h"
@@ -52,6 +54,14 @@ py::object PythonSweep(const py::dict& arguments, const py::handle& progress) {
       EngineProgress(progress, plan.runsPerPoint * static_cast<int>(plan.shares.Shares().size()));
   const std::vector<SweepPoint> points = Released([&] { return PlaySweep(plan, heard); });
   return PythonOfJson(SweepJson(plan, points));
+}
+
+py::object PythonDesign(const py::dict& arguments, const py::handle& progress) {
+  const DesignPlan plan = ReadDesignRequest(ArgumentsOf(arguments));
+  const auto points = static_cast<int>(LayOutDesign(plan).points.size());
+  const auto heard = EngineProgress(progress, plan.runsPerPoint * points);
+  DesignFindings findings = Released([&] { return FindingsOf(plan, PlayDesign(plan, heard)); });
+  return PythonOfJson(DesignJson(plan, findings));
 }
 
 py::object PythonCompare(const py::dict& arguments, const py::handle& progress) {

@@ -2,7 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
-// The study for Python: batch, sweep, paired comparison, replication plan and the summary of
+// The study for Python: batch, sweep, design, paired comparison, replication plan and the summary of
 // a batch's CSV files. Each takes a dict of its parameters by the library's keys (None: the
 // default), which the library reads and checks; plays with the GIL released, hearing Ctrl-C
 // between blocks of runs; and returns what the command prints: the batch's columns as
@@ -12,6 +12,7 @@ pybind11::dict PythonBatch(const pybind11::dict& arguments, const pybind11::hand
 // The checked batch without playing it: (runs, first seed), the seed drawn where not given.
 pybind11::tuple CheckedPythonBatch(const pybind11::dict& arguments);
 pybind11::object PythonSweep(const pybind11::dict& arguments, const pybind11::handle& progress);
+pybind11::object PythonDesign(const pybind11::dict& arguments, const pybind11::handle& progress);
 pybind11::object PythonCompare(const pybind11::dict& arguments, const pybind11::handle& progress);
 // (the plan's dict, whether every interval is narrow enough): the command exits 1 for False.
 pybind11::tuple PythonPlan(const pybind11::dict& arguments, const pybind11::handle& progress);

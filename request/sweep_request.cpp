@@ -6,6 +6,7 @@
 
 #include "request/mixes_reading.h"
 #include "request/seeds_and_threads.h"
+#include "request/share_levels_reading.h"
 #include "request/value_reading.h"
 #include "study/input_error.h"
 #include "study/study_limits.h"
@@ -14,26 +15,6 @@ namespace {
 
 constexpr int kWholeStream = 100;  // percent
 const ShareRange kDefaultShares{0, kWholeStream, 5};
-constexpr const char* kSharesForm = "FROM:TO:STEP with 0 <= FROM <= TO <= 100 and STEP >= 1, such as 0:100:5";
-
-ShareRange ReadShareText(const GivenParameter& given) {
-  const std::string& text = given.value.text;
-  std::int64_t parts[3];
-  std::size_t start = 0;
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t colon = i < 2 ? text.find(':', start) : text.size();
-    if (colon == std::string::npos) RefuseValue(given, fmt::format("must be {}", kSharesForm));
-    const GivenValue part = GivenValue::OfText(text.substr(start, colon - start));
-    try {
-      parts[i] = ReadWhole({given.key, part, Arguments::Syntax::Text}, i == 2 ? 1 : 0, kWholeStream);
-    } catch (const InputError&) {
-      RefuseValue(given, fmt::format("must be {}", kSharesForm));
-    }
-    start = colon + 1;
-  }
-  if (parts[0] > parts[1]) RefuseValue(given, fmt::format("must be {}", kSharesForm));
-  return {static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2])};
-}
 
 ShareRange ReadShareList(const GivenParameter& given) {
   std::vector<std::int64_t> shares;
@@ -51,7 +32,7 @@ ShareRange ReadShareList(const GivenParameter& given) {
 
 ShareRange ReadShares(const GivenParameter& given) {
   if (!given.Given()) return kDefaultShares;
-  if (given.value.kind == GivenValue::Kind::Text) return ReadShareText(given);
+  if (given.value.kind == GivenValue::Kind::Text) return ReadShareRangeText(given);
   if (given.value.kind == GivenValue::Kind::List && given.syntax == Arguments::Syntax::Typed)
     return ReadShareList(given);
   RefuseKind(given, "Straight shares as a text FROM:TO:STEP or as a list of evenly spaced shares");
@@ -63,7 +44,7 @@ const Parameters& SweepParameters() {
   static const Parameters parameters{
       {"approach", "The approach whose Straight share is varied: W, S, E or N", ""},
       // The form every front end reads from text; Python's and the script's lists are theirs to tell.
-      {"straight", fmt::format("The Straight shares in percent, {}", kSharesForm), "0:100:5"},
+      {"straight", fmt::format("The Straight shares in percent, {}", kShareRangeForm), "0:100:5"},
       {"runs", fmt::format("Runs at each share, at most {} over all shares", kMostRuns),
        fmt::format("{}, or fewer where the shares are many", kDefaultRunsPerShare)},
       FirstSeedParameter("Seed of the first run at each share; every share plays the same seeds"),

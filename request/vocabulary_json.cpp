@@ -5,6 +5,7 @@
 #include "platform/window_port.h"
 #include "request/batch_request.h"
 #include "request/compare_request.h"
+#include "request/design_request.h"
 #include "request/plan_request.h"
 #include "request/run_request.h"
 #include "request/study_kinds.h"
@@ -75,6 +76,7 @@ nlohmann::ordered_json VocabularyJson(const std::function<std::string(std::strin
                       {"batch", ParametersJson(BatchParameters())},
                       {"sweep", ParametersJson(SweepParameters())},
                       {"compare", ParametersJson(CompareParameters())},
+                      {"design", ParametersJson(DesignParameters())},
                       {"plan", ParametersJson(PlanParameters())},
                       {"summarize", ParametersJson(SummaryParameters())},
                       {"window", ParametersJson(WindowParameters())}};

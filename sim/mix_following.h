@@ -15,3 +15,12 @@ StraightFollowers FollowStraight(int straight);
 // The mix an editor holds once Straight has been set to `straight` (0 to 100) with its arrows
 // from the start-up mix: Right and Exit as FollowStraight gives them.
 MovementMix MixFollowingStraight(int straight);
+
+// The Exit share an editor's Right handler sets once Right is `right` beside `straight`: two
+// thirds of what the two leave, rounded to the nearest whole number, halves to even.
+int ExitFollowingRight(int straight, int right);
+
+// The mix an editor holding `mix` holds once Right has been set to `right` (0 to 100 minus
+// Straight): Exit as ExitFollowingRight gives it, or as it was where Right held `right`
+// already, since a write that changes nothing runs no handler.
+MovementMix MixFollowingRight(const MovementMix& mix, int right);

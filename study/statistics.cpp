@@ -91,7 +91,14 @@ double TwoSidedP(double t, double degreesOfFreedom) {
 }
 
 double TwoSidedT(double confidence, double degreesOfFreedom) {
-  return ToSignificantDigits(StudentTQuantile((1 + confidence) / 2, degreesOfFreedom), kAgreedDigits);
+  // The last factor again: a design summarizes every figure of hundreds of points, all with the
+  // same runs, and a quantile costs microseconds.
+  thread_local double lastConfidence = -1, lastDegrees = -1, lastT = 0;
+  if (confidence == lastConfidence && degreesOfFreedom == lastDegrees) return lastT;
+  lastT = ToSignificantDigits(StudentTQuantile((1 + confidence) / 2, degreesOfFreedom), kAgreedDigits);
+  lastConfidence = confidence;
+  lastDegrees = degreesOfFreedom;
+  return lastT;
 }
 
 std::string ConfidenceProblem(double confidence) {

@@ -35,16 +35,16 @@ const std::map<std::string, std::string> kOptions = {{"seed", "--seed"},
                                                      {"pilot", "--pilot"},
                                                      {"max_runs", "--max-runs"},
                                                      {"figures", "--figure"},
+                                                     {"factors", "--factor"},
+                                                     {"lhs", "--lhs"},
+                                                     {"limit", "--limit"},
                                                      {"paths", ""}};
 
 const std::map<std::string, std::vector<std::string>> kCommands = {
-    {"run", {"run"}},
-    {"picture", {"run", "--png", "/tmp/vok-sim-bad-input-never-written.png"}},
-    {"batch", {"batch"}},
-    {"sweep", {"sweep"}},
-    {"compare", {"compare"}},
-    {"plan", {"plan"}},
-    {"summarize", {"summarize"}}};
+    {"run", {"run"}},         {"picture", {"run", "--png", "/tmp/vok-sim-bad-input-never-written.png"}},
+    {"batch", {"batch"}},     {"sweep", {"sweep"}},
+    {"compare", {"compare"}}, {"design", {"design"}},
+    {"plan", {"plan"}},       {"summarize", {"summarize"}}};
 
 void Add(std::vector<std::string>& args, const std::string& key, const std::string& value) {
   const std::string& option = kOptions.at(key);

@@ -11,6 +11,7 @@ import vok_sim
 
 TABLE = json.loads((pathlib.Path(__file__).resolve().parents[2] / "tests" / "data" / "bad_inputs.json").read_text())
 MIXES = {"mixes", "a", "b"}
+FACTORS = {"factors"}
 
 # Each request as Python asks it; written out here, as a user would call it.
 CALLS = {
@@ -19,6 +20,7 @@ CALLS = {
     "batch": lambda kw: vok_sim.batch(**kw),
     "sweep": lambda kw: vok_sim.sweep(**kw),
     "compare": lambda kw: vok_sim.compare(**kw),
+    "design": lambda kw: vok_sim.design(**kw),
     "plan": lambda kw: vok_sim.plan(**kw),
     "summarize": lambda kw: vok_sim.summarize(**kw),
 }
@@ -27,7 +29,7 @@ CALLS = {
 def typed(key, text):
     """A text of the table as Python gives it: its JSON value where it reads as one with no space
     around it, a mix as {approach: shares}, any other text as str."""
-    if key in MIXES:
+    if key in MIXES or key in FACTORS:
         approach, _, shares = text.partition("=")
         return {approach: shares}
     if text != text.strip():
@@ -58,7 +60,7 @@ def test_every_hostile_value_raises_naming_its_parameter(request_name, parameter
 
 # Each request's function, for an argument given both by position and by name.
 FUNCTIONS = {"run": vok_sim.run, "picture": vok_sim.frame, "batch": vok_sim.batch, "sweep": vok_sim.sweep,
-             "compare": vok_sim.compare, "plan": vok_sim.plan}
+             "compare": vok_sim.compare, "plan": vok_sim.plan, "design": vok_sim.design}
 
 
 def twice_cases():

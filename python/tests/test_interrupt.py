@@ -21,6 +21,7 @@ LONG_CALLS = {
     "batch on 256 threads": "vok_sim.batch(1_000_000, seed=1, threads=256, progress=True)",
     "sweep": "vok_sim.sweep('W', range(0, 101), runs=9900, seed=1, progress=True)",
     "compare": "vok_sim.compare(b={\"W\": (60, 20, 13)}, runs=1_000_000, seed=1, progress=True)",
+    "design": "vok_sim.design({'W.straight': range(0, 101), 'S.right': range(0, 61, 6)}, runs=900, seed=1, progress=True)",
     "plan": "vok_sim.plan(half_width=1e-9, seed=1, progress=True)",
 }
 
@@ -140,6 +141,8 @@ PROGRESS_TOTALS = {
     "sweep of three shares": (lambda: vok_sim.sweep("S", [30, 60, 90], runs=700, seed=3, progress=True), 2100),
     "sweep of one share": (lambda: vok_sim.sweep("W", [50], runs=900, seed=3, progress=True), 900),
     "compare": (lambda: vok_sim.compare(b={"W": (60, 20, 13)}, runs=1200, seed=3, progress=True), 1200),
+    "design of three points and one skipped": (
+        lambda: vok_sim.design({"W.straight": [60, 90], "W.right": [0, 20]}, runs=500, seed=3, progress=True), 1500),
     "plan": (lambda: vok_sim.plan(relative=0.5, seed=3, progress=True), None),
 }
 

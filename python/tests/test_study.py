@@ -185,3 +185,37 @@ def test_no_seed_draws_one_and_says_which(play, seed_of):
         assert all(np.array_equal(drawn[k], again[k], equal_nan=True) for k in drawn)
     else:
         assert same_numbers(drawn, again)
+
+
+@pytest.mark.parametrize(
+    "factors, args, kwargs",
+    [
+        ({"W.straight": range(0, 101, 50), "S.right": "0:60:30"},
+         ["--factor", "W.straight=0:100:50", "--factor", "S.right=0:60:30", "--limit", "W_fall_back<=5"],
+         dict(limit="W_fall_back<=5")),
+        ({"N.exit": [0, 5, 30], "N.right": np.arange(0, 71, 35)},
+         ["--factor", "N.exit=0,5,30", "--factor", "N.right=0:70:35", "--mix", "N=30/20/10"],
+         dict(mixes={"N": (30, 20, 10)})),
+        ({"E.straight": "0:100:1", "W.right": "0:60:1", "S.exit": "0:20:1"},
+         ["--factor", "E.straight=0:100:1", "--factor", "W.right=0:60:1", "--factor", "S.exit=0:20:1", "--lhs", 12],
+         dict(lhs=12)),
+    ],
+    ids=["grid with a frontier", "skipped combinations", "hypercube"],
+)
+def test_a_design_is_the_commands(cli_json, factors, args, kwargs):
+    result = vok_sim.design(factors, runs=40, seed=9, threads=2, **kwargs)
+    assert same_numbers(result, cli_json("design", *args, "--runs", 40, "--seed", 9))
+
+
+def test_a_design_frame_has_a_row_per_point_as_the_commands_csv(cli):
+    factors = {"W.straight": [60, 90], "W.right": [0, 20]}
+    result = vok_sim.design(factors, runs=30, seed=2)
+    frame = vok_sim.design(factors, runs=30, seed=2, as_frame=True)
+    assert len(frame) == len(result["points"]) == 3 and len(result["skipped"]) == 1
+    assert frame.attrs["skipped"] == result["skipped"]
+    csv = cli("design", "--factor", "W.straight=60,90", "--factor", "W.right=0,20", "--runs", 30, "--seed", 2,
+              "--csv", "-").splitlines()[:4]
+    assert list(frame.columns) == csv[0].split(",")
+    for row, line in zip(frame.itertuples(index=False), csv[1:]):
+        assert np.array_equal(np.array(row, dtype=float), [float(v) if v else math.nan for v in line.split(",")],
+                              equal_nan=True)

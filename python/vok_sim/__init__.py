@@ -20,6 +20,9 @@ batch(runs, seed=None, mixes=None, threads=None, as_frame=False, progress=False)
     DataFrame.
 sweep(approach, straight=None, runs=None, seed=None, mixes=None, threads=None, as_frame=False)
     One approach's Straight share varied: ``vok-sim sweep --json``.
+design(factors, runs=None, seed=None, lhs=None, limit=None, mixes=None, threads=None, as_frame=False)
+    Several shares varied together, on a grid or a Latin hypercube, with their effects and a
+    limit's frontier: ``vok-sim design --json``.
 compare(a=None, b=None, runs=None, seed=None, confidence=None, threads=None, as_frame=False)
     Two scenarios on the same seeds, paired: ``vok-sim compare --json``.
 plan(figures=None, half_width=None, relative=None, confidence=None, pilot=None, max_runs=None, ...)
@@ -62,13 +65,13 @@ from ._core import DEFAULT_MIX, FIGURES, Run, __version__
 from ._figure_types import BatchColumns, RunFigures
 from ._figures import FIGURE_INFO, FigureInfo
 from ._runs import frame, frames, results_picture, run
-from ._study import PlanNotMet, batch, check_batch, compare, plan, summarize, sweep
+from ._study import PlanNotMet, batch, check_batch, compare, design, plan, summarize, sweep
 from ._vocabulary import APPROACHES, filled
 
 __doc__ = filled(__doc__)
 
 __all__ = [
-    "run", "batch", "sweep", "compare", "plan", "summarize", "frame", "frames", "results_picture", "check_batch",
+    "run", "batch", "sweep", "design", "compare", "plan", "summarize", "frame", "frames", "results_picture", "check_batch",
     "Run", "PlanNotMet", "FigureInfo", "RunFigures", "BatchColumns", "FIGURES", "FIGURE_INFO", "DEFAULT_MIX",
     "APPROACHES", "__version__",
 ]

@@ -1,4 +1,4 @@
-"""The study from Python: a batch, a sweep, a paired comparison and a replication plan, each
+"""The study from Python: a batch, a sweep, a design, a paired comparison and a replication plan, each
 the numbers its ``vok-sim`` command prints, optionally as a pandas DataFrame and with a
 progress bar. The work is done in vok_sim._core; pandas and tqdm are imported only when asked
 for."""
@@ -228,6 +228,114 @@ def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, 
                                                      "min", "max", "ci95_low", "ci95_high"])
     frame.attrs = {key: value for key, value in result.items() if key != "shares"}
     return _numbers(frame, ["mean", "sd", "min", "max", "ci95_low", "ci95_high"])
+
+
+Levels = Sequence[SupportsIndex] | str
+
+
+@overload
+def design(factors: dict[str, Levels], runs: SupportsIndex | None = ..., seed: SupportsIndex | None = ...,
+           lhs: SupportsIndex | None = ..., limit: str | None = ..., mixes: Mixes | None = ...,
+           threads: SupportsIndex | None = ..., as_frame: Literal[False] = ...,
+           progress: bool = ...) -> dict[str, Any]: ...
+@overload
+def design(factors: dict[str, Levels], runs: SupportsIndex | None = ..., seed: SupportsIndex | None = ...,
+           lhs: SupportsIndex | None = ..., limit: str | None = ..., mixes: Mixes | None = ...,
+           threads: SupportsIndex | None = ..., *, as_frame: Literal[True],
+           progress: bool = ...) -> pandas.DataFrame: ...
+@overload
+def design(factors: dict[str, Levels], runs: SupportsIndex | None = ..., seed: SupportsIndex | None = ...,
+           lhs: SupportsIndex | None = ..., limit: str | None = ..., mixes: Mixes | None = ...,
+           threads: SupportsIndex | None = ..., as_frame: bool = ...,
+           progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
+
+
+@with_vocabulary
+def design(factors: dict[str, Levels], runs: SupportsIndex | None = None, seed: SupportsIndex | None = None,
+           lhs: SupportsIndex | None = None, limit: str | None = None, mixes: Mixes | None = None,
+           threads: SupportsIndex | None = None, as_frame: bool = False,
+           progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
+    """Vary several shares together and play `runs` runs at each point, as
+    ``vok-sim design --json`` does.
+
+    A point's mixes are made by the window's editor rules: per approach Straight first (as
+    sweep() sets it), then Right, then Exit, the shares after each following it; approaches
+    with no factor keep their `mixes`. A combination the editor cannot make (Right above what
+    Straight leaves) is not played but listed in ``skipped`` with its reason. Every point plays
+    the same seeds, so the points differ by their mixes alone, and a point's ``figures`` are
+    those of batch() summed up as ``vok-sim batch --json`` prints them.
+
+    The effects are standardized regression coefficients (SRC): the points' means of each
+    figure fitted as a linear function of the factors' levels, each coefficient scaled by its
+    levels' standard deviation over the figure's, with 95% intervals from the fit and its
+    R squared; ranked, strongest first.
+
+    Parameters
+    ----------
+    factors : dict
+        Share to levels, such as ``{"W.straight": range(0, 101, 10), "S.right": "0:60:10"}``:
+        a share is an approach's ``straight``, ``right`` or ``exit``; its levels are rising whole
+        percents (a range or a list) or a text "FROM:TO:STEP".
+    runs : int, optional
+        Runs at each point, at most {most_runs} over all points (default: {design_runs}).
+    seed : int, optional
+        Seed of the first run at each point (default: drawn from the system's random source;
+        the result's ``first_seed`` tells it).
+    lhs : int, optional
+        Play a Latin hypercube of this many points over the factors' ranges, drawn from the
+        seed, instead of the grid of every combination.
+    limit : str, optional
+        "FIGURE<=VALUE" or "FIGURE>=VALUE", with the grid of one or two factors: the frontier,
+        for each level of the first factor the furthest level of the second whose points keep
+        the figure's mean within it at 95% confidence, and the levels that cannot tell.
+    mixes : dict, optional
+        The mixes the factors start from, as for run(); not of an approach whose Straight
+        share is a factor.
+    threads : int, optional
+        1 to {most_threads} (default: {threads}).
+    as_frame : bool
+        Return a pandas DataFrame instead: a row per point, with a column per factor's level,
+        the mixes (``W_straight_share`` ...), ``runs`` and each figure's ``_mean``,
+        ``_ci95_low`` and ``_ci95_high`` (NaN where there is none), as the command's CSV; the
+        rest of the dict in its ``attrs``.
+    progress : bool
+        Show a progress bar (tqdm).
+
+    Returns
+    -------
+    dict
+        ``{"factors": [{"name", "levels"}], "design", "lhs", "runs", "first_seed", "last_seed",
+        "points": [{"levels", "mixes", "runs", "figures"}], "skipped": [{"levels", "reason"}],
+        "effects", "frontier"}``; or a DataFrame.
+
+    Raises
+    ------
+    TypeError, ValueError, KeyboardInterrupt
+        As for batch().
+    """
+    _flag(as_frame, "as_frame")
+    with _ProgressBar(progress) as bar:
+        result = _core.design({"factors": factors, "runs": runs, "seed": seed, "lhs": lhs, "limit": limit,
+                               "mixes": mixes, "threads": threads}, progress=bar.report())
+    if not as_frame:
+        return result
+    pd = _pandas()
+
+    records = []
+    for point in result["points"]:
+        record: dict[str, Any] = dict(point["levels"])
+        for approach, shares in point["mixes"].items():
+            record.update({f"{approach}_{share}_share": value
+                           for share, value in zip(("straight", "right", "exit"), shares)})
+        record["runs"] = point["runs"]
+        for name, s in point["figures"].items():
+            record.update({f"{name}_mean": s["mean"], f"{name}_ci95_low": s["ci95"][0],
+                           f"{name}_ci95_high": s["ci95"][1]})
+        records.append(record)
+    frame = pd.DataFrame.from_records(records)
+    frame.attrs = {key: value for key, value in result.items() if key != "points"}
+    numbers = [column for column in frame.columns if column.endswith(("_mean", "_ci95_low", "_ci95_high"))]
+    return _numbers(frame, numbers)
 
 
 @overload

@@ -41,6 +41,7 @@ _SPELLED = {
     "{straight_range}": f"range({_FROM}, {_TO + 1}, {_STEP})",
     "{straight_words}": f"{_FROM} to {_TO} by {_STEP}",
     "{sweep_runs}": _default("sweep", "runs"),
+    "{design_runs}": _default("design", "runs"),
     "{compare_runs}": _default("compare", "runs"),
     "{compare_confidence}": _default("compare", "confidence"),
     "{plan_confidence}": _default("plan", "confidence"),

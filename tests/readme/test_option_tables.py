@@ -20,9 +20,9 @@ VOCABULARY = vok_sim._core.vocabulary()["requests"]
 
 # The library's requests each command reads ("run" draws pictures too).
 REQUESTS = {"run": ("run", "picture"), "batch": ("batch",), "sweep": ("sweep",), "plan": ("plan",),
-            "compare": ("compare",)}
+            "compare": ("compare",), "design": ("design",)}
 # The parameters the command line takes under another name.
-REPEATED = {"mixes": "--mix", "figures": "--figure"}
+REPEATED = {"mixes": "--mix", "figures": "--figure", "factors": "--factor"}
 
 
 def option_of(key):

@@ -1,0 +1,61 @@
+// vok-sim design: any of the twelve shares varied together, on a grid or a Latin hypercube,
+// many runs at each point on the same seeds, with each share's effects and a limit's frontier.
+#include <fmt/ostream.h>
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/output_file.h"
+#include "request/design_request.h"
+#include "study/design.h"
+#include "study/design_effects.h"
+#include "study/design_report.h"
+
+namespace {
+
+class DesignCommand final : public Command {
+ public:
+  std::string Name() const override { return "design"; }
+
+  void AddTo(CLI::App& app) override {
+    CLI::App* design = app.add_subcommand(
+        "design",
+        "Vary several shares together on a grid or a Latin hypercube, play runs at each point on the same "
+        "seeds, and rank each share's effect on every figure");
+    design->footer(
+        fmt::format("Effects: {}. A point's figures are those of vok-sim batch --json for its "
+                    "mixes and seeds.",
+                    kEffectsMethod));
+    options_.AddTo(*design, DesignParameters());
+    csv_.AddTo(*design, "--csv",
+               "Also write one row per point with its levels, mixes and each figure's mean and interval");
+    design->add_flag("--json", json_,
+                     "Print the points, the skipped combinations, the effects and the "
+                     "frontier as one JSON object");
+  }
+
+  int Run(const CommandContext& context) override {
+    const DesignPlan plan = ReadDesignRequest(options_.Given());
+    OutputFiles outputs(context.out);
+    OutputFile* csv = csv_.In(outputs);
+    outputs.Open();
+
+    const int points = static_cast<int>(LayOutDesign(plan).points.size());
+    DesignResult result = WithProgressBar(context, plan.runsPerPoint * points,
+                                          [&](const auto& progress) { return PlayDesign(plan, progress); });
+    const DesignFindings findings = FindingsOf(plan, std::move(result));
+    if (csv) csv->Write(DesignCsv(plan, findings));
+    outputs.Commit(json_ ? DesignJson(plan, findings).dump() + "\n" : DesignText(plan, findings));
+    return 0;
+  }
+
+ private:
+  RequestOptions options_;
+  FileOption csv_;
+  bool json_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeDesignCommand() { return std::make_unique<DesignCommand>(); }
