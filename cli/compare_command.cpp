@@ -25,17 +25,26 @@ class CompareCommand final : public Command {
                 ".png");
     csv_.AddTo(*compare, "--csv", "Also write one row per seed with both scenarios' figures");
     compare->add_flag("--json", json_, "Print the comparison as one JSON object");
+    AddSaveStudy(*compare, save_);
   }
 
   int Run(const CommandContext& context) override {
-    const CompareRequest request = ReadCompareRequest(options_.Given());
+    return Play(context, options_.Given(), {&csv_, &plot_, &save_, json_});
+  }
+
+  bool Writes(std::string_view option) const override { return option == "--csv" || option == "--plot"; }
+
+  int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
+    const CompareRequest request = ReadCompareRequest(arguments);
     const MixSet scenarios[] = {request.a, request.b};
     const BatchPlan plan = request.Plan();
-    MediaModule* media = plot_.Media();
+    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* csv = csv_.In(outputs);
-    OutputFile* plot = plot_.In(outputs);
+    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
+    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
+    OutputFile* saved = SavedStudyIn(study, outputs);
     outputs.Open();
+    WriteSavedStudy(saved, Name(), arguments, request.firstSeed);
 
     ComparisonTotals totals;
     if (csv) csv->Write(PairedCsvHeader());
@@ -55,14 +64,14 @@ class CompareCommand final : public Command {
     });
     const std::string heading = ComparisonHeading(plan.runs, plan.firstSeed, request.a, request.b);
     if (plot) WriteMade(*plot, media->Comparison(totals, request.confidence, heading));
-    outputs.Commit(json_ ? CompareJson(totals, plan.firstSeed, request.confidence).dump() + "\n"
-                         : CompareText(totals, request.confidence, heading));
+    outputs.Commit(study.json ? CompareJson(totals, plan.firstSeed, request.confidence).dump() + "\n"
+                              : CompareText(totals, request.confidence, heading));
     return 0;
   }
 
  private:
   RequestOptions options_;
-  FileOption plot_, csv_;
+  FileOption plot_, csv_, save_;
   bool json_ = false;
 };
 
