@@ -58,6 +58,17 @@ py::object PythonSweep(const py::dict& arguments, const py::handle& progress) {
 py::object PythonCompare(const py::dict& arguments, const py::handle& progress) {
   const CompareRequest request = ReadCompareRequest(ArgumentsOf(arguments));
   const auto heard = EngineProgress(progress, request.runs);
+  if (!request.more.empty()) {
+    const std::vector<MixSet> scenarios = request.Scenarios();
+    ScenarioComparison compared(static_cast<int>(scenarios.size()));
+    Released([&] {
+      PlayScenarios(
+          request.Plan(), scenarios,
+          [&compared](std::uint32_t, std::span<const FigureRow> rows) { compared.Add(rows); }, heard);
+      return 0;
+    });
+    return PythonOfJson(CompareScenariosJson(compared, scenarios, request.firstSeed, request.confidence));
+  }
   const ComparisonTotals totals =
       Released([&] { return PlayComparison(request.Plan(), request.a, request.b, heard); });
   return PythonOfJson(CompareJson(totals, request.firstSeed, request.confidence));

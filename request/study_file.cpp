@@ -175,6 +175,7 @@ StudyFile ReadStudy(const Arguments& given) {
     if (key != formatKey && key != nameKey) study.arguments.Set(key, value);
   }
   RefuseUnknownKeys(study.arguments, study.kind->parameters(), study.kind->name);
+  RequireGiven(study.arguments, study.kind->parameters());
   return study;
 }
 
