@@ -124,6 +124,37 @@ std::optional<Json> MixesAsJson(const std::vector<GivenValue>& items) {
   return mixes;
 }
 
+// The command line's several scenarios ("W=60/20/13", "B2:W=80/10/7"): a list of their maps.
+std::optional<Json> ScenariosAsJson(const std::vector<GivenValue>& items) {
+  std::vector<std::vector<GivenValue>> scenarios;
+  bool numbered = false;
+  for (const GivenValue& item : items) {
+    if (item.kind != GivenValue::Kind::Text) return std::nullopt;
+    std::size_t number = 1, colon = item.text.find(':');
+    std::string mix = item.text;
+    if (item.text.starts_with('B') && colon != std::string::npos && colon > 1 && colon < 5) {
+      number = 0;
+      for (std::size_t i = 1; i < colon; ++i) {
+        if (item.text[i] < '0' || item.text[i] > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(item.text[i] - '0');
+      }
+      mix = item.text.substr(colon + 1);
+      numbered = true;
+    }
+    if (number == 0) return std::nullopt;
+    if (scenarios.size() < number) scenarios.resize(number);
+    scenarios[number - 1].push_back(GivenValue::OfText(mix));
+  }
+  if (!numbered) return std::nullopt;
+  Json list = Json::array();
+  for (const std::vector<GivenValue>& scenario : scenarios) {
+    const std::optional<Json> mixes = scenario.empty() ? std::nullopt : MixesAsJson(scenario);
+    if (!mixes) return std::nullopt;
+    list.push_back(*mixes);
+  }
+  return list;
+}
+
 Json AsJson(const GivenValue& value, Arguments::Syntax syntax) {
   const bool text = syntax == Arguments::Syntax::Text;
   switch (value.kind) {
@@ -137,6 +168,7 @@ Json AsJson(const GivenValue& value, Arguments::Syntax syntax) {
     case GivenValue::Kind::List: {
       if (text && !value.items.empty()) {
         if (const auto mixes = MixesAsJson(value.items)) return *mixes;
+        if (const auto scenarios = ScenariosAsJson(value.items)) return *scenarios;
       }
       Json list = Json::array();
       for (const GivenValue& item : value.items) list.push_back(AsJson(item, syntax));

@@ -285,6 +285,10 @@ TEST(VokSimCompare, SeveralScenariosBAreEachTestedAgainstAAndTheOthersWithHolmsA
       }
     }
   }
+  // B1 the same as A is a check among several, as B3 is.
+  EXPECT_EQ(
+      RunTool({"compare", "--b", "W=40/30/20", "--b", "B2:W=60/20/13", "--runs", "5", "--seed", "1"}).status,
+      0);
   // One B: p_holm is p, and nothing else changes.
   const Json one =
       Json::parse(RunTool({"compare", "--b", "W=60/20/13", "--runs", "50", "--seed", "3", "--json"}).out);
