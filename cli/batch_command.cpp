@@ -28,15 +28,25 @@ class BatchCommand final : public Command {
                 "Also draw histograms of the capacities, access spaces and merge figures to this file (PNG)",
                 ".png");
     batch->add_flag("--json", json_, "Print the summary as one JSON object");
+    AddSaveStudy(*batch, save_);
   }
 
   int Run(const CommandContext& context) override {
-    const BatchPlan plan = ReadBatchRequest(options_.Given()).Plan();
-    MediaModule* media = plot_.Media();
+    return Play(context, options_.Given(), {&csv_, &plot_, &save_, json_});
+  }
+
+  bool Writes(std::string_view option) const override { return option == "--csv" || option == "--plot"; }
+
+  int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
+    const BatchRequest request = ReadBatchRequest(arguments);
+    const BatchPlan plan = request.Plan();
+    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* csv = csv_.In(outputs);
-    OutputFile* plot = plot_.In(outputs);
+    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
+    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
+    OutputFile* saved = SavedStudyIn(study, outputs);
     outputs.Open();
+    WriteSavedStudy(saved, Name(), arguments, request.firstSeed);
 
     BatchTotals totals;
     HistogramCounts histograms;
@@ -57,14 +67,14 @@ class BatchCommand final : public Command {
       return 0;
     });
     if (plot) WriteMade(*plot, media->BatchHistograms(totals, histograms, plan.firstSeed, plan.mixes));
-    outputs.Commit(json_ ? BatchSummaryJson(totals, plan.firstSeed, plan.mixes).dump() + "\n"
-                         : BatchSummaryText(totals, plan.firstSeed, plan.mixes));
+    outputs.Commit(study.json ? BatchSummaryJson(totals, plan.firstSeed, plan.mixes).dump() + "\n"
+                              : BatchSummaryText(totals, plan.firstSeed, plan.mixes));
     return 0;
   }
 
  private:
   RequestOptions options_;
-  FileOption csv_, plot_;
+  FileOption csv_, plot_, save_;
   bool json_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "cli/argument_error.h"
 #include "media/media_loader.h"
+#include "request/study_file.h"
 #include "study/quoted_text.h"
 
 CLI::Option* FileOption::AddTo(CLI::App& command, const std::string& name, const std::string& help,
@@ -38,4 +39,24 @@ MediaModule* FileOption::Media() const {
 void WriteMade(OutputFile& file, const MadeFile& made) {
   if (!made.Made()) file.Fail(made.error);
   file.Write(made.bytes);
+}
+
+int Command::Play(const CommandContext&, const Arguments&, const StudyOutputs&) { return kUsageExitCode; }
+
+bool Command::Writes(std::string_view) const { return false; }
+
+CLI::Option* AddSaveStudy(CLI::App& command, FileOption& option) {
+  return option.AddTo(
+      command, "--save-study",
+      "Also write the study played to this file, with the seed it played, for `vok-sim study` "
+      "(or any front end) to play again");
+}
+
+OutputFile* SavedStudyIn(const StudyOutputs& study, OutputFiles& outputs) {
+  return study.saveStudy ? study.saveStudy->In(outputs) : nullptr;
+}
+
+void WriteSavedStudy(OutputFile* saved, std::string_view study, const Arguments& arguments,
+                     std::optional<std::uint32_t> firstSeed) {
+  if (saved) saved->Write(StudyFileText(StudyKindNamed(study), arguments, firstSeed));
 }

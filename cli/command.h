@@ -3,7 +3,10 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
@@ -25,6 +28,17 @@ struct CommandContext {
   bool errIsTerminal;  // progress may be shown on err
 };
 
+class FileOption;
+
+// What a study writes besides what it prints, as the options of the command that plays it
+// were given (none: not asked for).
+struct StudyOutputs {
+  const FileOption* csv = nullptr;
+  const FileOption* plot = nullptr;
+  const FileOption* saveStudy = nullptr;  // the file of the study played
+  bool json = false;
+};
+
 // A subcommand: it declares its options on the parser, reads what was given into the library's
 // request, which checks it (InputError), then runs it and prints.
 class Command {
@@ -33,6 +47,12 @@ class Command {
   virtual std::string Name() const = 0;
   virtual void AddTo(CLI::App& app) = 0;
   virtual int Run(const CommandContext& context) = 0;
+
+  // A study's command plays the study `arguments` ask for, as its options would, with
+  // `outputs`; so `vok-sim study` plays a study file. The others play none.
+  virtual int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& outputs);
+  // Whether the study writes the file of this option ("--csv", "--plot").
+  virtual bool Writes(std::string_view option) const;
 };
 
 std::unique_ptr<Command> MakeRunCommand();
@@ -42,6 +62,8 @@ std::unique_ptr<Command> MakePlanCommand();
 std::unique_ptr<Command> MakeCompareCommand();
 std::unique_ptr<Command> MakeDesignCommand();
 std::unique_ptr<Command> MakeSummarizeCommand();
+// Plays a study file with the command among `commands` that plays its study.
+std::unique_ptr<Command> MakeStudyCommand(const std::vector<std::unique_ptr<Command>>& commands);
 
 // An option naming a file the command may write (--csv, --plot, ...): its path, and whether
 // it was given.
@@ -64,6 +86,14 @@ class FileOption {
   std::string name_, path_, extension_;
   CLI::Option* option_ = nullptr;
 };
+
+// --save-study FILE, which every study's command takes.
+CLI::Option* AddSaveStudy(CLI::App& command, FileOption& option);
+// The file of the study played, among `outputs`, where one was asked for; its text follows.
+OutputFile* SavedStudyIn(const StudyOutputs& study, OutputFiles& outputs);
+// Writes the study `arguments` asked for, with the first seed it played, to `saved` if any.
+void WriteSavedStudy(OutputFile* saved, std::string_view study, const Arguments& arguments,
+                     std::optional<std::uint32_t> firstSeed);
 
 // Writes a file the media module made, or fails with WriteError naming the file and why it
 // could not be made.

@@ -32,6 +32,7 @@ constexpr const char* kExitStatuses =
 std::unique_ptr<CommandLine> MakeCommandLine() {
   auto line = std::make_unique<CommandLine>();
   line->commands = AllCommands();
+  line->commands.push_back(MakeStudyCommand(line->commands));
   CLI::App& app = line->app;
   app.require_subcommand(1);
   app.set_version_flag("--version", fmt::format("vok-sim {}", kVersion), "Print the version and exit");

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "cli/argument_error.h"
 #include "cli/command.h"
 #include "cli/output_file.h"
 #include "request/compare_request.h"
@@ -20,22 +21,37 @@ class CompareCommand final : public Command {
     CLI::App* compare = app.add_subcommand(
         "compare",
         "Play two scenarios on the same seeds and test whether their figures differ (paired t test)");
+    compare->footer(
+        fmt::format("With several scenarios B (--b B2:W=60/20/13 names W's mix in B2), each B is tested "
+                    "against A and the\n"
+                    "others, and the p-values of each figure are adjusted over the pairs (Holm). {}.",
+                    kHolmMeaning));
     options_.AddTo(*compare, CompareParameters());
     plot_.AddTo(*compare, "--plot", "Also draw the differences with their intervals to this file (PNG)",
                 ".png");
     csv_.AddTo(*compare, "--csv", "Also write one row per seed with both scenarios' figures");
     compare->add_flag("--json", json_, "Print the comparison as one JSON object");
+    AddSaveStudy(*compare, save_);
   }
 
   int Run(const CommandContext& context) override {
-    const CompareRequest request = ReadCompareRequest(options_.Given());
+    return Play(context, options_.Given(), {&csv_, &plot_, &save_, json_});
+  }
+
+  bool Writes(std::string_view option) const override { return option == "--csv" || option == "--plot"; }
+
+  int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
+    const CompareRequest request = ReadCompareRequest(arguments);
+    if (!request.more.empty()) return PlayMany(context, arguments, study, request);
     const MixSet scenarios[] = {request.a, request.b};
     const BatchPlan plan = request.Plan();
-    MediaModule* media = plot_.Media();
+    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* csv = csv_.In(outputs);
-    OutputFile* plot = plot_.In(outputs);
+    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
+    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
+    OutputFile* saved = SavedStudyIn(study, outputs);
     outputs.Open();
+    WriteSavedStudy(saved, Name(), arguments, request.firstSeed);
 
     ComparisonTotals totals;
     if (csv) csv->Write(PairedCsvHeader());
@@ -55,14 +71,52 @@ class CompareCommand final : public Command {
     });
     const std::string heading = ComparisonHeading(plan.runs, plan.firstSeed, request.a, request.b);
     if (plot) WriteMade(*plot, media->Comparison(totals, request.confidence, heading));
-    outputs.Commit(json_ ? CompareJson(totals, plan.firstSeed, request.confidence).dump() + "\n"
-                         : CompareText(totals, request.confidence, heading));
+    outputs.Commit(study.json ? CompareJson(totals, plan.firstSeed, request.confidence).dump() + "\n"
+                              : CompareText(totals, request.confidence, heading));
     return 0;
   }
 
  private:
+  // A and several Bs: every pair tested, Holm-adjusted over the pairs.
+  int PlayMany(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study,
+               const CompareRequest& request) {
+    if (study.plot && study.plot->Given())
+      throw ArgumentError("--plot", "draws one scenario B against A; give one --b, or leave --plot out");
+    const std::vector<MixSet> scenarios = request.Scenarios();
+    const int count = static_cast<int>(scenarios.size());
+    const BatchPlan plan = request.Plan();
+    OutputFiles outputs(context.out);
+    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
+    OutputFile* saved = SavedStudyIn(study, outputs);
+    outputs.Open();
+    WriteSavedStudy(saved, Name(), arguments, request.firstSeed);
+
+    ScenarioComparison compared(count);
+    if (csv) csv->Write(ScenariosCsvHeader(count));
+    std::string rowsText;
+    WithProgressBar(context, plan.runs, [&](const auto& progress) {
+      PlayScenarios(
+          plan, scenarios,
+          [&](std::uint32_t firstSeed, std::span<const FigureRow> rows) {
+            compared.Add(rows);
+            if (!csv) return;
+            rowsText.clear();
+            AppendScenariosCsvRows(rowsText, firstSeed, count, rows);
+            csv->Write(rowsText);
+          },
+          progress);
+      return 0;
+    });
+    outputs.Commit(
+        study.json
+            ? CompareScenariosJson(compared, scenarios, plan.firstSeed, request.confidence).dump() + "\n"
+            : CompareScenariosText(compared, request.confidence,
+                                   ScenariosHeading(plan.runs, plan.firstSeed, scenarios)));
+    return 0;
+  }
+
   RequestOptions options_;
-  FileOption plot_, csv_;
+  FileOption plot_, csv_, save_;
   bool json_ = false;
 };
 

@@ -34,17 +34,23 @@ class PlanCommand final : public Command {
     options_.AddTo(*plan, PlanParameters());
     plan->footer(FigureNamesBlock());
     plan->add_flag("--json", json_, "Print the plan as one JSON object");
+    AddSaveStudy(*plan, save_);
   }
 
   int Run(const CommandContext& context) override {
-    const ReplicationRequest request = ReadPlanRequest(options_.Given());
+    return Play(context, options_.Given(), {nullptr, nullptr, &save_, json_});
+  }
+
+  int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
+    const ReplicationRequest request = ReadPlanRequest(arguments);
+    OutputFiles outputs(context.out);
+    OutputFile* saved = SavedStudyIn(study, outputs);
+    outputs.Open();
+    WriteSavedStudy(saved, Name(), arguments, request.batch.firstSeed);
     const ReplicationPlan plan = WithProgressBar(
         context, request.mostRuns, [&](const auto& progress) { return PlanReplications(request, progress); });
-    if (json_) {
-      fmt::print(context.out, "{}\n", PlanJson(plan, request).dump());
-    } else {
-      fmt::print(context.out, "{}", PlanText(plan, request));
-    }
+    // The study file is kept where the runs allowed were not enough: played again, it says so again.
+    outputs.Commit(study.json ? PlanJson(plan, request).dump() + "\n" : PlanText(plan, request));
     const std::optional<std::string> notMet = PlanNotMetText(plan, request);
     if (!notMet) return 0;
     fmt::print(context.err, "vok-sim: {}\n", SpellMentions(*notMet, OptionSpelling));
@@ -55,6 +61,7 @@ class PlanCommand final : public Command {
   static constexpr int kPlanNotMetExitCode = 1;
 
   RequestOptions options_;
+  FileOption save_;
   bool json_ = false;
 };
 

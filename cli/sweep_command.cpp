@@ -27,28 +27,37 @@ class SweepCommand final : public Command {
     plot_.AddTo(*sweep, "--plot", "Also draw the plot to this file (PNG)", ".png");
     csv_.AddTo(*sweep, "--csv", "Also write one row per share with its means and deviations to this file");
     sweep->add_flag("--json", json_, "Print every figure's summary at every share as one JSON object");
+    AddSaveStudy(*sweep, save_);
   }
 
   int Run(const CommandContext& context) override {
-    const SweepPlan plan = ReadSweepRequest(options_.Given());
-    MediaModule* media = plot_.Media();
+    return Play(context, options_.Given(), {&csv_, &plot_, &save_, json_});
+  }
+
+  bool Writes(std::string_view option) const override { return option == "--csv" || option == "--plot"; }
+
+  int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
+    const SweepPlan plan = ReadSweepRequest(arguments);
+    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* plot = plot_.In(outputs);
-    OutputFile* csv = csv_.In(outputs);
+    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
+    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
+    OutputFile* saved = SavedStudyIn(study, outputs);
     outputs.Open();
+    WriteSavedStudy(saved, Name(), arguments, plan.firstSeed);
 
     const int totalRuns = plan.runsPerPoint * static_cast<int>(plan.shares.Shares().size());
     const std::vector<SweepPoint> points =
         WithProgressBar(context, totalRuns, [&](const auto& progress) { return PlaySweep(plan, progress); });
     if (plot) WriteMade(*plot, media->Sweep(plan.approach, plan.shares.Shares(), points));
     if (csv) csv->Write(SweepCsv(plan, points));
-    outputs.Commit(json_ ? SweepJson(plan, points).dump() + "\n" : SweepText(plan, points));
+    outputs.Commit(study.json ? SweepJson(plan, points).dump() + "\n" : SweepText(plan, points));
     return 0;
   }
 
  private:
   RequestOptions options_;
-  FileOption plot_, csv_;
+  FileOption plot_, csv_, save_;
   bool json_ = false;
 };
 

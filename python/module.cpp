@@ -141,6 +141,16 @@ The engine of vok_sim.summarize(): the dict of ``vok-sim summarize --json``. See
 help(vok_sim.summarize).
 )doc");
 
+  m.def("read_study", &PythonReadStudy, py::arg("source"), R"doc(read_study(source)
+--
+
+The engine of vok_sim.study(): (the study's name, its parameters) from a study file's text or
+a dict of the same keys, its format, name and keys checked. See help(vok_sim.study).
+)doc");
+  m.def("study_text", &PythonStudyText, py::arg("name"), py::arg("arguments"), py::arg("first_seed"),
+        "study_text(name, arguments, first_seed)\n--\n\nThe study file of the study `name` played with "
+        "`arguments` from `first_seed`, as every front end writes it.");
+
   m.def("checked_batch", &CheckedPythonBatch, py::arg("arguments"),
         "checked_batch(arguments)\n--\n\n(runs, first seed) of the batch these arguments ask for, the seed "
         "drawn where none is given; raises as batch() would. Plays nothing.");

@@ -13,6 +13,7 @@
 #include "request/compare_request.h"
 #include "request/design_request.h"
 #include "request/plan_request.h"
+#include "request/study_file.h"
 #include "request/summary_request.h"
 #include "request/sweep_request.h"
 #include "study/batch_merge.h"
@@ -67,6 +68,17 @@ py::object PythonDesign(const py::dict& arguments, const py::handle& progress) {
 py::object PythonCompare(const py::dict& arguments, const py::handle& progress) {
   const CompareRequest request = ReadCompareRequest(ArgumentsOf(arguments));
   const auto heard = EngineProgress(progress, request.runs);
+  if (!request.more.empty()) {
+    const std::vector<MixSet> scenarios = request.Scenarios();
+    ScenarioComparison compared(static_cast<int>(scenarios.size()));
+    Released([&] {
+      PlayScenarios(
+          request.Plan(), scenarios,
+          [&compared](std::uint32_t, std::span<const FigureRow> rows) { compared.Add(rows); }, heard);
+      return 0;
+    });
+    return PythonOfJson(CompareScenariosJson(compared, scenarios, request.firstSeed, request.confidence));
+  }
   const ComparisonTotals totals =
       Released([&] { return PlayComparison(request.Plan(), request.a, request.b, heard); });
   return PythonOfJson(CompareJson(totals, request.firstSeed, request.confidence));
@@ -86,6 +98,39 @@ py::object PythonSummarize(const py::dict& arguments) {
   const auto heard = EngineProgress(py::none(), std::nullopt);  // Ctrl-C, every few thousand rows
   const MergedBatch batch = Released([&] { return MergeBatchCsvFiles(files, [&heard] { heard(0); }); });
   return PythonOfJson(BatchSummaryJson(batch.totals, batch.firstSeed, batch.mixes));
+}
+
+py::tuple PythonReadStudy(const py::handle& source) {
+  if (py::isinstance<py::dict>(source)) {
+    const py::dict given = py::reinterpret_borrow<py::dict>(source);
+    const StudyFile study = ReadStudy(ArgumentsOf(given));
+    py::dict parameters;
+    for (const auto& [key, value] : given) {
+      const std::string name = py::str(key);
+      if (name != kStudyFormatKey && name != kStudyNameKey) parameters[key] = value;
+    }
+    return py::make_tuple(std::string(study.kind->name), parameters);
+  }
+  const std::string text = py::cast<std::string>(source);
+  StudyFile study;
+  try {
+    study = ReadStudyJson(text);
+  } catch (const InputError& e) {
+    if (e.Parameter() != kStudyFileKey) throw;
+    // The file as a whole is what study() was given.
+    throw InputError("path_or_dict", e.ProblemWorded([](std::string_view key) { return std::string(key); }),
+                     e.KindOf());
+  }
+  nlohmann::ordered_json parameters = nlohmann::ordered_json::parse(text);
+  parameters.erase(std::string(kStudyFormatKey));
+  parameters.erase(std::string(kStudyNameKey));
+  return py::make_tuple(std::string(study.kind->name), PythonOfJson(parameters));
+}
+
+std::string PythonStudyText(const std::string& name, const py::dict& arguments, const py::handle& firstSeed) {
+  const std::optional<std::uint32_t> seed =
+      firstSeed.is_none() ? std::nullopt : std::optional(py::cast<std::uint32_t>(firstSeed));
+  return StudyFileText(StudyKindNamed(name), ArgumentsOf(arguments), seed);
 }
 
 void RegisterPlanExceptions(py::module_& module) {

@@ -18,5 +18,12 @@ pybind11::object PythonCompare(const pybind11::dict& arguments, const pybind11::
 pybind11::tuple PythonPlan(const pybind11::dict& arguments, const pybind11::handle& progress);
 pybind11::object PythonSummarize(const pybind11::dict& arguments);
 
+// A study file's text, or a dict of the same keys: (the study's name, its parameters as Python
+// values), its format, name and keys checked (InputError); the values are its function's to read.
+pybind11::tuple PythonReadStudy(const pybind11::handle& source);
+// The text of the study file of the study `name` played with `arguments` from `first_seed`.
+std::string PythonStudyText(const std::string& name, const pybind11::dict& arguments,
+                            const pybind11::handle& firstSeed);
+
 // A figure without the two values a spread needs, which ends a plan as the command's status 1.
 void RegisterPlanExceptions(pybind11::module_& module);

@@ -8,6 +8,7 @@
 #include "request/design_request.h"
 #include "request/plan_request.h"
 #include "request/run_request.h"
+#include "request/study_file.h"
 #include "request/study_kinds.h"
 #include "request/summary_request.h"
 #include "request/sweep_request.h"
@@ -86,5 +87,7 @@ nlohmann::ordered_json VocabularyJson(const std::function<std::string(std::strin
           {"defaults", defaults},
           {"requests", requests},
           {"studies", StudiesJson(spell)},
+          {"study_file",
+           {{"format_key", kStudyFormatKey}, {"format", kStudyFormat}, {"name_key", kStudyNameKey}}},
           {"required", {{"mark", kRequiredMark}, {"meaning", kRequiredMeaning}}}};
 }

@@ -118,4 +118,19 @@ TEST(Comparison, FiguresARunDoesNotHaveAreLeftOutOfTheDifferences) {
   EXPECT_FALSE(none.significant);
 }
 
+// Holm's adjustment against a hand calculation: p = 0.01, 0.04, 0.03, 0.005 and one pair
+// without a test. Sorted 0.005, 0.01, 0.03, 0.04 of m = 4: times 4, 3, 2, 1 gives 0.02, 0.03,
+// 0.06, 0.04, each at least the one before: 0.02, 0.03, 0.06, 0.06.
+TEST(HolmAdjusted, IsTheHandCalculationAndLeavesAPairWithoutATestOut) {
+  const std::vector<std::optional<double>> adjusted = HolmAdjusted({0.01, 0.04, std::nullopt, 0.03, 0.005});
+  ASSERT_EQ(adjusted.size(), 5u);
+  EXPECT_DOUBLE_EQ(*adjusted[0], 0.03);
+  EXPECT_DOUBLE_EQ(*adjusted[1], 0.06);
+  EXPECT_FALSE(adjusted[2]);
+  EXPECT_DOUBLE_EQ(*adjusted[3], 0.06);
+  EXPECT_DOUBLE_EQ(*adjusted[4], 0.02);
+  EXPECT_DOUBLE_EQ(*HolmAdjusted({0.7, 0.6})[0], 1.0);  // never above 1
+  EXPECT_DOUBLE_EQ(*HolmAdjusted({0.2})[0], 0.2);       // one test: p itself
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // value of every parameter the command line takes gets status 2 and one line naming the option.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -113,6 +114,27 @@ TEST(VokSimBadInputs, AnOptionOfTheSharedTableGivenTwiceIsRefusedNamingIt) {
   }
   EXPECT_GE(tried, 10);
   EXPECT_FALSE(std::filesystem::exists("/tmp/vok-sim-bad-input-never-written.png"));
+}
+
+// Every bad study file of the shared table: status 2 and one line naming the file and the key.
+TEST(VokSimBadInputs, EveryBadStudyFileOfTheSharedTableIsRefusedNamingItsKey) {
+  const nlohmann::json table = Table();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vok-sim-bad-study-" + std::to_string(::getpid()) + ".json"))
+          .string();
+  int tried = 0;
+  for (const auto& c : table["study_files"]) {
+    std::ofstream(path) << c["file"].dump();
+    const Outcome o = RunTool({"study", path});
+    const std::string what = c["file"].dump();
+    EXPECT_EQ(o.status, 2) << what << ": " << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << what << ": " << o.err;
+    EXPECT_TRUE(o.out.empty()) << what;
+    EXPECT_THAT(o.err, testing::HasSubstr(path + ": " + c["key"].get<std::string>())) << what;
+    ++tried;
+  }
+  std::filesystem::remove(path);
+  EXPECT_GE(tried, 20);
 }
 
 }  // namespace

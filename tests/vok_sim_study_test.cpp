@@ -240,4 +240,69 @@ TEST(VokSimStudy, ArgumentsItCannotUseGetStatus2) {
   for (const BadInput& c : cases) ExpectRejected(c);
 }
 
+// Several scenarios B: every pair on the same seeds, Holm-adjusted over the pairs; a B the
+// same as A differs from it nowhere after the adjustment, and each pair is its own comparison.
+TEST(VokSimCompare, SeveralScenariosBAreEachTestedAgainstAAndTheOthersWithHolmsAdjustment) {
+  const Outcome o = RunTool({"compare", "--b", "W=60/20/13", "--b", "B2:W=80/10/7", "--b", "B3:W=40/30/20",
+                             "--runs", "200", "--seed", "1", "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const Json compare = Json::parse(o.out);
+  ASSERT_EQ(compare["scenarios"].size(), 4u);
+  EXPECT_EQ(compare["scenarios"][2]["name"], "B2");
+  EXPECT_EQ(compare["scenarios"][2]["mixes"]["W"]["straight"], 80);
+  EXPECT_EQ(compare["last_seed"], 200);
+  const std::vector<std::pair<std::string, std::string>> pairs = {{"A", "B1"},  {"A", "B2"},  {"A", "B3"},
+                                                                  {"B1", "B2"}, {"B1", "B3"}, {"B2", "B3"}};
+  ASSERT_EQ(compare["comparisons"].size(), pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Json& c = compare["comparisons"][i];
+    EXPECT_EQ(c["a"], pairs[i].first);
+    EXPECT_EQ(c["b"], pairs[i].second);
+    const Outcome alone = RunTool({"compare", "--a",
+                                   pairs[i].first == "A"    ? "W=40/30/20"
+                                   : pairs[i].first == "B1" ? "W=60/20/13"
+                                                            : "W=80/10/7",
+                                   "--b",
+                                   pairs[i].second == "B1"   ? "W=60/20/13"
+                                   : pairs[i].second == "B2" ? "W=80/10/7"
+                                                             : "W=40/30/20",
+                                   "--runs", "200", "--seed", "1", "--json"});
+    if (pairs[i] == std::pair<std::string, std::string>{"A", "B3"}) {
+      for (const auto& [name, figure] : c["figures"].items()) EXPECT_FALSE(figure["significant"]) << name;
+      continue;
+    }
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const Json twoScenarios = Json::parse(alone.out);
+    for (const auto& [name, figure] : c["figures"].items()) {
+      const Json& two = twoScenarios["figures"][name];
+      EXPECT_EQ(figure["difference"], two["difference"]) << name;
+      EXPECT_EQ(figure["p"], two["p"]) << name;
+      if (figure["p"].is_number()) {
+        EXPECT_GE(figure["p_holm"].get<double>(), figure["p"].get<double>()) << name;
+      }
+      if (figure["p_holm"].is_number()) {
+        EXPECT_EQ(figure["significant"], figure["p_holm"].get<double>() < 0.05) << name;
+      }
+    }
+  }
+  // B1 the same as A is a check among several, as B3 is.
+  EXPECT_EQ(
+      RunTool({"compare", "--b", "W=40/30/20", "--b", "B2:W=60/20/13", "--runs", "5", "--seed", "1"}).status,
+      0);
+  // One B: p_holm is p, and nothing else changes.
+  const Json one =
+      Json::parse(RunTool({"compare", "--b", "W=60/20/13", "--runs", "50", "--seed", "3", "--json"}).out);
+  for (const auto& [name, figure] : one["figures"].items()) EXPECT_EQ(figure["p_holm"], figure["p"]) << name;
+}
+
+TEST(VokSimCompare, SeveralScenariosBThatCannotBeUsedAreRefusedNamingB) {
+  const BadInput cases[] = {
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "B3:W=1/1/1"}, "--b: names B3 but no B2"},
+      {{"compare", "--runs", "10", "--b", "B9:W=1/1/1"}, "--b: must name a scenario B1 to B8"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "B2:W=1/1"}, "--b W"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "B2:W=1/1/1", "--plot", "x.png"}, "--plot"},
+  };
+  for (const BadInput& c : cases) ExpectRejected(c);
+}
+
 }  // namespace

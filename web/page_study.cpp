@@ -219,6 +219,12 @@ std::unique_ptr<PageStudy> MakePageStudy(const StudyKind& study, const Arguments
   if (study.name == "batch")
     return std::make_unique<BatchStudy>(ReadBatchRequest(arguments).Plan(), keepRows);
   if (study.name == "sweep") return std::make_unique<SweepStudy>(ReadSweepRequest(arguments));
-  if (study.name == "compare") return std::make_unique<CompareStudy>(ReadCompareRequest(arguments), keepRows);
+  if (study.name == "compare") {
+    const CompareRequest request = ReadCompareRequest(arguments);
+    // Its plot and table are of one pair; several Bs are the command line's and Python's for now.
+    if (!request.more.empty())
+      throw InputError("b", "must be one scenario in the page; compare several with vok-sim or Python");
+    return std::make_unique<CompareStudy>(request, keepRows);
+  }
   return std::make_unique<PlanStudy>(ReadPlanRequest(arguments));  // the table's last: a plan
 }

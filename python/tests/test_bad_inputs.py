@@ -85,3 +85,14 @@ def test_an_argument_given_twice_raises_naming_it(request_name, parameter, value
     with pytest.raises(TypeError) as refused:
         function(*positional, first, **named, **{parameter: second})
     assert f"'{parameter}'" in str(refused.value), str(refused.value)
+
+
+@pytest.mark.parametrize("case", TABLE["study_files"], ids=[json.dumps(c["file"]) for c in TABLE["study_files"]])
+def test_every_bad_study_file_raises_naming_its_key(tmp_path, case):
+    path = tmp_path / "bad.json"
+    path.write_text(json.dumps(case["file"]))
+    key = case.get("python_key", case["key"])
+    for given in (path, case["file"]):
+        with pytest.raises((TypeError, ValueError)) as refused:
+            vok_sim.study(given)
+        assert str(refused.value).startswith(key), str(refused.value)

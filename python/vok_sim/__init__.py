@@ -27,6 +27,9 @@ compare(a=None, b=None, runs=None, seed=None, confidence=None, threads=None, as_
     Two scenarios on the same seeds, paired: ``vok-sim compare --json``.
 plan(figures=None, half_width=None, relative=None, confidence=None, pilot=None, max_runs=None, ...)
     How many runs give each figure a target precision: ``vok-sim plan --json``.
+study(path_or_dict, threads=None, progress=False, save_study=None)
+    The study a study file holds, as its own function plays it; every study function takes
+    save_study= to write one.
 summarize(paths)
     The summary of a batch from its CSV files (or its shards'): ``vok-sim summarize --json``.
 frame(seed, frame, mixes=None)
@@ -65,13 +68,14 @@ from ._core import DEFAULT_MIX, FIGURES, Run, __version__
 from ._figure_types import BatchColumns, RunFigures
 from ._figures import FIGURE_INFO, FigureInfo
 from ._runs import frame, frames, results_picture, run
-from ._study import PlanNotMet, batch, check_batch, compare, design, plan, summarize, sweep
+from ._study import PlanNotMet, batch, check_batch, compare, design, plan, study, summarize, sweep
 from ._vocabulary import APPROACHES, filled
 
 __doc__ = filled(__doc__)
 
 __all__ = [
-    "run", "batch", "sweep", "design", "compare", "plan", "summarize", "frame", "frames", "results_picture", "check_batch",
+    "run", "batch", "sweep", "design", "compare", "plan", "study", "summarize", "frame", "frames", "results_picture",
+    "check_batch",
     "Run", "PlanNotMet", "FigureInfo", "RunFigures", "BatchColumns", "FIGURES", "FIGURE_INFO", "DEFAULT_MIX",
     "APPROACHES", "__version__",
 ]

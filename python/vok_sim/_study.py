@@ -6,6 +6,8 @@ for."""
 from __future__ import annotations
 
 import importlib
+import os
+import tempfile
 from os import PathLike
 from typing import TYPE_CHECKING, Any, Callable, Iterable, Literal, Sequence, SupportsIndex, overload
 
@@ -83,6 +85,55 @@ def _numbers(frame: pandas.DataFrame, columns: list[str]) -> pandas.DataFrame:
     return frame
 
 
+def _path(value: object, name: str) -> None:
+    if value is not None and not isinstance(value, (str, bytes, PathLike)):
+        raise TypeError(f"{name}: must be a file's path (str, bytes or os.PathLike), got {type(value).__name__}")
+
+
+def _umask() -> int:
+    # Read, not set: setting it to learn it would race with other threads' files.
+    try:
+        with open("/proc/self/status", encoding="ascii") as status:
+            for line in status:
+                if line.startswith("Umask:"):
+                    return int(line.split()[1], 8)
+    except OSError:
+        pass
+    return 0o022
+
+
+def _write_whole(path: Path, text: str) -> None:
+    """Writes `text` to `path` whole or not at all: into a temporary file beside it, renamed over
+    it once complete, keeping the mode of a file it replaces. A path that is no regular file (a
+    device, a FIFO) is written as it is."""
+    target = os.fsdecode(os.fspath(path))
+    if os.path.exists(target) and not os.path.isfile(target):
+        with open(target, "w", encoding="utf-8") as file:
+            file.write(text)
+        return
+    real = os.path.realpath(target)  # a link to a file stays a link; the file it leads to is replaced
+    mode = os.stat(real).st_mode & 0o7777 if os.path.exists(real) else 0o666 & ~_umask()
+    descriptor, temporary = tempfile.mkstemp(dir=os.path.dirname(real), prefix=".vok-sim-study-")
+    try:
+        with os.fdopen(descriptor, "w", encoding="utf-8") as file:
+            file.write(text)
+            file.flush()
+            os.fsync(file.fileno())
+        os.chmod(temporary, mode)
+        os.replace(temporary, real)
+    except BaseException:
+        try:
+            os.unlink(temporary)
+        except OSError:
+            pass
+        raise
+
+
+def _save_study(path: Path | None, name: str, arguments: dict[str, Any], first_seed: int) -> None:
+    if path is not None:
+        _write_whole(path, _core.study_text(name, arguments, first_seed))
+
+
 def check_batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes | None = None) -> None:
     """Raise, as batch() would, for arguments batch() would refuse; play nothing."""
     _core.checked_batch({"runs": runs, "seed": seed, "mixes": mixes})
@@ -91,21 +142,21 @@ def check_batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: M
 @overload
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
           threads: SupportsIndex | None = ..., as_frame: Literal[False] = ...,
-          progress: bool = ...) -> BatchColumns: ...
+          progress: bool = ..., save_study: Path | None = ...) -> BatchColumns: ...
 @overload
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
           threads: SupportsIndex | None = ..., *, as_frame: Literal[True],
-          progress: bool = ...) -> pandas.DataFrame: ...
+          progress: bool = ..., save_study: Path | None = ...) -> pandas.DataFrame: ...
 @overload
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = ..., mixes: Mixes | None = ...,
           threads: SupportsIndex | None = ..., as_frame: bool = ...,
-          progress: bool = ...) -> BatchColumns | pandas.DataFrame: ...
+          progress: bool = ..., save_study: Path | None = ...) -> BatchColumns | pandas.DataFrame: ...
 
 
 @with_vocabulary
 def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
           threads: SupportsIndex | None = None, as_frame: bool = False,
-          progress: bool = False) -> BatchColumns | pandas.DataFrame:
+          progress: bool = False, save_study: Path | None = None) -> BatchColumns | pandas.DataFrame:
     """Play `runs` runs with seeds seed, seed + 1, ... and return their figures.
 
     As ``vok-sim batch --csv`` writes them: one NumPy array per column, by the same names and
@@ -128,6 +179,9 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
         Return a pandas DataFrame indexed by ``seed`` instead, with the other columns.
     progress : bool
         Show a progress bar (tqdm) while the runs are played.
+    save_study : str or os.PathLike, optional
+        Also write the study played to this file, with the seed it played, for study() (or
+        ``vok-sim study``) to play again; written whole once the runs are played.
 
     Returns
     -------
@@ -143,8 +197,11 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
         On Ctrl-C, within a block of runs.
     """
     _flag(as_frame, "as_frame")
+    _path(save_study, "save_study")
+    arguments = {"runs": runs, "seed": seed, "mixes": mixes, "threads": threads}
     with _ProgressBar(progress) as bar:
-        arrays = _core.batch({"runs": runs, "seed": seed, "mixes": mixes, "threads": threads}, progress=bar.report())
+        arrays = _core.batch(arguments, progress=bar.report())
+    _save_study(save_study, "batch", arguments, int(arrays["seed"][0]))
     if not as_frame:
         return arrays
     pd = _pandas()
@@ -156,21 +213,22 @@ def batch(runs: SupportsIndex, seed: SupportsIndex | None = None, mixes: Mixes |
 @overload
 def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = ..., runs: SupportsIndex | None = ...,
           seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
-          as_frame: Literal[False] = ..., progress: bool = ...) -> dict[str, Any]: ...
+          as_frame: Literal[False] = ..., progress: bool = ..., save_study: Path | None = ...) -> dict[str, Any]: ...
 @overload
 def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = ..., runs: SupportsIndex | None = ...,
           seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
-          *, as_frame: Literal[True], progress: bool = ...) -> pandas.DataFrame: ...
+          *, as_frame: Literal[True], progress: bool = ..., save_study: Path | None = ...) -> pandas.DataFrame: ...
 @overload
 def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = ..., runs: SupportsIndex | None = ...,
           seed: SupportsIndex | None = ..., mixes: Mixes | None = ..., threads: SupportsIndex | None = ...,
-          as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
+          as_frame: bool = ..., progress: bool = ..., save_study: Path | None = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
 @with_vocabulary
 def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, runs: SupportsIndex | None = None,
           seed: SupportsIndex | None = None, mixes: Mixes | None = None, threads: SupportsIndex | None = None,
-          as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
+          as_frame: bool = False, progress: bool = False,
+          save_study: Path | None = None) -> dict[str, Any] | pandas.DataFrame:
     """Vary one approach's Straight share and play `runs` runs at each share, as
     ``vok-sim sweep --json`` does.
 
@@ -200,6 +258,9 @@ def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, 
         there is no value); the rest of the dict in its ``attrs``.
     progress : bool
         Show a progress bar (tqdm).
+    save_study : str or os.PathLike, optional
+        Also write the study played to this file, with the seed it played, for study() (or
+        ``vok-sim study``) to play again; written whole once the runs are played.
 
     Returns
     -------
@@ -214,9 +275,12 @@ def sweep(approach: str, straight: Sequence[SupportsIndex] | str | None = None, 
         As for batch(); also ValueError for `mixes` that name the approach swept.
     """
     _flag(as_frame, "as_frame")
+    _path(save_study, "save_study")
+    arguments = {"approach": approach, "straight": straight, "runs": runs, "seed": seed, "mixes": mixes,
+                 "threads": threads}
     with _ProgressBar(progress) as bar:
-        result = _core.sweep({"approach": approach, "straight": straight, "runs": runs, "seed": seed, "mixes": mixes,
-                              "threads": threads}, progress=bar.report())
+        result = _core.sweep(arguments, progress=bar.report())
+    _save_study(save_study, "sweep", arguments, result["first_seed"])
     if not as_frame:
         return result
     pd = _pandas()
@@ -341,21 +405,22 @@ def design(factors: dict[str, Levels], runs: SupportsIndex | None = None, seed: 
 @overload
 def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex | None = ...,
             seed: SupportsIndex | None = ..., confidence: float | None = ..., threads: SupportsIndex | None = ...,
-            as_frame: Literal[False] = ..., progress: bool = ...) -> dict[str, Any]: ...
+            as_frame: Literal[False] = ..., progress: bool = ..., save_study: Path | None = ...) -> dict[str, Any]: ...
 @overload
 def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex | None = ...,
             seed: SupportsIndex | None = ..., confidence: float | None = ..., threads: SupportsIndex | None = ...,
-            *, as_frame: Literal[True], progress: bool = ...) -> pandas.DataFrame: ...
+            *, as_frame: Literal[True], progress: bool = ..., save_study: Path | None = ...) -> pandas.DataFrame: ...
 @overload
 def compare(a: Mixes | None = ..., b: Mixes | None = ..., runs: SupportsIndex | None = ...,
             seed: SupportsIndex | None = ..., confidence: float | None = ..., threads: SupportsIndex | None = ...,
-            as_frame: bool = ..., progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
+            as_frame: bool = ..., progress: bool = ..., save_study: Path | None = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
 @with_vocabulary
 def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex | None = None,
             seed: SupportsIndex | None = None, confidence: float | None = None, threads: SupportsIndex | None = None,
-            as_frame: bool = False, progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
+            as_frame: bool = False, progress: bool = False,
+          save_study: Path | None = None) -> dict[str, Any] | pandas.DataFrame:
     """Play two scenarios on the same seeds and compare them figure by figure, as
     ``vok-sim compare --json`` does.
 
@@ -387,6 +452,9 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
         ``attrs``.
     progress : bool
         Show a progress bar (tqdm).
+    save_study : str or os.PathLike, optional
+        Also write the study played to this file, with the seed it played, for study() (or
+        ``vok-sim study``) to play again; written whole once the runs are played.
 
     Returns
     -------
@@ -401,9 +469,11 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
         As for batch().
     """
     _flag(as_frame, "as_frame")
+    _path(save_study, "save_study")
+    arguments = {"a": a, "b": b, "runs": runs, "seed": seed, "confidence": confidence, "threads": threads}
     with _ProgressBar(progress) as bar:
-        result = _core.compare({"a": a, "b": b, "runs": runs, "seed": seed, "confidence": confidence,
-                                "threads": threads}, progress=bar.report())
+        result = _core.compare(arguments, progress=bar.report())
+    _save_study(save_study, "compare", arguments, result["first_seed"])
     if not as_frame:
         return result
     pd = _pandas()
@@ -422,7 +492,7 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
 def plan(figures: str | Sequence[str] | None = None, half_width: float | None = None,
          relative: float | None = None, confidence: float | None = None, pilot: SupportsIndex | None = None,
          max_runs: SupportsIndex | None = None, seed: SupportsIndex | None = None, mixes: Mixes | None = None,
-         threads: SupportsIndex | None = None, progress: bool = False) -> dict[str, Any]:
+         threads: SupportsIndex | None = None, progress: bool = False, save_study: Path | None = None) -> dict[str, Any]:
     """How many runs give the mean of each named figure a confidence interval no wider than a
     target, as ``vok-sim plan --json`` finds it.
 
@@ -453,6 +523,9 @@ def plan(figures: str | Sequence[str] | None = None, half_width: float | None = 
         1 to {most_threads} (default: {threads}).
     progress : bool
         Show a progress bar (tqdm) that counts the runs played.
+    save_study : str or os.PathLike, optional
+        Also write the study played to this file, with the seed it played, for study() (or
+        ``vok-sim study``) to play again; written whole once the runs are played.
 
     Returns
     -------
@@ -472,11 +545,14 @@ def plan(figures: str | Sequence[str] | None = None, half_width: float | None = 
     """
     arguments = {"figures": figures, "half_width": half_width, "relative": relative, "confidence": confidence,
                  "pilot": pilot, "max_runs": max_runs, "seed": seed, "mixes": mixes, "threads": threads}
+    _path(save_study, "save_study")
     with _ProgressBar(progress) as bar:
         try:
             result, not_met = _core.plan(arguments, progress=bar.report())
         except _core.FigureWithoutValues as error:
             raise PlanNotMet(str(error), None) from None
+    # Kept where the runs allowed were not enough too: played again, the plan says so again.
+    _save_study(save_study, "plan", arguments, result["first_seed"])
     if not_met is not None:
         raise PlanNotMet(not_met, result)
     return result
@@ -508,3 +584,59 @@ def summarize(paths: Path | Iterable[Path]) -> dict[str, Any]:
         file.
     """
     return _core.summarize({"paths": paths})
+
+
+@with_vocabulary
+def study(path_or_dict: Path | dict[str, Any], threads: SupportsIndex | None = None, progress: bool = False,
+          save_study: Path | None = None) -> Any:
+    """Play the study a study file holds, and return what its own function returns.
+
+    A study file is one JSON object: ``{"vok_study": 1, "study": NAME, ...}``, NAME the name of
+    one of the study functions (batch, sweep, compare, plan), and its parameters by the names
+    those functions take, such as ``"b": {"W": "60/20/13"}``. ``vok-sim --save-study`` and each
+    study function's ``save_study=`` write one, with the seed the study played; every front end
+    plays it to the same numbers. It holds no output: a file from anyone can only play runs.
+
+    Parameters
+    ----------
+    path_or_dict : str, os.PathLike or dict
+        The file's path, or a dict of the same keys.
+    threads : int, optional
+        1 to {most_threads}, in place of the file's (default: the file's, else {threads}).
+    progress : bool
+        Show a progress bar (tqdm).
+    save_study : str or os.PathLike, optional
+        Also write the study played to this file, as the study functions do.
+
+    Returns
+    -------
+    What the study's function returns: batch()'s arrays, or the dict of sweep(), compare() or
+    plan().
+
+    Raises
+    ------
+    OSError
+        For a file that cannot be read.
+    TypeError, ValueError
+        For a file that is no JSON object, or holds another format than {study_format}, no
+        study's name, or a key or value the study's function would refuse: the message names the
+        key.
+    PlanNotMet, KeyboardInterrupt
+        As the study's function raises them.
+    """
+    _path(save_study, "save_study")
+    if isinstance(path_or_dict, dict):
+        name, parameters = _core.read_study(path_or_dict)
+    elif isinstance(path_or_dict, (str, bytes, PathLike)):
+        with open(path_or_dict, "rb") as file:
+            name, parameters = _core.read_study(file.read().decode("utf-8", errors="replace"))
+    else:
+        raise TypeError(f"path_or_dict: must be a study file's path or a dict, got {type(path_or_dict).__name__}")
+    if threads is not None:
+        parameters["threads"] = threads
+    plays: dict[str, Callable[..., Any]] = {"batch": batch, "sweep": sweep, "compare": compare, "plan": plan}
+    play = plays.get(name)
+    if play is None:  # a study of the library that this module offers no function for
+        raise ValueError(f"study: {name} is no study this module plays")
+    return play(**parameters, progress=progress, save_study=save_study)
+

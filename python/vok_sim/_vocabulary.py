@@ -46,6 +46,7 @@ _SPELLED = {
     "{compare_confidence}": _default("compare", "confidence"),
     "{plan_confidence}": _default("plan", "confidence"),
     "{pilot}": _default("plan", "pilot"),
+    "{study_format}": f"{_VOCABULARY['study_file']['format']}",
     "{max_runs}": f"{int(_default('plan', 'max_runs')):,}",
 }
 
