@@ -462,6 +462,37 @@ TEST(PageStudy, SaysHowItIsDrawnAndItsRunsInWords) {
   }
 }
 
+// A design's plot is the library's description of its kind: one factor its sweep's bands, a
+// grid of two a heatmap per figure with the frontier, more factors their effects.
+TEST(PageStudy, DrawsADesignAsTheLibraryDescribesItsKind) {
+  const auto plotOf = [](const char* study, const Json& options) {
+    return PlayStudy({{"call", "study_begin"}, {"study", study}, {"options", options}}, 2, 5)["plot"];
+  };
+  const Json bands = plotOf("design", {{"factors", {{"W.straight", "0:100:25"}}}, {"runs", 30}, {"seed", 6}});
+  EXPECT_EQ(bands["kind"], "bands");
+  const Json sweep =
+      plotOf("sweep", {{"approach", "W"}, {"straight", "0:100:25"}, {"runs", 30}, {"seed", 6}});
+  EXPECT_EQ(bands["bands"]["panels"], sweep["panels"]) << "a one-factor design on W.straight is W's sweep";
+  EXPECT_EQ(bands["title"], sweep["title"]);
+
+  const Json maps = plotOf("design", {{"factors", {{"N.right", "0:60:30"}, {"W.straight", "0:100:50"}}},
+                                      {"limit", "W_fall_back<=5"},
+                                      {"runs", 30},
+                                      {"seed", 6}});
+  ASSERT_EQ(maps["kind"], "heatmaps") << maps;
+  EXPECT_EQ(maps["heatmaps"]["x_levels"], Json({0, 30, 60}));
+  EXPECT_EQ(maps["heatmaps"]["maps"][0]["title"], "W_fall_back (vehicles)") << "the limit's figure first";
+  EXPECT_FALSE(maps["heatmaps"]["frontier"].is_null());
+
+  const Json effects = plotOf(
+      "design", {{"factors", {{"E.exit", "0:40:5"}, {"N.right", "0:60:10"}, {"W.straight", "0:100:10"}}},
+                 {"lhs", 8},
+                 {"runs", 10},
+                 {"seed", 6}});
+  ASSERT_EQ(effects["kind"], "effects") << effects;
+  EXPECT_EQ(effects["effects"]["factors"], Json({"E.exit", "N.right", "W.straight"}));
+}
+
 TEST(PageStudy, KeepsTheBatchsCsvAsVokSimWritesIt) {
   Json begin = {{"call", "study_begin"}, {"keep", true}, {"options", {{"runs", 300}, {"seed", 11}}}};
   const Json ended = PlayStudy(begin, 2, 7);

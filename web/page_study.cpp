@@ -12,6 +12,7 @@
 #include "study/compare_report.h"
 #include "study/comparison.h"
 #include "study/design.h"
+#include "study/design_plot.h"
 #include "study/design_report.h"
 #include "study/histogram_counts.h"
 #include "study/histogram_json.h"
@@ -209,6 +210,7 @@ class DesignStudy : public OneRoundStudy {
   std::string ReportText() const override { return DesignText(plan_, Findings()); }
   bool HasCsv() const override { return true; }
   std::optional<std::string> Csv() const override { return DesignCsv(plan_, Findings()); }
+  Json Plot() const override { return DesignPlotJson(DescribeDesignPlot(plan_, Findings())); }
   const char* Drawing() const override { return "design"; }
   std::string RunsText() const override {
     return fmt::format("{} at each of {} point{}", RunsInWords(plan_.runsPerPoint), Points(),
