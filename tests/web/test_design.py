@@ -8,7 +8,7 @@ import tempfile
 
 import pytest
 
-from test_studies import run_panel_study, saved, study_status
+from test_studies import saved, study_status
 
 # A grid of two factors with a frontier and a combination the editor cannot make, and a Latin
 # hypercube of three factors: the script's options, and the same design on the command line.
@@ -32,6 +32,24 @@ def cli(vok_sim, arguments):
     return vok_sim._output(arguments)
 
 
+def play_design(page, fields, timeout=120):
+    """The panel's design with these fields; the factors' lines set as a paste sets them (WebKit's
+    driver types no line break into a box of lines). Returns the panel's status once it is over."""
+    page.js("document.getElementById('study-kind-design').click();")
+    fill_fields(page, fields)
+    page.click("study-start")
+    return study_status(page, timeout)
+
+
+def fill_fields(page, fields):
+    for key, value in fields.items():
+        if key == "factors":
+            page.js("const box = document.getElementById('study-factors'); box.focus(); box.value = arguments[0];"
+                    "box.dispatchEvent(new Event('input', {bubbles: true}));", value)
+        else:
+            page.fill(f"study-{key}", value)
+
+
 @pytest.mark.parametrize("case", list(CASES))
 def test_script_design_equals_vok_sim(page, vok_sim, case):
     options, arguments = CASES[case]
@@ -46,7 +64,7 @@ def test_script_design_equals_vok_sim(page, vok_sim, case):
 def test_panel_design_shows_and_saves_what_vok_sim_prints_and_writes(page, vok_sim):
     _, arguments = CASES["grid"]
     page.open()
-    status = run_panel_study(page, "design", GRID_FIELDS)
+    status = play_design(page, GRID_FIELDS)
     assert status.startswith("done: 60 runs at each of 5 points in "), f"{status}: {page.text('study-error')}"
     assert page.text("study-text") == cli(vok_sim, arguments).decode()
     name, data = saved(page, "study-save-json")
@@ -82,8 +100,8 @@ JSON.parse = function (...args) {
 def test_a_grids_plot_is_a_heatmap_per_figure_with_its_frontier_skipped_and_undecided_cells(page):
     page.open()
     page.js(KEEP_PLOT)
-    status = run_panel_study(page, "design", {"factors": "W.straight=0:100:10\nN.right=0:60:30", "runs": "100",
-                                               "seed": "1", "limit": "W_fall_back<=5"})
+    status = play_design(page, {"factors": "W.straight=0:100:10\nN.right=0:60:30", "runs": "100", "seed": "1",
+                                "limit": "W_fall_back<=5"})
     assert status.startswith("done"), f"{status}: {page.text('study-error')}"
     spec = page.js("return window.plotReceived;")
     assert spec["kind"] == "heatmaps"
@@ -115,8 +133,7 @@ def test_a_grids_plot_is_a_heatmap_per_figure_with_its_frontier_skipped_and_unde
 def test_the_panel_refuses_bad_factors_in_one_line_naming_the_parameter(page, factors, named):
     page.open()
     page.js("document.getElementById('study-kind-design').click();")
-    page.fill("study-factors", factors)
-    page.fill("study-runs", "5")
+    fill_fields(page, {"factors": factors, "runs": "5"})
     page.click("study-start")  # the module refuses the options before the study begins
     line = page.text("study-error")
     assert line.startswith(named + ":") and "\n" not in line, line
