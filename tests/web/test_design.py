@@ -100,7 +100,7 @@ JSON.parse = function (...args) {
 def test_a_grids_plot_is_a_heatmap_per_figure_with_its_frontier_skipped_and_undecided_cells(page):
     page.open()
     page.js(KEEP_PLOT)
-    status = play_design(page, {"factors": "W.straight=0:100:10\nN.right=0:60:30", "runs": "100", "seed": "1",
+    status = play_design(page, {"factors": "W.straight=0:100:10\nW.right=0:40:20", "runs": "100", "seed": "1",
                                 "limit": "W_fall_back<=5"})
     assert status.startswith("done"), f"{status}: {page.text('study-error')}"
     spec = page.js("return window.plotReceived;")
@@ -121,7 +121,9 @@ def test_a_grids_plot_is_a_heatmap_per_figure_with_its_frontier_skipped_and_unde
         assert shown["cells"] == fills, described["figure"]
         assert shown["frontier"] == 1, described["figure"]
         assert shown["rings"] == sum(cell["undecided"] for cell in described["cells"]), described["figure"]
-    assert any(cell["undecided"] for cell in maps["maps"][0]["cells"]), "a case with undecided cells to draw"
+    cells = maps["maps"][0]["cells"]
+    assert any(cell["undecided"] for cell in cells) and any(cell["skipped"] for cell in cells), \
+        "a case with undecided and skipped cells to draw"
 
 
 @pytest.mark.parametrize("factors, named", [
