@@ -7,24 +7,60 @@
 
 #include "request/batch_request.h"
 #include "request/compare_request.h"
+#include "request/design_request.h"
 #include "request/mixes_reading.h"
 #include "request/plan_request.h"
 #include "request/sweep_request.h"
+#include "sim/mix_text.h"
 #include "study/input_error.h"
 
 namespace {
 
 constexpr StudyKind kStudies[] = {
-    {"batch", "Batch", "many runs of the same mixes, summed up figure by figure", BatchParameters, "mixes"},
-    {"sweep", "Sweep", "one approach's Straight share varied, runs at each share", SweepParameters, "mixes"},
-    {"compare", "Compare", "two scenarios on the same seeds, tested figure by figure", CompareParameters,
-     "a"},
-    {"plan", "Plan", "how many runs give each named figure a narrow enough interval", PlanParameters,
-     "mixes"},
+    {"batch", "Batch", "many runs of the same mixes, summed up figure by figure", BatchParameters, "mixes",
+     ""},
+    {"sweep", "Sweep", "one approach's Straight share varied, runs at each share", SweepParameters, "mixes",
+     ""},
+    {"compare", "Compare", "two scenarios on the same seeds, tested figure by figure", CompareParameters, "a",
+     ""},
+    {"design", "Design",
+     "several shares varied together on a grid or a Latin hypercube, each share's effect ranked",
+     DesignParameters, "mixes", "factors"},
+    {"plan", "Plan", "how many runs give each named figure a narrow enough interval", PlanParameters, "mixes",
+     ""},
 };
 
 // The window's mixes stand in where the editors are beside the form.
 constexpr std::string_view kWindowMixesHint = "the editors' mixes";
+
+// A design's window mixes: every approach's but those whose Straight share is a factor, which
+// follow it. Found by the design's own reading, which names such an approach's mix given
+// (`mixes.W`): each named is left out and the rest read again. Options it refuses otherwise
+// leave the mixes as they are, and the study's reading says what is wrong.
+std::vector<std::pair<Approach, MovementMix>> DesignWindowMixes(const Arguments& arguments,
+                                                                const MixSet& window) {
+  std::vector<std::pair<Approach, MovementMix>> mixes;
+  for (Approach a : kApproaches) mixes.emplace_back(a, window[a]);
+  for (std::size_t tries = 0; tries <= kApproaches.size(); ++tries) {
+    Arguments asked = arguments;
+    std::vector<std::pair<GivenValue, GivenValue>> entries;
+    for (const auto& [a, mix] : mixes)
+      entries.emplace_back(GivenValue::OfText(std::string(1, ApproachLetter(a))),
+                           GivenValue::OfText(MixText(mix)));
+    asked.Set("mixes", GivenValue::OfMap(std::move(entries), "", "map"));
+    try {
+      ReadDesignRequest(asked);
+      return mixes;
+    } catch (const InputError& error) {
+      const auto named = std::find_if(mixes.begin(), mixes.end(), [&error](const auto& entry) {
+        return error.Parameter() == fmt::format("mixes.{}", ApproachLetter(entry.first));
+      });
+      if (named == mixes.end()) return mixes;
+      mixes.erase(named);
+    }
+  }
+  return mixes;
+}
 
 }  // namespace
 
@@ -47,6 +83,7 @@ std::vector<std::pair<Approach, MovementMix>> WindowMixesFor(const StudyKind& st
                                                              const MixSet& window) {
   std::vector<std::pair<Approach, MovementMix>> mixes;
   if (arguments.Of(std::string(study.windowMixesKey)).Given()) return mixes;
+  if (study.name == "design") return DesignWindowMixes(arguments, window);
   std::optional<Approach> varied;
   if (study.name == "sweep" && arguments.Of("approach").Given()) {
     try {

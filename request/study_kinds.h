@@ -21,6 +21,9 @@ struct StudyKind {
   std::string_view about;
   const Parameters& (*parameters)();
   std::string_view windowMixesKey;
+  // The parameter whose items a form takes one a line, as they hold commas and colons of their
+  // own (a design's factors, "W.straight=0,20,50"); empty for none.
+  std::string_view linesKey;
 };
 std::span<const StudyKind> StudyKinds();
 
@@ -28,9 +31,10 @@ std::span<const StudyKind> StudyKinds();
 const StudyKind& StudyNamed(const GivenParameter& given);
 
 // The mixes a window's editors give a study that leaves its window-mixes parameter out: every
-// approach's, but in a sweep the approach varied, whose mix follows the shares. Empty where
-// the parameter is given. `arguments` are the study's as given: an approach not yet readable
-// leaves every mix in, and the study's reading refuses the approach.
+// approach's, but in a sweep the approach varied and in a design each approach whose Straight
+// share is a factor, whose mix follows the shares. Empty where the parameter is given.
+// `arguments` are the study's as given: options not yet readable leave every mix in, and the
+// study's reading refuses them.
 std::vector<std::pair<Approach, MovementMix>> WindowMixesFor(const StudyKind& study,
                                                              const Arguments& arguments,
                                                              const MixSet& window);

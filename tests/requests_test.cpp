@@ -354,14 +354,14 @@ TEST(Requests, TheStudiesAreTheirRequestsAndNamedAsTheyAreOnly) {
     EXPECT_EQ(&StudyNamed({"study", GivenValue::OfText(std::string(study.name)), Arguments::Syntax::Text}),
               &study);
   }
-  EXPECT_THAT(names, testing::ElementsAre("batch", "sweep", "compare", "plan"));
+  EXPECT_THAT(names, testing::ElementsAre("batch", "sweep", "compare", "design", "plan"));
   for (const std::string given : {"constructor", "__proto__", "Batch", "batch ", ""}) {
     const InputError refused = Refusal([&] {
       StudyNamed({"study", GivenValue::OfText(given), Arguments::Syntax::Text});
     });
     EXPECT_EQ(refused.Parameter(), "study");
     EXPECT_EQ(refused.ProblemWorded([](std::string_view key) { return std::string(key); }),
-              "must be batch, sweep, compare or plan, got '" + given + "'");
+              "must be batch, sweep, compare, design or plan, got '" + given + "'");
   }
   EXPECT_EQ(Refusal([] { StudyNamed({"study", List({}), Arguments::Syntax::Typed}); }).KindOf(), Kind::Type);
 }
@@ -425,7 +425,7 @@ TEST(Requests, AFormShowsEachFieldsDefaultAndMarksTheOnesToGive) {
   EXPECT_THAT(form("seed").tip, HasSubstr("drawn at random, and given with the result"));
   EXPECT_EQ(form("runs").hint, "100");
   EXPECT_EQ(form("mixes").hint, "the editors' mixes");
-  const StudyKind& plan = StudyKinds()[3];
+  const StudyKind& plan = StudyKinds()[4];
   for (const Parameter& parameter : plan.parameters()) {
     const ParameterForm shown = FormOf(parameter, plan, spell);
     if (parameter.key == "half_width") {

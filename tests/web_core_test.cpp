@@ -15,6 +15,7 @@
 
 #include "request/batch_request.h"
 #include "request/compare_request.h"
+#include "request/design_request.h"
 #include "request/plan_request.h"
 #include "request/run_request.h"
 #include "request/study_kinds.h"
@@ -27,6 +28,7 @@
 #include "web/key_spelling.h"
 #include "web/link_names.h"
 #include "web/module_call.h"
+#include "web/page_study.h"
 #include "web/study_calls.h"
 
 namespace {
@@ -144,6 +146,7 @@ TEST(KeySpelling, EveryRequestsKeysGoBothWaysAndNoTwoShareAName) {
                                   &BatchParameters(),
                                   &SweepParameters(),
                                   &CompareParameters(),
+                                  &DesignParameters(),
                                   &PlanParameters(),
                                   &WindowParameters()};
   for (const Parameters* parameters : requests) {
@@ -284,9 +287,24 @@ TEST(ModuleCalls, TheVocabularysStudiesAreTheLibrarysInThePagesSpelling) {
     for (const Json& field : studies[i]["fields"])
       EXPECT_EQ(field["name"], ScriptSpelling(field["key"].get<std::string>())) << field;
   }
+  const auto studyNamed = [&studies](const char* name) {
+    const auto found =
+        std::find_if(studies.begin(), studies.end(), [name](const Json& s) { return s["name"] == name; });
+    return found == studies.end() ? Json() : *found;
+  };
+  const Json plan = studyNamed("plan");
   std::set<std::string> names;  // a key of two words, to see the camelCase
-  for (const Json& field : studies.back()["fields"]) names.insert(field["name"].get<std::string>());
-  EXPECT_TRUE(names.contains("halfWidth")) << studies.back();
+  for (const Json& field : plan["fields"]) names.insert(field["name"].get<std::string>());
+  EXPECT_TRUE(names.contains("halfWidth")) << plan;
+  // One field is typed one item a line: a design's factors, whose levels have commas of their own.
+  std::vector<std::string> lines;
+  for (const Json& study : studies) {
+    for (const Json& field : study["fields"]) {
+      if (field["lines"].get<bool>())
+        lines.push_back(study["name"].get<std::string>() + "." + field["name"].get<std::string>());
+    }
+  }
+  EXPECT_THAT(lines, testing::ElementsAre("design.factors"));
 }
 
 // ---- A study played as the page plays it ----
@@ -367,6 +385,31 @@ TEST(PageStudy, PlayedInBlocksInAnyOrderSaysWhatVokSimSays) {
         {"syntax", "text"},
         {"options", {{"b", "W=60/20/13"}, {"runs", "300"}, {"seed", "1"}}}},
        {"compare", "--b", "W=60/20/13", "--runs", "300", "--seed", "1"}},
+      {"design's grid with a frontier and a combination skipped",
+       {{"study", "design"},
+        {"options",
+         {{"factors", {{"W.right", {0, 30}}, {"W.straight", "40:80:20"}}},  // a map's keys in order
+          {"runs", 60},
+          {"seed", 3},
+          {"limit", "W_fall_back<=5"},
+          {"mixes", {{"N", "10/80/5"}}}}}},
+       {"design", "--factor", "W.right=0,30", "--factor", "W.straight=40:80:20", "--runs", "60", "--seed",
+        "3", "--limit", "W_fall_back<=5", "--mix", "N=10/80/5"}},
+      {"design's Latin hypercube",
+       {{"study", "design"},
+        {"options",
+         {{"factors", {{"E.exit", "0:40:5"}, {"N.right", "0:60:10"}, {"W.straight", "0:100:10"}}},
+          {"lhs", 9},
+          {"runs", 25},
+          {"seed", 8}}}},
+       {"design", "--factor", "E.exit=0:40:5", "--factor", "N.right=0:60:10", "--factor",
+        "W.straight=0:100:10", "--lhs", "9", "--runs", "25", "--seed", "8"}},
+      {"design's panel text fields",
+       {{"study", "design"},
+        {"syntax", "text"},
+        {"options", {{"factors", {"S.straight=10,50,90", "S.exit=0:20:10"}}, {"runs", "30"}, {"seed", "2"}}}},
+       {"design", "--factor", "S.straight=10,50,90", "--factor", "S.exit=0:20:10", "--runs", "30", "--seed",
+        "2"}},
   };
   for (const StudyCase& c : cases) {
     std::vector<std::string> json = c.command;
@@ -402,6 +445,14 @@ TEST(PageStudy, SaysHowItIsDrawnAndItsRunsInWords) {
        "differences",
        "40 runs of each scenario"},
       {{{"figures", {"W_capacity"}}, {"relative", 5}, {"seed", 3}}, "plan", "aims", nullptr},
+      {{{"factors", {{"W.straight", "0:100:50"}, {"N.right", "0:60:60"}}}, {"runs", 7}, {"seed", 1}},
+       "design",
+       "design",
+       "7 runs at each of 6 points"},
+      {{{"factors", {{"E.right", "10"}}}, {"runs", 1}, {"seed", 1}},
+       "design",
+       "design",
+       "1 run at each of 1 point"},
   };
   for (const auto& c : cases) {
     const Json ended = PlayStudy({{"call", "study_begin"}, {"study", c.study}, {"options", c.options}}, 2, 3);
@@ -409,6 +460,37 @@ TEST(PageStudy, SaysHowItIsDrawnAndItsRunsInWords) {
     const std::string runs = c.runs ? c.runs : fmt::format("{} runs", ended["result"]["runs"].get<int>());
     EXPECT_EQ(ended["runs_text"], runs) << c.study;
   }
+}
+
+// A design's plot is the library's description of its kind: one factor its sweep's bands, a
+// grid of two a heatmap per figure with the frontier, more factors their effects.
+TEST(PageStudy, DrawsADesignAsTheLibraryDescribesItsKind) {
+  const auto plotOf = [](const char* study, const Json& options) {
+    return PlayStudy({{"call", "study_begin"}, {"study", study}, {"options", options}}, 2, 5)["plot"];
+  };
+  const Json bands = plotOf("design", {{"factors", {{"W.straight", "0:100:25"}}}, {"runs", 30}, {"seed", 6}});
+  EXPECT_EQ(bands["kind"], "bands");
+  const Json sweep =
+      plotOf("sweep", {{"approach", "W"}, {"straight", "0:100:25"}, {"runs", 30}, {"seed", 6}});
+  EXPECT_EQ(bands["bands"]["panels"], sweep["panels"]) << "a one-factor design on W.straight is W's sweep";
+  EXPECT_EQ(bands["title"], sweep["title"]);
+
+  const Json maps = plotOf("design", {{"factors", {{"N.right", "0:60:30"}, {"W.straight", "0:100:50"}}},
+                                      {"limit", "W_fall_back<=5"},
+                                      {"runs", 30},
+                                      {"seed", 6}});
+  ASSERT_EQ(maps["kind"], "heatmaps") << maps;
+  EXPECT_EQ(maps["heatmaps"]["x_levels"], Json({0, 30, 60}));
+  EXPECT_EQ(maps["heatmaps"]["maps"][0]["title"], "W_fall_back (vehicles)") << "the limit's figure first";
+  EXPECT_FALSE(maps["heatmaps"]["frontier"].is_null());
+
+  const Json effects = plotOf(
+      "design", {{"factors", {{"E.exit", "0:40:5"}, {"N.right", "0:60:10"}, {"W.straight", "0:100:10"}}},
+                 {"lhs", 8},
+                 {"runs", 10},
+                 {"seed", 6}});
+  ASSERT_EQ(effects["kind"], "effects") << effects;
+  EXPECT_EQ(effects["effects"]["factors"], Json({"E.exit", "N.right", "W.straight"}));
 }
 
 TEST(PageStudy, KeepsTheBatchsCsvAsVokSimWritesIt) {
@@ -420,6 +502,49 @@ TEST(PageStudy, KeepsTheBatchsCsvAsVokSimWritesIt) {
   const std::string written = RunTool({"batch", "--runs", "300", "--seed", "11", "--csv", "-"}).out;
   EXPECT_EQ(written.substr(0, csv.size()), csv) << "vok-sim writes its CSV, then its summary";
   EXPECT_GT(csv.size(), 300 * 100U);
+}
+
+TEST(PageStudy, KeepsTheDesignsCsvAsVokSimWritesIt) {
+  const Json ended = PlayStudy(
+      {{"call", "study_begin"},
+       {"study", "design"},
+       {"options",
+        {{"factors", {{"W.straight", "0:100:50"}, {"S.right", "0:40:20"}}}, {"runs", 20}, {"seed", 4}}}},
+      3, 2);
+  ASSERT_TRUE(ended["has_csv"]);
+  const std::string written =
+      RunTool({"design", "--factor", "S.right=0:40:20", "--factor", "W.straight=0:100:50", "--runs", "20",
+               "--seed", "4", "--csv", "-", "--json"})
+          .out;
+  const std::string csv = Call({{"call", "study_csv"}})["csv"];
+  EXPECT_EQ(written.substr(0, csv.size()), csv) << "vok-sim writes its CSV, then its JSON";
+  EXPECT_EQ(written.substr(csv.size()), ended["result_json"]);
+}
+
+TEST(PageStudy, MakesEachStudyAsItsKindNamesItAndNoOtherForANameItDoesNot) {
+  const std::pair<std::string, Json> asked[] = {
+      {"batch", {{"runs", 1}}},
+      {"sweep", {{"approach", "W"}}},
+      {"compare", {{"b", {{"W", "60/20/13"}}}}},
+      {"design", {{"factors", {{"W.straight", "0:100:50"}}}}},
+      {"plan", {{"figures", {"W_capacity"}}, {"relative", 5}}},
+  };
+  ASSERT_EQ(std::size(asked), StudyKinds().size());
+  for (std::size_t i = 0; i < StudyKinds().size(); ++i) {
+    const StudyKind& kind = StudyKinds()[i];
+    ASSERT_EQ(asked[i].first, kind.name);
+    KeySpelling spelling = ScriptNames(kind.parameters());
+    const GivenValue request = GivenValueOfJson(Json{{"options", asked[i].second}}.dump(), "request");
+    EXPECT_EQ(MakePageStudy(kind, ArgumentsOfOptions(request, spelling), false)->Name(), kind.name);
+  }
+  const StudyKind unknown{"mystery", "Mystery", "", BatchParameters, "mixes", ""};
+  try {
+    MakePageStudy(unknown, Arguments{Arguments::Syntax::Typed, {}}, false);
+    ADD_FAILURE() << "played a study the page does not know as another";
+  } catch (const InputError& error) {
+    EXPECT_EQ(error.Parameter(), "study");
+    EXPECT_THAT(error.what(), HasSubstr("mystery"));
+  }
 }
 
 TEST(PageStudy, RefusesABlockNotOutOrOfTheWrongSize) {
@@ -495,6 +620,20 @@ TEST(PageStudy, AStudysMixesLeftOutAreTheEditorsButASweepsApproachVaried) {
        {{"name", "mixes"}, {"mixes", allButW}}},
       {{{"study", "sweep"}, {"options", {{"approach", "Q"}}}}, {{"name", "mixes"}, {"mixes", all}}},
       {{{"study", "plan"}, {"options", {{"mixes", {{"E", "1/1/1"}}}}}}, Json::object()},
+      // A design's approach whose Straight share is a factor follows it; a Right share does not.
+      {{{"study", "design"},
+        {"syntax", "text"},
+        {"options", {{"factors", {"W.straight=0:100:10", "N.right=0:60:10", "N.exit=0,10"}}}}},
+       {{"name", "mixes"}, {"mixes", allButW}}},
+      {{{"study", "design"}, {"options", {{"factors", {{"S.right", "0:30:10"}}}}}},
+       {{"name", "mixes"}, {"mixes", all}}},
+      {{{"study", "design"}, {"options", {{"factors", {{"S.straight", "0:30:10"}, {"E.straight", {5, 9}}}}}}},
+       {{"name", "mixes"}, {"mixes", {{"W", "60/20/13"}, {"N", "40/30/20"}}}}},
+      {{{"study", "design"}, {"options", {{"factors", {{"Q.straight", "0:30:10"}}}}}},
+       {{"name", "mixes"}, {"mixes", all}}},
+      {{{"study", "design"},
+        {"options", {{"factors", {{"W.straight", "0:30:10"}}}, {"mixes", {{"S", "1/1/1"}}}}}},
+       Json::object()},
   };
   for (const Case& c : cases) {
     Json request = c.request;

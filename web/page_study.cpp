@@ -4,12 +4,16 @@
 
 #include "request/batch_request.h"
 #include "request/compare_request.h"
+#include "request/design_request.h"
 #include "request/plan_request.h"
 #include "request/sweep_request.h"
 #include "study/batch_csv.h"
 #include "study/batch_report.h"
 #include "study/compare_report.h"
 #include "study/comparison.h"
+#include "study/design.h"
+#include "study/design_plot.h"
+#include "study/design_report.h"
 #include "study/histogram_counts.h"
 #include "study/histogram_json.h"
 #include "study/input_error.h"
@@ -175,6 +179,61 @@ class CompareStudy : public OneRoundStudy {
   std::optional<std::string> csv_;  // kept only where asked: writing it takes the fold's time
 };
 
+// Every point of the design a scenario of one round of seeds, the same seeds at each point.
+class DesignStudy : public OneRoundStudy {
+ public:
+  explicit DesignStudy(const DesignPlan& plan) : plan_(plan) {
+    result_.layout = LayOutDesign(plan_);
+    result_.totals.resize(result_.layout.points.size());
+  }
+
+  const char* Name() const override { return "design"; }
+  std::vector<MixSet> Scenarios() const override {
+    std::vector<MixSet> scenarios;
+    for (const DesignPoint& point : result_.layout.points) scenarios.push_back(point.mixes);
+    return scenarios;
+  }
+  std::uint32_t FirstSeed() const override { return plan_.firstSeed; }
+  int Threads() const override { return plan_.threads; }
+  std::optional<std::int64_t> TotalRuns() const override {
+    return static_cast<std::int64_t>(plan_.runsPerPoint) * static_cast<std::int64_t>(Points());
+  }
+
+  void Add(std::span<const FigureRow> scenarioRows) override {
+    const std::size_t seeds = scenarioRows.size() / Points();
+    for (std::size_t point = 0; point < Points(); ++point)
+      result_.totals[point].Add(scenarioRows.subspan(point * seeds, seeds));
+    findings_.reset();
+  }
+
+  Json Report() const override { return DesignJson(plan_, Findings()); }
+  std::string ReportText() const override { return DesignText(plan_, Findings()); }
+  bool HasCsv() const override { return true; }
+  std::optional<std::string> Csv() const override { return DesignCsv(plan_, Findings()); }
+  Json Plot() const override { return DesignPlotJson(DescribeDesignPlot(plan_, Findings())); }
+  const char* Drawing() const override { return "design"; }
+  std::string RunsText() const override {
+    return fmt::format("{} at each of {} point{}", RunsInWords(plan_.runsPerPoint), Points(),
+                       Points() == 1 ? "" : "s");
+  }
+
+ protected:
+  int Seeds() const override { return plan_.runsPerPoint; }
+
+ private:
+  std::size_t Points() const { return result_.layout.points.size(); }
+  // The effects and the frontier, worked out once the runs are in and kept for the text, the
+  // JSON, the CSV and the plot.
+  const DesignFindings& Findings() const {
+    if (!findings_) findings_ = FindingsOf(plan_, result_);
+    return *findings_;
+  }
+
+  DesignPlan plan_;
+  DesignResult result_;
+  mutable std::optional<DesignFindings> findings_;
+};
+
 class PlanStudy : public PageStudy {
  public:
   explicit PlanStudy(const ReplicationRequest& request) : request_(request), planner_(request) {}
@@ -226,5 +285,7 @@ std::unique_ptr<PageStudy> MakePageStudy(const StudyKind& study, const Arguments
       throw InputError("b", "must be one scenario in the page; compare several with vok-sim or Python");
     return std::make_unique<CompareStudy>(request, keepRows);
   }
-  return std::make_unique<PlanStudy>(ReadPlanRequest(arguments));  // the table's last: a plan
+  if (study.name == "design") return std::make_unique<DesignStudy>(ReadDesignRequest(arguments));
+  if (study.name == "plan") return std::make_unique<PlanStudy>(ReadPlanRequest(arguments));
+  throw InputError("study", fmt::format("is no study the page plays, got {}", study.name));
 }

@@ -18,9 +18,9 @@
 
 // A study the page plays: its workers play rounds of consecutive seeds, each seed once with
 // every scenario (mix set) of the study, and the module folds their rows in seed order. A
-// batch has one scenario and one round, a sweep a scenario per share, a comparison two; a
-// replication plan plays rounds until its rule is satisfied. What the study then says is
-// `vok-sim <study> --json`'s object and its text, byte for byte.
+// batch has one scenario and one round, a sweep a scenario per share, a comparison two, a
+// design a scenario per point; a replication plan plays rounds until its rule is satisfied. What the study
+// then says is `vok-sim <study> --json`'s object and its text, byte for byte.
 class PageStudy {
  public:
   virtual ~PageStudy() = default;
@@ -46,7 +46,7 @@ class PageStudy {
   // Whether it has one, without writing it out (a batch's may be many megabytes).
   virtual bool HasCsv() const { return false; }
   // How the page draws the study: "histograms" (of Histograms()), or what Plot() describes:
-  // "bands" (a sweep's), "differences" (a comparison's), "aims" (a plan's).
+  // "bands" (a sweep's), "differences" (a comparison's), "design" (a design's), "aims" (a plan's).
   virtual const char* Drawing() const = 0;
   // The runs it played, in words: the page says "done: <these> in 1.2 s".
   virtual std::string RunsText() const = 0;
@@ -62,6 +62,7 @@ class PageStudy {
   virtual bool HasResult() const { return true; }
 };
 
-// That study (one of request/study_kinds.h's) with what `arguments` ask. `keepRows`: a batch
-// also counts histograms, and a batch or a comparison writes its CSV as it goes.
+// That study (one of request/study_kinds.h's) with what `arguments` ask; InputError naming
+// `study` for a kind the page does not play. `keepRows`: a batch also counts histograms, and a
+// batch or a comparison writes its CSV as it goes.
 std::unique_ptr<PageStudy> MakePageStudy(const StudyKind& study, const Arguments& arguments, bool keepRows);

@@ -33,17 +33,19 @@ def cases(front_end):
             yield case["request"], case["parameter"], context, case["values"]
 
 
-MIX_KEYS = ("mixes", "a", "b")
+# The keys whose "NAME=VALUE" texts are maps to the page's script: the mixes by approach, a
+# design's factors by share.
+MAP_KEYS = ("mixes", "a", "b", "factors")
 
 
 def with_value(context, parameter, value):
     """The arguments of a case as texts by key, a mix "W=40/30" as {"mixes": {"W": "40/30"}}."""
     arguments = {key: text for key, text in context.items() if key != parameter}
     arguments[parameter] = value
-    for key in MIX_KEYS:
+    for key in MAP_KEYS:
         if key in arguments and "=" in arguments[key]:
-            letter, _, mix = arguments[key].partition("=")
-            arguments[key] = {letter: mix}
+            name, _, text = arguments[key].partition("=")
+            arguments[key] = {name: text}
     return arguments
 
 
@@ -53,7 +55,8 @@ SCRIPT_CASES = [(request, parameter, context, values) for request, parameter, co
 @pytest.mark.parametrize("request_name, parameter, context, values", SCRIPT_CASES,
                          ids=[f"{r}-{p}" for r, p, _, _ in SCRIPT_CASES])
 def test_script_rejects_naming_the_option(page, request_name, parameter, context, values):
-    assert request_name in ("run", "batch", "sweep", "compare", "plan"), f"the page's script offers no {request_name}"
+    assert request_name in ("run", "batch", "sweep", "compare", "design", "plan"), \
+        f"the page's script offers no {request_name}"
     page.open()
     named = camel(parameter)
     wrong = []
@@ -76,6 +79,7 @@ def test_script_rejects_naming_the_option(page, request_name, parameter, context
     good = {"run": {"seed": 1}, "batch": {"runs": 10, "seed": 0},
             "sweep": {"approach": "W", "straight": "0:100:50", "runs": 2, "seed": 1},
             "compare": {"runs": 4, "seed": 1, "b": {"W": "60/20/13"}},
+            "design": {"factors": {"W.straight": "0:100:50"}, "runs": 2, "seed": 1},
             "plan": {"halfWidth": 1000, "seed": 1, "maxRuns": 20}}[request_name]
     assert page.call(f"return window.vokSim.{request_name}(arguments[0]);", good), "a good call failed after them"
 

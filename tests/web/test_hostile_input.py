@@ -189,10 +189,11 @@ def test_the_panel_offers_the_vocabulary_s_studies_fields_and_marks(page):
         page.click(f"study-kind-{study['name']}")
         shown = page.js(
             "return Array.from(document.querySelectorAll('#study-fields label'), (label) => {"
-            "  const input = label.querySelector('input');"
+            "  const input = label.querySelector('input, textarea');"
             "  return {label: label.querySelector('span').textContent, hint: input.placeholder, tip: input.title,"
-            "          required: input.required};"
+            "          required: input.required, lines: input.tagName === 'TEXTAREA'};"
             "});")
         mark = " " + vocabulary["required"]["mark"]
         assert shown == [{"label": field["label"] + (mark if field["required"] else ""), "hint": field["hint"],
-                          "tip": field["tip"], "required": field["required"]} for field in study["fields"]]
+                          "tip": field["tip"], "required": field["required"], "lines": field["lines"]}
+                         for field in study["fields"]]

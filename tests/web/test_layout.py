@@ -126,6 +126,12 @@ STUDY_LINKS = {
     "sweep": "study=sweep&approach=E&straight=10:90:20&runs=40&seed=5",
     "compare": "study=compare&b=W=60/20/13&runs=200&seed=1",
     "plan": "study=plan&figures=W_capacity&figures=W_catch_up_mean&relative=1&seed=3&pilot=12",
+    # A design of each plot: one factor's bands, two factors' heatmaps with a frontier, the effects.
+    "design-bands": "study=design&factors=W.right%3D0:60:10&runs=40&seed=1",
+    "design-heatmaps": "study=design&factors=W.straight%3D0:100:10&factors=N.right%3D0:60:10&runs=20&seed=1"
+                       "&limit=W_fall_back%3C%3D5",
+    "design-effects": "study=design&factors=W.straight%3D0:100:10&factors=N.right%3D0:60:10"
+                      "&factors=E.exit%3D0:40:5&factors=S.right%3D0:50:10&lhs=20&runs=20&seed=1",
 }
 
 # The plot's texts as shown: their size in CSS pixels, their boxes, the plot's and its box's

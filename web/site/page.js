@@ -367,6 +367,7 @@ const batch = (/** @type {unknown} */ options) => study('batch', options);
 const sweep = (/** @type {unknown} */ options) => study('sweep', options);
 const compare = (/** @type {unknown} */ options) => study('compare', options);
 const plan = (/** @type {unknown} */ options) => study('plan', options);
+const design = (/** @type {unknown} */ options) => study('design', options);
 
 // The window now: {state, frame, runs_started, starts_handled, starts_ignored, study_cores}.
 async function status() {
@@ -394,6 +395,6 @@ function textBoxes() {
 const publicReady = ready.then(() => undefined);
 publicReady.catch(() => {});  // its failure is reported above, once
 window.vokSim = {
-  ready: publicReady, run, batch, sweep, compare, plan, status, vocabulary: vocabularyOf, textBoxes,
+  ready: publicReady, run, batch, sweep, compare, plan, design, status, vocabulary: vocabularyOf, textBoxes,
   RequestError, PlanNotMet,  // what the calls reject with, for `instanceof`
 };

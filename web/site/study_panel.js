@@ -1,15 +1,17 @@
-// The study panel: a batch, sweep, comparison or replication plan with the inputs of `vok-sim`,
+// The study panel: a batch, sweep, comparison, design or replication plan with the inputs of `vok-sim`,
 // played in the background by the page's StudyPool (Web Workers).
 //
 // The studies, their fields, labels, hints and marks are the module's vocabulary (its
 // "studies"), so the panel offers what the command line offers, with the same defaults. The
 // panel hands the fields over as the text they are; a field with several words (such as
-// "W=60/20/13 N=50/25/16") is a list of them, as the command line's repeated options are. The
+// "W=60/20/13 N=50/25/16") is a list of them, as the command line's repeated options are; a
+// field the vocabulary says takes its items one a line (a design's factors, whose levels have
+// commas of their own) is a box of lines, its items apart by lines or spaces only. The
 // module reads and checks everything, and says which mixes the editors give a field of mixes
 // left empty. The result is the command line's table, a plot, and downloads: the result as
 // JSON, the CSV `vok-sim` writes, the plot as SVG or PNG.
 
-import { batchPlot, sweepPlot, comparePlot, planPlot, svgText, pngOf } from './study_plots.js';
+import { batchPlot, sweepPlot, comparePlot, planPlot, designPlot, svgText, pngOf } from './study_plots.js';
 import { save } from './downloads.js';
 import { linkOf } from './link.js';
 import { copyText } from './clipboard.js';
@@ -46,6 +48,8 @@ function plotOf(reply) {
       return comparePlot(reply.plot);
     case 'aims':
       return planPlot(reply.plot);
+    case 'design':
+      return designPlot(reply.plot);
   }
 }
 
@@ -68,7 +72,7 @@ export class StudyPanel {
     /** @type {Map<string, Map<string, string>>} */
     this.values = new Map();  // what was typed, by study and then by key, kept when another study is chosen
     this.study = '';  // the study shown, once one is
-    /** @type {{field: StudyField, input: HTMLInputElement}[]} */
+    /** @type {{field: StudyField, input: HTMLInputElement | HTMLTextAreaElement}[]} */
     this.inputs = [];  // its fields
     /** @type {string | undefined} */
     this.workersText = undefined;  // how many workers play the study, once it says
@@ -124,11 +128,12 @@ export class StudyPanel {
    * @param {StudyField} field
    */
   field(study, field) {
-    const { key, name, label: words, hint, tip, required } = field;
+    const { key, name, label: words, hint, tip, required, lines } = field;
     const label = document.createElement('label');
-    label.className = 'study-field';
-    const input = document.createElement('input');
-    input.type = 'text';
+    label.className = lines ? 'study-field study-lines' : 'study-field';
+    const input = lines ? document.createElement('textarea') : document.createElement('input');
+    if (input instanceof HTMLInputElement) input.type = 'text';
+    else input.rows = 3;
     input.id = `study-${key.replace(/_/g, '-')}`;
     input.dataset.key = key;
     input.dataset.name = name;
@@ -139,7 +144,9 @@ export class StudyPanel {
     input.placeholder = hint;
     input.required = required;
     input.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter') {
+      // In a box of lines Enter starts a line; Ctrl+Enter starts the study, as Enter elsewhere.
+      if (!(event instanceof KeyboardEvent)) return;
+      if (event.key === 'Enter' && (!lines || event.ctrlKey || event.metaKey)) {
         event.preventDefault();
         this.start();
       }
@@ -176,7 +183,7 @@ export class StudyPanel {
     /** @type {{[name: string]: PanelOption}} */
     const options = Object.create(null);
     for (const { field, input } of this.inputs) {
-      const parts = input.value.trim().split(/[\s,]+/).filter(Boolean);
+      const parts = input.value.trim().split(field.lines ? /\s+/ : /[\s,]+/).filter(Boolean);
       if (parts.length) options[field.name] = parts.length === 1 ? parts[0] : parts;
     }
     for (const [name, value] of extra) options[name] = value;
@@ -198,7 +205,7 @@ export class StudyPanel {
     const extra = new Map(values);
     for (const { field, input } of this.inputs) {
       const value = extra.get(field.name);
-      if (value !== undefined) input.value = [value].flat().join(' ');
+      if (value !== undefined) input.value = [value].flat().join(field.lines ? '\n' : ' ');
       extra.delete(field.name);
     }
     // A name the study does not take goes to the module as it is, which names it.

@@ -32,6 +32,22 @@
  * @typedef {{unit: string, axis_label: string, reach: number, rows: PlanRow[]}} PlanGroup
  * @typedef {{title: string, key: string, colours: {met: string, not_met: string, aim: string},
  *   groups: PlanGroup[]}} PlanPlotSpec
+ * @typedef {{x_label: string, band_note: string, panels: SweepPanel[]}} DesignBands
+ * @typedef {{x: number, y: number, skipped: boolean, mean: number | null, ci95: (number | null)[],
+ *   colour: string | null, undecided: boolean, text: string}} HeatCell
+ * @typedef {{figure: string, title: string, low: number, high: number, limited: boolean,
+ *   cells: HeatCell[]}} Heatmap
+ * @typedef {{x_label: string, y_label: string, x_levels: number[], y_levels: number[], scale: string[],
+ *   colours: {skipped: string, cross: string, frontier: string, undecided: string},
+ *   frontier: {label: string, line: [number, number][]} | null, maps: Heatmap[]}} DesignHeatmaps
+ * @typedef {{src: number | null, ci95: (number | null)[], significant: boolean, text: string}} EffectCell
+ * @typedef {{figure: number, name: string, fit: string, cells: EffectCell[]}} EffectRow
+ * @typedef {{factors: string[], reach: number, axis_label: string,
+ *   colours: {significant: string, not_significant: string, open: string, zero: string},
+ *   rows: EffectRow[]}} DesignEffects
+ * @typedef {{title: string, key: string, notes: string[], colours: {note: string}} &
+ *   ({kind: 'bands', bands: DesignBands} | {kind: 'heatmaps', heatmaps: DesignHeatmaps} |
+ *    {kind: 'effects', effects: DesignEffects})} DesignPlotSpec
  */
 // What a plot is stacked of, top to bottom (see stack()).
 /**
@@ -143,11 +159,18 @@ function stack(root, parts, width) {
           x = 10;
           y += 16;
         }
+        // An entry wider than a line goes on lines of its own, beside its mark.
+        const mark = textWidth('\u25a0 ') + 4;
+        const lines = entry > width - 20 ? wrapped(label, width - 20 - mark) : [label];
         const line = svgElement('text', { x, y });
         line.appendChild(svgElement('tspan', { fill: colour, 'font-size': 14 }, '\u25a0 '));
-        line.appendChild(svgElement('tspan', { fill: 'black' }, label));
+        line.appendChild(svgElement('tspan', { fill: 'black' }, lines[0]));
         root.appendChild(line);
-        x += entry + 20;
+        for (const more of lines.slice(1)) {
+          y += 16;
+          root.appendChild(svgElement('text', { x: x + mark, y, fill: 'black' }, more));
+        }
+        x += (lines.length > 1 ? width : entry) + 20;
       }
       y += 14;
     } else {
@@ -397,41 +420,51 @@ function sideBySide(panels) {
 // A sweep: per panel, each series' mean against the share, in a band of one standard deviation.
 /** @param {SweepPlotSpec} spec */
 export function sweepPlot(spec) {
-  return drawn((width) => {
-    /** @type {Part[]} */
-    const parts = [{ text: spec.title, bold: true }];
-    const left = 60, right = 20, inner = width - left - right;
-    for (const panel of spec.panels) {
-      const marks = [];
-      for (const series of panel.series) {
-        const at = series.points;
-        marks.push(window.Plot.areaY(at, {
-          x: 'share', y1: (/** @type {SweepPoint} */ d) => Math.max(panel.range[0], d.mean - d.sd),
-          y2: (/** @type {SweepPoint} */ d) => Math.min(panel.range[1], d.mean + d.sd),
-          fill: series.colour, fillOpacity: 0.22,
-        }));
-        marks.push(window.Plot.lineY(at, { x: 'share', y: 'mean', stroke: series.colour, strokeWidth: 2 }));
-        marks.push(window.Plot.dot(at, {
-          x: 'share', y: 'mean', fill: series.colour, r: 2.5,
-          title: 'title',
-        }));
-      }
-      parts.push({ text: panel.title, bold: true });
-      /** @type {Part[]} */
-      const below = [];
-      const label = axisLabel(spec.x_label, inner, below);
-      parts.push({ panel: plot({
-        width, height: 250, marginTop: 30, marginLeft: left, marginRight: right, marginBottom: label ? 44 : 26,
-        x: { domain: [0, 100], label, labelAnchor: 'center', labelOffset: 34, ticks: ticksOf(0, 100, inner) },
-        y: { domain: panel.range, label: panel.unit, grid: true },
-        color: { type: 'identity' },
-        marks,
-      }) }, ...below);
-      parts.push({ legend: panel.series });
+  return drawn((width) => [{ text: spec.title, bold: true }, ...bandParts(spec.panels, spec.x_label, width),
+                           { text: spec.band_note, colour: spec.colours.note }], spec.title);
+}
+
+// The bands' panels (a sweep's, a one-factor design's) for `width`, each under its title, with
+// its series' legend.
+/**
+ * @param {SweepPanel[]} panels
+ * @param {string} xLabel
+ * @param {number} width
+ * @returns {Part[]}
+ */
+function bandParts(panels, xLabel, width) {
+  /** @type {Part[]} */
+  const parts = [];
+  const left = 60, right = 20, inner = width - left - right;
+  for (const panel of panels) {
+    const marks = [];
+    for (const series of panel.series) {
+      const at = series.points;
+      marks.push(window.Plot.areaY(at, {
+        x: 'share', y1: (/** @type {SweepPoint} */ d) => Math.max(panel.range[0], d.mean - d.sd),
+        y2: (/** @type {SweepPoint} */ d) => Math.min(panel.range[1], d.mean + d.sd),
+        fill: series.colour, fillOpacity: 0.22,
+      }));
+      marks.push(window.Plot.lineY(at, { x: 'share', y: 'mean', stroke: series.colour, strokeWidth: 2 }));
+      marks.push(window.Plot.dot(at, {
+        x: 'share', y: 'mean', fill: series.colour, r: 2.5,
+        title: 'title',
+      }));
     }
-    parts.push({ text: spec.band_note, colour: spec.colours.note });
-    return parts;
-  }, spec.title);
+    parts.push({ text: panel.title, bold: true });
+    /** @type {Part[]} */
+    const below = [];
+    const label = axisLabel(xLabel, inner, below);
+    parts.push({ panel: plot({
+      width, height: 250, marginTop: 30, marginLeft: left, marginRight: right, marginBottom: label ? 44 : 26,
+      x: { domain: [0, 100], label, labelAnchor: 'center', labelOffset: 34, ticks: ticksOf(0, 100, inner) },
+      y: { domain: panel.range, label: panel.unit, grid: true },
+      color: { type: 'identity' },
+      marks,
+    }) }, ...below);
+    parts.push({ legend: panel.series });
+  }
+  return parts;
 }
 
 // Rows of named marks (a comparison's, a plan's): `marks` drawn on x over [low, high], the
@@ -545,6 +578,217 @@ export function planPlot(spec) {
     }
     return parts;
   }, spec.title);
+}
+
+// A design: as the library describes its kind. One factor: its sweep's bands against the
+// factor's levels; the grid of two: a heatmap per figure, with the frontier and the undecided
+// points; more: each factor's effect on each figure with its interval.
+/** @param {DesignPlotSpec} spec */
+export function designPlot(spec) {
+  return drawn((width) => {
+    /** @type {Part[]} */
+    const parts = [{ text: spec.title, bold: true }];
+    if (spec.kind !== 'bands') parts.push({ text: spec.key });
+    parts.push(...spec.notes.map((note) => ({ text: note, colour: spec.colours.note })));
+    if (spec.kind === 'bands') {
+      parts.push(...bandParts(spec.bands.panels, spec.bands.x_label, width));
+      parts.push({ text: spec.key, colour: spec.colours.note });
+    } else if (spec.kind === 'heatmaps') {
+      parts.push(...heatmapParts(spec.heatmaps, width));
+    } else {
+      parts.push(...effectParts(spec.effects, width));
+    }
+    return parts;
+  }, spec.title);
+}
+
+const HEAT_LEFT = 34, HEAT_RIGHT = 12, HEAT_WIDTH = 160;  // a heatmap's margins, and its least width
+let gradients = 0;  // each colour scale's gradient has an id of its own in the page
+
+// Ticks of a heatmap's axis: the levels at their cells' centres, the first and every so many
+// after it that their labels leave room for each other.
+/**
+ * @param {number[]} levels
+ * @param {number} inner
+ */
+function levelTicks(levels, inner) {
+  const at = levels.map((_, i) => i + 0.5);
+  const cell = inner / levels.length;
+  const widest = Math.max(...levels.map((level) => textWidth(String(level))));
+  const every = Math.max(1, Math.ceil((widest + TICK_GAP) / cell));
+  return at.filter((_, i) => i % every === 0);
+}
+
+// The heatmaps: a chart per figure, as many side by side as the width holds, each HEAT_WIDTH
+// wide at least; under each its colour scale from the figure's least mean to its greatest.
+/**
+ * @param {DesignHeatmaps} spec
+ * @param {number} width
+ * @returns {Part[]}
+ */
+function heatmapParts(spec, width) {
+  const columns = spec.x_levels.length, rows = spec.y_levels.length;
+  /** @type {Part[]} */
+  const parts = [{ text: `${spec.x_label} \u2192`, colour: '#333' }, { text: `\u2191 ${spec.y_label}`, colour: '#333' }];
+  /** @type {{label: string, colour: string}[]} */
+  const legend = [];
+  if (spec.frontier) legend.push({ label: spec.frontier.label, colour: spec.colours.frontier });
+  if (legend.length) parts.push({ legend });
+  const each = Math.max(1, Math.min(spec.maps.length, Math.floor(width / HEAT_WIDTH)));
+  const panelWidth = Math.floor(width / each);
+  const inner = panelWidth - HEAT_LEFT - HEAT_RIGHT;
+  const plotHeight = Math.round(Math.min(Math.max(inner * rows / columns, 90), 1.2 * inner));
+  for (let first = 0; first < spec.maps.length; first += each) {
+    const panels = spec.maps.slice(first, first + each).map((map) => ({
+      chart: heatmapPanel(spec, map, panelWidth, plotHeight),
+      figure: map.figure,
+      title: wrapped(map.title, panelWidth - HEAT_LEFT - 4, true),
+    }));
+    parts.push({ panel: sideBySide(panels) });
+  }
+  return parts;
+}
+
+/**
+ * @param {DesignHeatmaps} spec
+ * @param {Heatmap} map
+ * @param {number} width
+ * @param {number} plotHeight
+ */
+function heatmapPanel(spec, map, width, plotHeight) {
+  const { colours } = spec;
+  const columns = spec.x_levels.length, rows = spec.y_levels.length;
+  const inner = width - HEAT_LEFT - HEAT_RIGHT;
+  const played = map.cells.filter((cell) => !cell.skipped);
+  const skipped = map.cells.filter((cell) => cell.skipped);
+  /** @param {HeatCell} d */
+  const cellFill = (d) => (d.skipped ? colours.skipped : d.colour || 'white');
+  const marks = [
+    window.Plot.rect(map.cells, {
+      x1: 'x', x2: (/** @type {HeatCell} */ d) => d.x + 1, y1: 'y', y2: (/** @type {HeatCell} */ d) => d.y + 1,
+      fill: cellFill, inset: columns > 30 || rows > 30 ? 0 : 0.5, title: 'text',
+    }),
+    window.Plot.link(skipped, { x1: (/** @type {HeatCell} */ d) => d.x + 0.25, x2: (/** @type {HeatCell} */ d) => d.x + 0.75,
+                                y1: (/** @type {HeatCell} */ d) => d.y + 0.25, y2: (/** @type {HeatCell} */ d) => d.y + 0.75,
+                                stroke: colours.cross }),
+    window.Plot.link(skipped, { x1: (/** @type {HeatCell} */ d) => d.x + 0.25, x2: (/** @type {HeatCell} */ d) => d.x + 0.75,
+                                y1: (/** @type {HeatCell} */ d) => d.y + 0.75, y2: (/** @type {HeatCell} */ d) => d.y + 0.25,
+                                stroke: colours.cross }),
+    window.Plot.dot(played.filter((cell) => cell.undecided), {
+      x: (/** @type {HeatCell} */ d) => d.x + 0.5, y: (/** @type {HeatCell} */ d) => d.y + 0.5,
+      r: Math.max(2, Math.min(inner / columns, plotHeight / rows) * 0.3), stroke: colours.undecided, strokeWidth: 1.5,
+      fill: 'none', title: 'text',
+    }),
+  ];
+  if (spec.frontier) {
+    marks.push(window.Plot.line(spec.frontier.line, { x: (/** @type {number[]} */ d) => d[0], y: (/** @type {number[]} */ d) => d[1],
+                                                      stroke: colours.frontier, strokeWidth: 2.5 }));
+  }
+  const xTicks = levelTicks(spec.x_levels, inner), yTicks = levelTicks(spec.y_levels, plotHeight);
+  const chart = plot({
+    width, height: plotHeight + 36, marginTop: 6, marginBottom: 30, marginLeft: HEAT_LEFT, marginRight: HEAT_RIGHT,
+    x: { domain: [0, columns], label: null, ticks: xTicks, tickFormat: (/** @type {number} */ v) => String(spec.x_levels[Math.floor(v)]) },
+    y: { domain: [0, rows], label: null, ticks: yTicks, tickFormat: (/** @type {number} */ v) => String(spec.y_levels[Math.floor(v)]) },
+    color: { type: 'identity' },
+    marks,
+  });
+  return withScale(chart, spec.scale, map, width);
+}
+
+// A heatmap with its colour scale under it: a bar from the least mean (its left end) to the
+// greatest, ticked in the figure's values.
+/**
+ * @param {SVGSVGElement} chart
+ * @param {string[]} scale
+ * @param {Heatmap} map
+ * @param {number} width
+ */
+function withScale(chart, scale, map, width) {
+  const inner = width - HEAT_LEFT - HEAT_RIGHT;
+  const height = Number(chart.getAttribute('height'));
+  const both = /** @type {SVGSVGElement} */ (svgElement('svg', { xmlns: SVG, width, height: height + 40 }));
+  both.appendChild(chart);
+  const id = `vok-heat-scale-${++gradients}`;
+  const gradient = svgElement('linearGradient', { id, x1: 0, x2: 1, y1: 0, y2: 0 });
+  scale.forEach((colour, i) => gradient.appendChild(svgElement('stop', { offset: i / (scale.length - 1), 'stop-color': colour })));
+  const defs = svgElement('defs');
+  defs.appendChild(gradient);
+  both.appendChild(defs);
+  both.appendChild(svgElement('rect', { x: HEAT_LEFT, y: height + 2, width: inner, height: 10, fill: `url(#${id})` }));
+  // The ends' values at the ends, and round values between where their labels leave room.
+  const low = map.low, high = map.high;
+  /** @param {number} value */
+  const at = (value) => HEAT_LEFT + (high > low ? ((value - low) / (high - low)) * inner : inner / 2);
+  const ends = high > low ? [low, high] : [low];
+  const endRoom = ends.map((value) => textWidth(tickText(value)) + TICK_GAP);
+  const between = high > low ? ticksOf(low, high, inner).filter((value) =>
+    at(value) - textWidth(tickText(value)) / 2 >= at(low) + endRoom[0] &&
+    at(value) + textWidth(tickText(value)) / 2 <= at(high) - endRoom[1]) : [];
+  for (const value of [...ends, ...between]) {
+    const anchor = ends.length === 1 || !ends.includes(value) ? 'middle' : value === low ? 'start' : 'end';
+    both.appendChild(svgElement('line', { x1: at(value), x2: at(value), y1: height + 12, y2: height + 16, stroke: 'black' }));
+    both.appendChild(svgElement('text', { x: at(value), y: height + 28, 'text-anchor': anchor, 'font-size': 11 },
+                                tickText(value)));
+  }
+  return both;
+}
+
+const EFFECT_COLUMN = 70, EFFECT_PADDING = 0.08;  // the least width of a factor's column, its padding each side
+
+// The effects: a chart of rows of figures, a column per factor, each cell the factor's
+// coefficient (dot) and its interval (bar) on one scale about zero; as many factors side by
+// side as the width holds, the rest in charts under it.
+/**
+ * @param {DesignEffects} spec
+ * @param {number} width
+ * @returns {Part[]}
+ */
+function effectParts(spec, width) {
+  const { colours, reach } = spec;
+  /** @type {Part[]} */
+  const parts = [];
+  const names = spec.rows.map((row) => row.name);
+  const nameWidth = Math.max(...spec.rows.map((row) => textWidth(row.name)), 0);
+  const fitWidth = Math.max(...spec.rows.map((row) => textWidth(row.fit)), 0);
+  const left = Math.ceil(nameWidth + fitWidth) + 22, right = 14;
+  const each = Math.max(1, Math.min(spec.factors.length, Math.floor((width - left - right) / EFFECT_COLUMN)));
+  const lines = Math.ceil(spec.factors.length / each);
+  const perLine = Math.ceil(spec.factors.length / lines);
+  for (let first = 0; first < spec.factors.length; first += perLine) {
+    const factors = spec.factors.slice(first, first + perLine);
+    const cells = spec.rows.flatMap((row) => factors.map((factor, i) => ({
+      ...row.cells[first + i], factor, name: row.name,
+      low: row.cells[first + i].ci95[0], high: row.cells[first + i].ci95[1],
+    })));
+    /** @typedef {typeof cells[number]} Cell */
+    /** @param {Cell} d */
+    const colour = (d) => (d.significant ? colours.significant : colours.not_significant);
+    const column = (width - left - right) / factors.length;
+    // Each column's labels within it, clear of its neighbours'.
+    const inner = column * (1 - 2 * EFFECT_PADDING);
+    const ticks = ticksOf(-reach, reach, inner, [0, ...window.d3.ticks(-reach, reach, 3)], tickText, [0, 0]);
+    parts.push({ panel: plot({
+      width, height: 64 + 24 * names.length, marginLeft: left, marginRight: right, marginTop: 34, marginBottom: 30,
+      fx: { domain: factors, label: null, axis: 'top', padding: 2 * EFFECT_PADDING },
+      x: { domain: [-reach, reach], label: null, ticks, tickFormat: tickText },
+      y: { domain: names, label: null, tickFormat: (/** @type {string} */ name) => {
+        const row = spec.rows.find((each) => each.name === name);
+        return row ? `${name}  ${row.fit}` : name;
+      } },
+      color: { type: 'identity' },
+      marks: [
+        window.Plot.ruleX([0], { strokeDasharray: '3,3', stroke: colours.zero }),
+        window.Plot.link(cells.filter((d) => d.low !== null && d.high !== null),
+                         { fx: 'factor', x1: 'low', x2: 'high', y1: 'name', y2: 'name', stroke: colour, strokeWidth: 2 }),
+        window.Plot.dot(cells.filter((d) => d.src !== null), {
+          fx: 'factor', x: 'src', y: 'name', r: 3.5, stroke: colour,
+          fill: (/** @type {Cell} */ d) => (d.significant ? colours.significant : colours.open), title: 'text',
+        }),
+      ],
+    }) });
+  }
+  parts.push({ text: `${spec.axis_label} \u2192`, colour: '#333' });
+  return parts;
 }
 
 // The plot as SVG text, and as a PNG (a Blob) drawn from it at twice its size.

@@ -9,7 +9,7 @@ type GivenOptions = unknown;
 // How the module reads the options: as the script gave them (absent) or as the panel's text.
 type Syntax = 'text' | undefined;
 
-type StudyName = 'batch' | 'sweep' | 'compare' | 'plan';
+type StudyName = 'batch' | 'sweep' | 'compare' | 'design' | 'plan';
 
 type WindowState = 'idle' | 'running' | 'paused' | 'done';
 
@@ -40,6 +40,7 @@ interface StudyField {
   hint: string;
   tip: string;
   required: boolean;
+  lines: boolean;  // its items typed one a line: they hold commas of their own
 }
 
 interface StudyKind {
@@ -154,6 +155,7 @@ type BatchHistograms = import('../site/study_plots.js').BatchPlotSpec;
 type SweepPlotSpec = import('../site/study_plots.js').SweepPlotSpec;
 type ComparePlotSpec = import('../site/study_plots.js').ComparePlotSpec;
 type PlanPlotSpec = import('../site/study_plots.js').PlanPlotSpec;
+type DesignPlotSpec = import('../site/study_plots.js').DesignPlotSpec;
 
 // `vok-sim <study> --json`'s object: what the page reads of it, and the rest as it is.
 interface StudyResultBase {
@@ -203,13 +205,20 @@ interface PlanEnded extends StudyEndedBase {
   plot: PlanPlotSpec;
   histograms: Json;
 }
+interface DesignEnded extends StudyEndedBase {
+  study: 'design';
+  drawing: 'design';
+  result: StudyResultBase;
+  plot: DesignPlotSpec;
+  histograms: Json;
+}
 // A plan stopped without a result: the line alone.
 interface StudyStopped {
   study: StudyName;
   result: null;
   unmet: string;
 }
-type StudyEnded = BatchEnded | SweepEnded | CompareEnded | PlanEnded;
+type StudyEnded = BatchEnded | SweepEnded | CompareEnded | DesignEnded | PlanEnded;
 type StudyEnd = StudyEnded | StudyStopped;
 
 // ---- every call: its request's fields (beside `call`) and its reply ----

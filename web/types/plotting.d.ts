@@ -5,7 +5,8 @@ type PlotMark = (data: readonly unknown[], options?: PlotOptions) => unknown;
 
 interface Window {
   Plot: { plot(options: PlotOptions): SVGSVGElement } & Record<
-    'rectY' | 'rectX' | 'ruleY' | 'ruleX' | 'areaY' | 'lineY' | 'dot' | 'text' | 'link' | 'tickX', PlotMark>;
+    'rectY' | 'rectX' | 'rect' | 'ruleY' | 'ruleX' | 'areaY' | 'lineY' | 'line' | 'dot' | 'text' | 'link' | 'tickX',
+    PlotMark>;
   d3: {
     ticks(start: number, stop: number, count: number): number[];
     format(specifier: string): (value: number) => string;
