@@ -7,6 +7,7 @@
 #include <map>
 #include <numeric>
 
+#include "results/result_figures.h"
 #include "study/batch_report.h"
 #include "study/comparison_groups.h"
 #include "study/design_frontier.h"
@@ -66,6 +67,19 @@ void DescribeBands(DesignPlot& plot, const DesignPlan& plan, const DesignResult&
     bands.points.push_back({result.layout.points[p].mixes[factor.approach], result.totals[p]});
   }
   bands.panels = SweepPanels(factor.approach);
+  if (factor.share == EditedShare::Right) {
+    // Its right-turners are the stream another approach's straight vehicles merge into: that
+    // approach's merging panels say what the share does to a merge.
+    for (Approach merging : kApproaches) {
+      if (StraightLaneOf(merging) != JoinedLaneOf(factor.approach)) continue;
+      const std::vector<SweepPanel> theirs = SweepPanels(merging);
+      const SweptFigures own = SweptFiguresOf(factor.approach);
+      for (std::size_t i = 0; i < bands.panels.size(); ++i) {
+        const int first = bands.panels[i].series.front().figure;
+        if (first == own.noGap || first == own.catchUpMean) bands.panels[i] = theirs[i];
+      }
+    }
+  }
   const char letter = ApproachLetter(factor.approach);
   switch (factor.share) {
     case EditedShare::Straight:

@@ -91,6 +91,14 @@ TEST(DesignPlot, ARightShareDrawsItsLevelsAndNamesTheOnesNotPlayed) {
   EXPECT_EQ(plot.bands.approach, Approach::S);
   EXPECT_THAT(plot.title, HasSubstr("S's Right share"));
   EXPECT_THAT(plot.bands.xLabel, HasSubstr("Right share of S (%)"));
+  // S's right-turners are the stream W's straight vehicles merge into: the merge drawn is W's.
+  std::vector<int> drawn;
+  for (const SweepPanel& panel : plot.bands.panels) {
+    for (const SweepSeries& s : panel.series) drawn.push_back(s.figure);
+  }
+  for (const char* figure : {"S_capacity", "access_right", "W_fall_back", "W_no_gap", "W_catch_up_mean"})
+    EXPECT_THAT(drawn, testing::Contains(FigureNamed(figure))) << figure;
+  EXPECT_THAT(drawn, testing::Not(testing::Contains(FigureNamed("S_fall_back"))));
   ASSERT_EQ(plot.notes.size(), 1u);
   EXPECT_THAT(plot.notes[0], HasSubstr("S.right at 50, 60"));
 }
