@@ -203,17 +203,8 @@ std::string PlotHeatmaps(const DesignPlot& plot) {
 // scale from -reach to +reach about a dashed zero, the factors' names over the columns and the
 // scale's ends under them.
 constexpr int kEffectRowHeight = 22, kEffectNameRight = 150, kFitLeft = 158, kColumnsLeft = 220,
-              kColumnsRight = kDesignWidth - kMargin, kEffectColumnGap = 10, kColumnHeadHeight = 24,
+              kColumnsRight = kDesignWidth - kMargin, kEffectColumnGap = 10, kColumnHeadHeight = 40,
               kEffectAxisHeight = 46;
-
-struct EffectsColumns {
-  double width;
-  double Left(std::size_t factor) const { return kColumnsLeft + static_cast<double>(factor) * width; }
-  double XOf(std::size_t factor, double value, double reach) const {
-    const double inner = width - kEffectColumnGap;
-    return Left(factor) + inner / 2 + value / reach * inner / 2;
-  }
-};
 
 std::string PlotEffects(const DesignPlot& plot) {
   const DesignEffectsPlot& effects = plot.effects;
@@ -224,17 +215,20 @@ std::string PlotEffects(const DesignPlot& plot) {
   QPainter& p = canvas.Painter();
   DrawHeading(p, plot);
   const QFontMetrics metrics(p.font());
-  const EffectsColumns columns{static_cast<double>(kColumnsRight - kColumnsLeft) /
-                               static_cast<double>(std::max<std::size_t>(1, effects.factors.size()))};
+  const EffectsLayout columns = LayOutEffects(plot);
   p.save();
   QFont bold = p.font();
   bold.setBold(true);
   p.setFont(bold);
   const QFontMetrics boldMetrics(bold);
+  // The names on two lines, every second one higher, where one is wider than its column.
+  bool staggered = false;
+  for (const std::string& name : effects.factors)
+    staggered = staggered || boldMetrics.horizontalAdvance(PlotText(name)) > columns.columnWidth - 4;
   for (std::size_t f = 0; f < effects.factors.size(); ++f) {
     const QString name = PlotText(effects.factors[f]);
-    p.drawText(QPointF(columns.XOf(f, 0, effects.reach) - boldMetrics.horizontalAdvance(name) / 2.0, top - 8),
-               name);
+    const double y = staggered && f % 2 == 0 ? top - 24 : top - 8;
+    p.drawText(QPointF(columns.X(f, 0) - boldMetrics.horizontalAdvance(name) / 2.0, y), name);
   }
   p.restore();
   const QColor significant = PlotColour(kSignificant), notSignificant = PlotColour(kNotSignificant);
@@ -253,16 +247,15 @@ std::string PlotEffects(const DesignPlot& plot) {
     for (std::size_t f = 0; f < row.cells.size(); ++f) {
       const EffectCell& cell = row.cells[f];
       p.setPen(QPen(PlotColour(kZeroLine), 1, Qt::DashLine));
-      const double zero = columns.XOf(f, 0, effects.reach);
+      const double zero = columns.X(f, 0);
       p.drawLine(QPointF(zero, rowTop + 3), QPointF(zero, rowTop + kEffectRowHeight - 3));
       if (!cell.src) continue;
       const QColor colour = cell.significant ? significant : notSignificant;
       p.setPen(QPen(colour, 2));
       if (cell.low)
-        p.drawLine(QPointF(columns.XOf(f, *cell.low, effects.reach), middle),
-                   QPointF(columns.XOf(f, *cell.high, effects.reach), middle));
+        p.drawLine(QPointF(columns.X(f, *cell.low), middle), QPointF(columns.X(f, *cell.high), middle));
       p.setBrush(cell.significant ? colour : PlotColour(kOpenDot));
-      p.drawEllipse(QPointF(columns.XOf(f, *cell.src, effects.reach), middle), 4, 4);
+      p.drawEllipse(QPointF(columns.X(f, *cell.src), middle), 4, 4);
       p.setBrush(Qt::NoBrush);
     }
   }
@@ -270,8 +263,7 @@ std::string PlotEffects(const DesignPlot& plot) {
   const double axisY = top + static_cast<double>(effects.rows.size()) * kEffectRowHeight + 2;
   p.setPen(QPen(Qt::black, 1));
   for (std::size_t f = 0; f < effects.factors.size(); ++f) {
-    const double left = columns.XOf(f, -effects.reach, effects.reach),
-                 right = columns.XOf(f, effects.reach, effects.reach);
+    const double left = columns.X(f, -effects.reach), right = columns.X(f, effects.reach);
     p.drawLine(QPointF(left, axisY), QPointF(right, axisY));
     // The ends' numbers inside the column's scale, so that neighbours' never meet; only zero's
     // where the scale is too narrow for all three.
@@ -279,7 +271,7 @@ std::string PlotEffects(const DesignPlot& plot) {
     const bool ends =
         right - left > 2 * metrics.horizontalAdvance("+" + end) + 3 * metrics.horizontalAdvance("0");
     for (const double v : {-effects.reach, 0.0, effects.reach}) {
-      const double x = columns.XOf(f, v, effects.reach);
+      const double x = columns.X(f, v);
       p.drawLine(QPointF(x, axisY), QPointF(x, axisY + 4));
       if (v != 0 && !ends) continue;
       const QString label = v == 0 ? QStringLiteral("0") : (v < 0 ? "-" : "+") + end;
@@ -297,6 +289,19 @@ std::string PlotEffects(const DesignPlot& plot) {
 }
 
 }  // namespace
+
+double EffectsLayout::X(std::size_t factor, double value) const {
+  const double inner = columnWidth - kEffectColumnGap;
+  return kColumnsLeft + static_cast<double>(factor) * columnWidth + inner / 2 + value / reach * inner / 2;
+}
+
+EffectsLayout LayOutEffects(const DesignPlot& plot) {
+  assert(plot.kind == DesignPlotKind::Effects && "an effects layout is of effects");
+  const std::size_t factors = std::max<std::size_t>(1, plot.effects.factors.size());
+  return {static_cast<double>(HeadingHeight(plot) + kColumnHeadHeight), kEffectRowHeight,
+          static_cast<double>(kColumnsRight - kColumnsLeft) / static_cast<double>(factors),
+          plot.effects.reach};
+}
 
 HeatmapLayout LayOutHeatmaps(const DesignPlot& plot) {
   assert(plot.kind == DesignPlotKind::Heatmaps && "a heatmap's layout is of heatmaps");

@@ -22,4 +22,13 @@ struct HeatmapLayout {
 };
 HeatmapLayout LayOutHeatmaps(const DesignPlot& plot);
 
+// Where the effects' rows go, and where a value lands on each factor's scale.
+struct EffectsLayout {
+  double top = 0;  // the first row's top
+  double rowHeight = 0, columnWidth = 0, reach = 1;
+  double Middle(std::size_t row) const { return top + (static_cast<double>(row) + 0.5) * rowHeight; }
+  double X(std::size_t factor, double value) const;
+};
+EffectsLayout LayOutEffects(const DesignPlot& plot);
+
 std::string PlotDesign(const DesignPlot& plot);

@@ -97,7 +97,7 @@ TEST(DesignPlotPicture, EachHeatmapCellShowsItsPointAndTheFrontierRunsWhereDescr
   EXPECT_GT(undecided, 0) << "the seeds chosen leave some point undecided";
 }
 
-TEST(DesignPlotPicture, TheEffectsFillTheDotsOfSignificantCellsOnly) {
+TEST(DesignPlotPicture, TheEffectsFillTheSignificantDotsOnlyEachWhereItsCoefficientIs) {
   DesignPlan plan = GridPlan();
   plan.limit.reset();
   plan.factors.push_back({Approach::E, EditedShare::Straight, {0, 100}});
@@ -131,6 +131,18 @@ TEST(DesignPlotPicture, TheEffectsFillTheDotsOfSignificantCellsOnly) {
     }
   }
   EXPECT_EQ(static_cast<int>(dots.size()), significant);
+  // Each where its row and its coefficient put it.
+  const EffectsLayout layout = LayOutEffects(plot);
+  for (std::size_t r = 0; r < plot.effects.rows.size(); ++r) {
+    for (std::size_t f = 0; f < plot.effects.factors.size(); ++f) {
+      const EffectCell& cell = plot.effects.rows[r].cells[f];
+      if (!cell.significant) continue;
+      const double x = layout.X(f, *cell.src), y = layout.Middle(r);
+      EXPECT_TRUE(std::any_of(dots.begin(), dots.end(),
+                              [&](QPoint d) { return std::abs(d.x() - x) <= 3 && std::abs(d.y() - y) <= 3; }))
+          << cell.text << " at " << x << ", " << y;
+    }
+  }
 }
 
 }  // namespace
