@@ -103,6 +103,17 @@ TEST(DesignPlot, ARightShareDrawsItsLevelsAndNamesTheOnesNotPlayed) {
   EXPECT_THAT(plot.notes[0], HasSubstr("S.right at 50, 60"));
 }
 
+TEST(DesignPlot, AHypercubeOfOneFactorDrawsItsPointsInTheOrderOfTheirLevels) {
+  const DesignPlan plan = PlanOf({{Approach::W, EditedShare::Straight, {0, 100}}}, 9);
+  const DesignFindings findings = Found(plan);
+  const DesignPlot plot = DescribeDesignPlot(plan, findings);
+  ASSERT_EQ(plot.bands.levels.size(), 9u);
+  EXPECT_TRUE(std::is_sorted(plot.bands.levels.begin(), plot.bands.levels.end()));
+  for (std::size_t i = 0; i < plot.bands.levels.size(); ++i) {
+    EXPECT_EQ(plot.bands.points[i].mix.Straight, plot.bands.levels[i]) << "a point beside its own level";
+  }
+}
+
 TEST(DesignPlot, AGridsHeatmapsHoldEveryCombinationTheFrontierAndTheUndecided) {
   DesignPlan plan = PlanOf({kWStraight, {Approach::S, EditedShare::Right, {0, 30, 60, 70}}});
   plan.runsPerPoint = 60;
@@ -181,20 +192,13 @@ TEST(DesignPlot, AGridWithoutALimitDrawsNoFrontierAndNamesTheFiguresItLeavesOut)
   EXPECT_EQ(drawn, static_cast<std::size_t>(kFigureCount)) << "every figure drawn or named";
 }
 
-TEST(DesignPlot, TheEffectsHoldEveryFactorsIntervalOnOneScale) {
-  const DesignPlan plan = PlanOf({{Approach::W, EditedShare::Straight, {0, 100}},
-                                  kSRight,
-                                  {Approach::E, EditedShare::Straight, {0, 100}}},
-                                 24);
-  const DesignFindings findings = Found(plan);
-  const DesignPlot plot = DescribeDesignPlot(plan, findings);
+// The cells of the plot and the farthest end of their intervals.
+double CheckedEffectCells(const DesignPlot& plot, const DesignFindings& findings) {
   const DesignEffectsPlot& effects = plot.effects;
-  EXPECT_EQ(effects.factors, (std::vector<std::string>{"W.straight", "S.right", "E.straight"}));
-  ASSERT_FALSE(effects.rows.empty());
   double farthest = 0;
   for (const EffectRow& row : effects.rows) {
     SCOPED_TRACE(row.name);
-    ASSERT_EQ(row.cells.size(), 3u);
+    EXPECT_EQ(row.cells.size(), effects.factors.size());
     const FigureEffects& found = findings.effects[static_cast<std::size_t>(row.figure)];
     for (const FactorEffect& e : found.ranked) {
       const EffectCell& cell = row.cells[static_cast<std::size_t>(e.factor)];
@@ -209,6 +213,24 @@ TEST(DesignPlot, TheEffectsHoldEveryFactorsIntervalOnOneScale) {
   }
   EXPECT_GE(effects.reach, farthest) << "every interval on the scale";
   EXPECT_LT(effects.reach, std::max(1.0, farthest) + 0.5) << "and the scale no wider than it needs";
+  return farthest;
+}
+
+TEST(DesignPlot, TheEffectsHoldEveryFactorsIntervalOnOneScale) {
+  const std::vector<DesignFactor> factors = {{Approach::W, EditedShare::Straight, {0, 100}},
+                                             kSRight,
+                                             {Approach::E, EditedShare::Straight, {0, 100}}};
+  // Six points leave the fit two degrees of freedom, and intervals past 1.
+  const DesignPlan few = PlanOf(factors, 6);
+  EXPECT_GT(CheckedEffectCells(DescribeDesignPlot(few, Found(few)), Found(few)), 1.5);
+
+  const DesignPlan plan = PlanOf(factors, 24);
+  const DesignFindings findings = Found(plan);
+  const DesignPlot plot = DescribeDesignPlot(plan, findings);
+  const DesignEffectsPlot& effects = plot.effects;
+  EXPECT_EQ(effects.factors, (std::vector<std::string>{"W.straight", "S.right", "E.straight"}));
+  ASSERT_FALSE(effects.rows.empty());
+  CheckedEffectCells(plot, findings);
   // W's capacity moves with W's Straight share, hardly with E's.
   const auto rowOf = [&](const char* name) {
     return *std::find_if(effects.rows.begin(), effects.rows.end(),
