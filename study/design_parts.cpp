@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "study/input_error.h"
 
@@ -14,6 +14,18 @@ constexpr std::size_t kPointBytes = kWord * (1 + 5 * kFigureCount);
 
 void PutWord(std::string& bytes, std::uint64_t word) {
   for (std::size_t i = 0; i < kWord; ++i) bytes.push_back(static_cast<char>((word >> (8 * i)) & 0xff));
+}
+
+// A double's bits and back (memcpy: the page's older standard library has no std::bit_cast).
+std::uint64_t BitsOf(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+double DoubleOf(std::uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
 }
 
 std::uint64_t WordAt(std::string_view bytes, std::size_t at) {
@@ -33,7 +45,7 @@ std::string PackedTotals(std::span<const BatchTotals> totals) {
     for (const RunningSummary& figure : point.figures) {
       const RunningSummary::State s = figure.Saved();
       PutWord(bytes, static_cast<std::uint64_t>(s.count));
-      for (double v : {s.mean, s.squares, s.min, s.max}) PutWord(bytes, std::bit_cast<std::uint64_t>(v));
+      for (double v : {s.mean, s.squares, s.min, s.max}) PutWord(bytes, BitsOf(v));
     }
   }
   return bytes;
@@ -55,7 +67,7 @@ std::vector<BatchTotals> UnpackedTotals(std::string_view bytes, const std::strin
     for (RunningSummary& figure : point.figures) {
       RunningSummary::State s{};
       s.count = static_cast<std::int64_t>(next());
-      for (double* v : {&s.mean, &s.squares, &s.min, &s.max}) *v = std::bit_cast<double>(next());
+      for (double* v : {&s.mean, &s.squares, &s.min, &s.max}) *v = DoubleOf(next());
       figure = RunningSummary::Restored(s);
     }
   }
