@@ -61,12 +61,6 @@ constexpr int kMapsPerRow = 3, kMapWidth = (kDesignWidth - 2 * kMargin) / kMapsP
 constexpr int kMapLeft = 52, kMapTop = 22, kCellsWidth = 212, kCellsHeight = 150, kMapHeight = 262;
 constexpr int kLegendHeight = 28;  // the frontier's line and what it is
 
-int KeyDecimals(const Figure& figure, double low, double high) {
-  const double span = high - low;
-  return std::max(figure.decimals,
-                  span > 0 && span < 1 ? static_cast<int>(std::ceil(-std::log10(span))) + 1 : 0);
-}
-
 void DrawFrontierLegend(QPainter& p, const DesignHeatmaps& maps, int top) {
   if (maps.frontier.empty()) return;
   p.setPen(QPen(PlotColour(kFrontierLine), 3));
@@ -175,15 +169,12 @@ void DrawHeatmap(QPainter& p, const DesignHeatmaps& maps, const DesignHeatmap& m
                PlotColour(HeatColour(value, map.low, map.high)));
   }
   p.setRenderHint(QPainter::Antialiasing, true);
-  const Figure& figure = Figures()[static_cast<std::size_t>(map.figure)];
-  const int decimals = KeyDecimals(figure, map.low, map.high);
-  const QString low = QString::number(map.low, 'f', decimals),
-                high = QString::number(map.high, 'f', decimals);
+  const QString low = PlotText(map.lowText), high = PlotText(map.highText);
   p.setPen(Qt::black);
   const double textY = key.bottom() + 3 + metrics.ascent();
   p.drawText(QPointF(key.left(), textY), low);
   p.drawText(QPointF(key.right() + 1 - metrics.horizontalAdvance(high), textY), high);
-  const QString unit = PlotText(figure.unit);
+  const QString unit = PlotText(map.unit);
   p.setPen(PlotColour(kPlotNote));
   p.drawText(QPointF(key.center().x() - metrics.horizontalAdvance(unit) / 2.0, textY), unit);
 }

@@ -154,6 +154,13 @@ void DescribeHeatmaps(DesignPlot& plot, const DesignPlan& plan, const DesignFind
     }
     map.low = *least;
     map.high = *greatest;
+    // Enough decimals that the ends of a narrow scale differ.
+    const double span = map.high - map.low;
+    const int decimals = std::max(
+        about.decimals, span > 0 && span < 1 ? static_cast<int>(std::ceil(-std::log10(span))) + 1 : 0);
+    map.lowText = fmt::format("{:.{}f}", map.low, decimals);
+    map.highText = fmt::format("{:.{}f}", map.high, decimals);
+    map.unit = about.unit;
     for (std::size_t column = 0; column < maps.xLevels.size(); ++column) {
       for (std::size_t row = 0; row < maps.yLevels.size(); ++row) {
         const int x = maps.xLevels[column], y = maps.yLevels[row];
@@ -330,6 +337,9 @@ Json HeatmapsJson(const DesignHeatmaps& maps) {
                      {"title", map.title},
                      {"low", map.low},
                      {"high", map.high},
+                     {"low_text", map.lowText},
+                     {"high_text", map.highText},
+                     {"unit", map.unit},
                      {"limited", map.limited},
                      {"cells", cells}});
   }

@@ -136,6 +136,8 @@ TEST(DesignPlot, AGridsHeatmapsHoldEveryCombinationTheFrontierAndTheUndecided) {
     SCOPED_TRACE(map.title);
     ASSERT_EQ(map.cells.size(), 12u);
     EXPECT_LT(map.low, map.high);
+    EXPECT_NE(map.lowText, map.highText) << "the key's ends read apart";
+    EXPECT_EQ(map.unit, Figures()[static_cast<std::size_t>(map.figure)].unit);
     bool least = false, greatest = false;
     for (const HeatCell& cell : map.cells) {
       const int x = maps.xLevels[static_cast<std::size_t>(cell.column)],
