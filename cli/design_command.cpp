@@ -10,6 +10,7 @@
 #include "request/design_request.h"
 #include "study/design.h"
 #include "study/design_effects.h"
+#include "study/design_plot.h"
 #include "study/design_report.h"
 
 namespace {
@@ -28,6 +29,11 @@ class DesignCommand final : public Command {
                     "mixes and seeds.",
                     kEffectsMethod));
     options_.AddTo(*design, DesignParameters());
+    plot_.AddTo(
+        *design, "--plot",
+        "Also draw the plot to this file (PNG): one factor's bands as a sweep's, a heatmap per figure "
+        "for a grid of two, else each share's effect on each figure",
+        ".png");
     csv_.AddTo(*design, "--csv",
                "Also write one row per point with its levels, mixes and each figure's mean and interval");
     design->add_flag("--json", json_,
@@ -37,7 +43,9 @@ class DesignCommand final : public Command {
 
   int Run(const CommandContext& context) override {
     const DesignPlan plan = ReadDesignRequest(options_.Given());
+    MediaModule* media = plot_.Media();
     OutputFiles outputs(context.out);
+    OutputFile* plot = plot_.In(outputs);
     OutputFile* csv = csv_.In(outputs);
     outputs.Open();
 
@@ -45,6 +53,7 @@ class DesignCommand final : public Command {
     DesignResult result = WithProgressBar(context, plan.runsPerPoint * points,
                                           [&](const auto& progress) { return PlayDesign(plan, progress); });
     const DesignFindings findings = FindingsOf(plan, std::move(result));
+    if (plot) WriteMade(*plot, media->Design(DescribeDesignPlot(plan, findings)));
     if (csv) csv->Write(DesignCsv(plan, findings));
     outputs.Commit(json_ ? DesignJson(plan, findings).dump() + "\n" : DesignText(plan, findings));
     return 0;
@@ -52,7 +61,7 @@ class DesignCommand final : public Command {
 
  private:
   RequestOptions options_;
-  FileOption csv_;
+  FileOption plot_, csv_;
   bool json_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "media/batch_plot.h"
 #include "media/compare_plot.h"
+#include "media/design_plot.h"
 #include "media/png_encoding.h"
 #include "media/run_picture.h"
 #include "media/run_video.h"
@@ -88,6 +89,10 @@ class QtMediaModule final : public MediaModule {
   MadeFile Comparison(const ComparisonTotals& totals, double confidence,
                       const std::string& heading) override {
     return Made([&] { return PlotComparison(totals, confidence, heading); });
+  }
+
+  MadeFile Design(const DesignPlot& plot) override {
+    return Made([&] { return PlotDesign(plot); });
   }
 };
 

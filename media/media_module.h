@@ -11,6 +11,7 @@
 #include "sim/movement_mix.h"
 #include "study/batch.h"
 #include "study/comparison.h"
+#include "study/design_plot.h"
 #include "study/histogram_counts.h"
 #include "study/sweep.h"
 
@@ -74,6 +75,7 @@ class MediaModule {
                          const std::vector<SweepPoint>& points) = 0;
   virtual MadeFile Comparison(const ComparisonTotals& totals, double confidence,
                               const std::string& heading) = 0;
+  virtual MadeFile Design(const DesignPlot& plot) = 0;
 };
 
 // The module's one entry point, looked up by this name once the module is loaded.

@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "media/plot_canvas.h"
-#include "study/sweep_panels.h"
+#include "study/plot_colours.h"
 
 namespace {
 
 constexpr int kSweepWidth = 900, kSweepHeight = 1180;
 constexpr int kSweepLeft = 90, kSweepRight = 210;  // margins: axis labels left, legend right
+constexpr int kNoteHeight = 34;                    // a note under the panels: two lines at most
 // Where each panel goes, top to bottom.
 constexpr QRect kPanelAreas[] = {{kSweepLeft, 60, kSweepWidth - kSweepLeft - kSweepRight, 220},
                                  {kSweepLeft, 340, kSweepWidth - kSweepLeft - kSweepRight, 230},
@@ -58,23 +59,35 @@ void DrawPanel(QPainter& p, QRect area, const SweepPanel& spec, const std::vecto
 
 }  // namespace
 
-std::string PlotSweep(Approach approach, const std::vector<int>& shares,
-                      const std::vector<SweepPoint>& points) {
-  PlotCanvas canvas(kSweepWidth, kSweepHeight);
+std::string PlotBands(const std::string& title, const std::string& xLabel,
+                      const std::vector<SweepPanel>& panels, const std::vector<int>& shares,
+                      const std::vector<SweepPoint>& points, const std::vector<std::string>& notes) {
+  PlotCanvas canvas(kSweepWidth, kSweepHeight + kNoteHeight * static_cast<int>(notes.size()));
   QPainter& p = canvas.Painter();
   p.save();
   QFont bold = p.font();
   bold.setBold(true);
   bold.setPixelSize(15);
   p.setFont(bold);
-  const std::int64_t runs = points.empty() ? 0 : points.front().totals.runs;
-  p.drawText(QPointF(kSweepLeft, 22), PlotText(SweepPlotTitle(approach, runs)));
+  p.drawText(QPointF(kSweepLeft, 22), PlotText(title));
   p.restore();
 
-  const std::vector<SweepPanel> panels = SweepPanels(approach);
   for (std::size_t i = 0; i < panels.size(); ++i) DrawPanel(p, kPanelAreas[i], panels[i], shares, points);
 
   p.setPen(Qt::black);
-  p.drawText(QPointF(kSweepLeft, kSweepHeight - 40), PlotText(SweepShareLabel(approach)));
+  p.drawText(QPointF(kSweepLeft, kSweepHeight - 40), PlotText(xLabel));
+  p.setPen(PlotColour(kPlotNote));
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    p.drawText(QRectF(kSweepLeft, kSweepHeight - 28 + kNoteHeight * static_cast<int>(i),
+                      kSweepWidth - kSweepLeft - 20, kNoteHeight),
+               Qt::TextWordWrap, PlotText(notes[i]));
+  }
   return canvas.Png();
+}
+
+std::string PlotSweep(Approach approach, const std::vector<int>& shares,
+                      const std::vector<SweepPoint>& points) {
+  const std::int64_t runs = points.empty() ? 0 : points.front().totals.runs;
+  return PlotBands(SweepPlotTitle(approach, runs), SweepShareLabel(approach), SweepPanels(approach), shares,
+                   points);
 }

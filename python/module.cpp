@@ -156,6 +156,17 @@ a dict of the same keys, its format, name and keys checked. See help(vok_sim.stu
         "drawn where none is given; raises as batch() would. Plays nothing.");
 
   m.def(
+      "checked_design", &CheckedPythonDesign, py::arg("arguments"),
+      "checked_design(arguments)\n--\n\n(points, runs a point, first seed) of the design these arguments ask "
+      "for, the seed drawn where none is given; raises as design() would. Plays nothing.");
+  m.def("design_part", &PythonDesignPart, py::arg("arguments"), py::arg("first"), py::arg("count"),
+        "design_part(arguments, first, count)\n--\n\nThe packed totals of `count` of the design's points "
+        "from `first`, for design_joined(). Each point's are those of the whole design's.");
+  m.def("design_joined", &PythonJoinedDesign, py::arg("arguments"), py::arg("parts"),
+        "design_joined(arguments, parts)\n--\n\nThe dict of design() from the packed totals of all its "
+        "points, in order, as design_part() gives them.");
+
+  m.def(
       "figure_table", [] { return PythonOfJson(FigureTableJson()); },
       "figure_table()\n--\n\nEvery figure's name, unit, kind, meaning and range, in the order of FIGURES.");
   m.def(

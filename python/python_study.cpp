@@ -19,6 +19,7 @@
 #include "study/batch_merge.h"
 #include "study/batch_report.h"
 #include "study/compare_report.h"
+#include "study/design_parts.h"
 #include "study/design_report.h"
 #include "study/input_error.h"
 #include "study/paired_comparison.h"
@@ -62,6 +63,32 @@ py::object PythonDesign(const py::dict& arguments, const py::handle& progress) {
   const auto points = static_cast<int>(LayOutDesign(plan).points.size());
   const auto heard = EngineProgress(progress, plan.runsPerPoint * points);
   DesignFindings findings = Released([&] { return FindingsOf(plan, PlayDesign(plan, heard)); });
+  return PythonOfJson(DesignJson(plan, findings));
+}
+
+py::tuple CheckedPythonDesign(const py::dict& arguments) {
+  const DesignPlan plan = ReadDesignRequest(ArgumentsOf(arguments));
+  return py::make_tuple(LayOutDesign(plan).points.size(), plan.runsPerPoint, plan.firstSeed);
+}
+
+py::bytes PythonDesignPart(const py::dict& arguments, std::int64_t first, std::int64_t count) {
+  const DesignPlan plan = ReadDesignRequest(ArgumentsOf(arguments));
+  const DesignLayout layout = LayOutDesign(plan);
+  const std::span<const DesignPoint> part = DesignPart(layout, first, count, "points");
+  const auto heard = EngineProgress(py::none(), std::nullopt);  // Ctrl-C between blocks
+  const std::string packed = Released([&] { return PackedTotals(PlayDesignPoints(plan, part, heard)); });
+  return py::bytes(packed);
+}
+
+py::object PythonJoinedDesign(const py::dict& arguments, const py::list& parts) {
+  const DesignPlan plan = ReadDesignRequest(ArgumentsOf(arguments));
+  std::vector<BatchTotals> totals;
+  for (const py::handle part : parts) {
+    const std::vector<BatchTotals> some = UnpackedTotals(part.cast<std::string_view>(), "parts");
+    totals.insert(totals.end(), some.begin(), some.end());
+  }
+  const DesignFindings findings =
+      Released([&] { return FindingsOf(plan, JoinedDesign(plan, std::move(totals), "parts")); });
   return PythonOfJson(DesignJson(plan, findings));
 }
 

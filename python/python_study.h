@@ -2,6 +2,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
+
 // The study for Python: batch, sweep, design, paired comparison, replication plan and the summary of
 // a batch's CSV files. Each takes a dict of its parameters by the library's keys (None: the
 // default), which the library reads and checks; plays with the GIL released, hearing Ctrl-C
@@ -13,6 +15,13 @@ pybind11::dict PythonBatch(const pybind11::dict& arguments, const pybind11::hand
 pybind11::tuple CheckedPythonBatch(const pybind11::dict& arguments);
 pybind11::object PythonSweep(const pybind11::dict& arguments, const pybind11::handle& progress);
 pybind11::object PythonDesign(const pybind11::dict& arguments, const pybind11::handle& progress);
+// A design in parts, for vok_sim.distributed (study/design_parts.h): the checked design's
+// (points, runs a point, first seed), the seed drawn where not given; the packed totals of
+// `count` of its points from `first`, played on the threads asked for; and the dict of
+// design() from the parts' totals, in the points' order.
+pybind11::tuple CheckedPythonDesign(const pybind11::dict& arguments);
+pybind11::bytes PythonDesignPart(const pybind11::dict& arguments, std::int64_t first, std::int64_t count);
+pybind11::object PythonJoinedDesign(const pybind11::dict& arguments, const pybind11::list& parts);
 pybind11::object PythonCompare(const pybind11::dict& arguments, const pybind11::handle& progress);
 // (the plan's dict, whether every interval is narrow enough): the command exits 1 for False.
 pybind11::tuple PythonPlan(const pybind11::dict& arguments, const pybind11::handle& progress);

@@ -148,11 +148,17 @@ DesignLayout LayOutDesign(const DesignPlan& plan) {
 
 DesignResult PlayDesign(const DesignPlan& plan, const std::function<void(int runsDone)>& progress) {
   DesignResult result{LayOutDesign(plan), {}};
-  const std::size_t points = result.layout.points.size();
-  result.totals.resize(points);
-  if (points == 0) return result;
+  result.totals = PlayDesignPoints(plan, result.layout.points, progress);
+  return result;
+}
+
+std::vector<BatchTotals> PlayDesignPoints(const DesignPlan& plan, std::span<const DesignPoint> played,
+                                          const std::function<void(int runsDone)>& progress) {
+  const std::size_t points = played.size();
+  std::vector<BatchTotals> totals(points);
+  if (points == 0) return totals;
   std::vector<MixSet> scenarios;
-  for (const DesignPoint& point : result.layout.points) scenarios.push_back(point.mixes);
+  for (const DesignPoint& point : played) scenarios.push_back(point.mixes);
   const BatchPlan batch{plan.givenMixes, plan.firstSeed, plan.runsPerPoint, plan.threads};
   std::function<void(int)> seedsProgress;
   if (progress) seedsProgress = [&](int seeds) { progress(seeds * static_cast<int>(points)); };
@@ -162,9 +168,9 @@ DesignResult PlayDesign(const DesignPlan& plan, const std::function<void(int run
       batch, scenarios,
       [&](std::uint32_t, std::span<const FigureRow> rows) {
         for (std::size_t r = 0; r < rows.size(); r += points) {
-          for (std::size_t p = 0; p < points; ++p) result.totals[p].Add(rows.subspan(r + p, 1));
+          for (std::size_t p = 0; p < points; ++p) totals[p].Add(rows.subspan(r + p, 1));
         }
       },
       seedsProgress);
-  return result;
+  return totals;
 }

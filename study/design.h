@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,3 +88,9 @@ struct DesignResult {
 
 // Plays every point's runs; `progress` hears the runs played over all points.
 DesignResult PlayDesign(const DesignPlan& plan, const std::function<void(int runsDone)>& progress = {});
+
+// Plays the runs of some of a layout's points, or all: each point's totals are those of the
+// batch of its mixes and the plan's seeds, whichever points play beside it, so a design may be
+// played in parts, on several machines, and its points' totals joined in the layout's order.
+std::vector<BatchTotals> PlayDesignPoints(const DesignPlan& plan, std::span<const DesignPoint> points,
+                                          const std::function<void(int runsDone)>& progress = {});

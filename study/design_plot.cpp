@@ -7,6 +7,7 @@
 #include <map>
 #include <numeric>
 
+#include "results/result_figures.h"
 #include "study/batch_report.h"
 #include "study/comparison_groups.h"
 #include "study/design_frontier.h"
@@ -66,6 +67,19 @@ void DescribeBands(DesignPlot& plot, const DesignPlan& plan, const DesignResult&
     bands.points.push_back({result.layout.points[p].mixes[factor.approach], result.totals[p]});
   }
   bands.panels = SweepPanels(factor.approach);
+  if (factor.share == EditedShare::Right) {
+    // Its right-turners are the stream another approach's straight vehicles merge into: that
+    // approach's merging panels say what the share does to a merge.
+    for (Approach merging : kApproaches) {
+      if (StraightLaneOf(merging) != JoinedLaneOf(factor.approach)) continue;
+      const std::vector<SweepPanel> theirs = SweepPanels(merging);
+      const SweptFigures own = SweptFiguresOf(factor.approach);
+      for (std::size_t i = 0; i < bands.panels.size(); ++i) {
+        const int first = bands.panels[i].series.front().figure;
+        if (first == own.noGap || first == own.catchUpMean) bands.panels[i] = theirs[i];
+      }
+    }
+  }
   const char letter = ApproachLetter(factor.approach);
   switch (factor.share) {
     case EditedShare::Straight:
@@ -140,6 +154,13 @@ void DescribeHeatmaps(DesignPlot& plot, const DesignPlan& plan, const DesignFind
     }
     map.low = *least;
     map.high = *greatest;
+    // Enough decimals that the ends of a narrow scale differ.
+    const double span = map.high - map.low;
+    const int decimals = std::max(
+        about.decimals, span > 0 && span < 1 ? static_cast<int>(std::ceil(-std::log10(span))) + 1 : 0);
+    map.lowText = fmt::format("{:.{}f}", map.low, decimals);
+    map.highText = fmt::format("{:.{}f}", map.high, decimals);
+    map.unit = about.unit;
     for (std::size_t column = 0; column < maps.xLevels.size(); ++column) {
       for (std::size_t row = 0; row < maps.yLevels.size(); ++row) {
         const int x = maps.xLevels[column], y = maps.yLevels[row];
@@ -316,6 +337,9 @@ Json HeatmapsJson(const DesignHeatmaps& maps) {
                      {"title", map.title},
                      {"low", map.low},
                      {"high", map.high},
+                     {"low_text", map.lowText},
+                     {"high_text", map.highText},
+                     {"unit", map.unit},
                      {"limited", map.limited},
                      {"cells", cells}});
   }

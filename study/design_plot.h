@@ -45,8 +45,10 @@ struct HeatCell {
 
 struct DesignHeatmap {
   int figure = 0;
-  std::string title;            // "W_fall_back (vehicles)"
-  double low = 0, high = 1;     // the colour scale's ends: the least and greatest mean
+  std::string title;         // "W_fall_back (vehicles)"
+  double low = 0, high = 1;  // the colour scale's ends: the least and greatest mean
+  // What the colour key says at its ends and between: "0.00", "98.31", "vehicles".
+  std::string lowText, highText, unit;
   bool limited = false;         // the limit's figure
   std::vector<HeatCell> cells;  // column by column, rows rising within
 };
@@ -106,12 +108,13 @@ Rgb HeatColour(double value, double low, double high);
 //  "colours": {"note": "#rrggbb"}, and the one member of the kind:
 //  "bands": {"x_label", "band_note", "panels": [{"title", "unit", "range": [low, high],
 //    "series": [{"label", "colour", "points": [{"share", "mean", "sd", "title"}]}]}]}
-//    (the sweep's shape: "share" is the factor's level),
+//    (with the top level's "title" and "colours", the sweep's very shape: "share" is the
+//    factor's level),
 //  "heatmaps": {"x_label", "y_label", "x_levels": [..], "y_levels": [..],
 //    "scale": ["#rrggbb", ...] (least first),
 //    "colours": {"skipped", "cross", "frontier", "undecided"},
 //    "frontier": null or {"label", "line": [[x, y], ...]} (cell units from the lower left),
-//    "maps": [{"figure", "title", "low", "high", "limited",
+//    "maps": [{"figure", "title", "low", "high", "low_text", "high_text", "unit", "limited",
 //      "cells": [{"x", "y", "skipped", "mean", "ci95": [low, high], "colour" (null where
 //      none), "undecided", "text"}]}]},
 //  "effects": {"factors": [name], "reach", "axis_label",

@@ -32,6 +32,18 @@ class RunningSummary {
   // The sample's standard deviation (n - 1); none for fewer than two values.
   std::optional<double> StandardDeviation() const;
 
+  // Everything it holds, to be carried to another process and taken up there unchanged.
+  struct State {
+    std::int64_t count;
+    double mean, squares, min, max;
+  };
+  State Saved() const { return {count_, mean_, squares_, min_, max_}; }
+  static RunningSummary Restored(const State& s) {
+    RunningSummary r;
+    r.count_ = s.count, r.mean_ = s.mean, r.squares_ = s.squares, r.min_ = s.min, r.max_ = s.max;
+    return r;
+  }
+
  private:
   std::int64_t count_ = 0;
   double mean_ = 0, squares_ = 0;  // squares_: the sum of squared deviations from the mean

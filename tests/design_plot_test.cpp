@@ -91,8 +91,27 @@ TEST(DesignPlot, ARightShareDrawsItsLevelsAndNamesTheOnesNotPlayed) {
   EXPECT_EQ(plot.bands.approach, Approach::S);
   EXPECT_THAT(plot.title, HasSubstr("S's Right share"));
   EXPECT_THAT(plot.bands.xLabel, HasSubstr("Right share of S (%)"));
+  // S's right-turners are the stream W's straight vehicles merge into: the merge drawn is W's.
+  std::vector<int> drawn;
+  for (const SweepPanel& panel : plot.bands.panels) {
+    for (const SweepSeries& s : panel.series) drawn.push_back(s.figure);
+  }
+  for (const char* figure : {"S_capacity", "access_right", "W_fall_back", "W_no_gap", "W_catch_up_mean"})
+    EXPECT_THAT(drawn, testing::Contains(FigureNamed(figure))) << figure;
+  EXPECT_THAT(drawn, testing::Not(testing::Contains(FigureNamed("S_fall_back"))));
   ASSERT_EQ(plot.notes.size(), 1u);
   EXPECT_THAT(plot.notes[0], HasSubstr("S.right at 50, 60"));
+}
+
+TEST(DesignPlot, AHypercubeOfOneFactorDrawsItsPointsInTheOrderOfTheirLevels) {
+  const DesignPlan plan = PlanOf({{Approach::W, EditedShare::Straight, {0, 100}}}, 9);
+  const DesignFindings findings = Found(plan);
+  const DesignPlot plot = DescribeDesignPlot(plan, findings);
+  ASSERT_EQ(plot.bands.levels.size(), 9u);
+  EXPECT_TRUE(std::is_sorted(plot.bands.levels.begin(), plot.bands.levels.end()));
+  for (std::size_t i = 0; i < plot.bands.levels.size(); ++i) {
+    EXPECT_EQ(plot.bands.points[i].mix.Straight, plot.bands.levels[i]) << "a point beside its own level";
+  }
 }
 
 TEST(DesignPlot, AGridsHeatmapsHoldEveryCombinationTheFrontierAndTheUndecided) {
@@ -117,6 +136,8 @@ TEST(DesignPlot, AGridsHeatmapsHoldEveryCombinationTheFrontierAndTheUndecided) {
     SCOPED_TRACE(map.title);
     ASSERT_EQ(map.cells.size(), 12u);
     EXPECT_LT(map.low, map.high);
+    EXPECT_NE(map.lowText, map.highText) << "the key's ends read apart";
+    EXPECT_EQ(map.unit, Figures()[static_cast<std::size_t>(map.figure)].unit);
     bool least = false, greatest = false;
     for (const HeatCell& cell : map.cells) {
       const int x = maps.xLevels[static_cast<std::size_t>(cell.column)],
@@ -173,20 +194,13 @@ TEST(DesignPlot, AGridWithoutALimitDrawsNoFrontierAndNamesTheFiguresItLeavesOut)
   EXPECT_EQ(drawn, static_cast<std::size_t>(kFigureCount)) << "every figure drawn or named";
 }
 
-TEST(DesignPlot, TheEffectsHoldEveryFactorsIntervalOnOneScale) {
-  const DesignPlan plan = PlanOf({{Approach::W, EditedShare::Straight, {0, 100}},
-                                  kSRight,
-                                  {Approach::E, EditedShare::Straight, {0, 100}}},
-                                 24);
-  const DesignFindings findings = Found(plan);
-  const DesignPlot plot = DescribeDesignPlot(plan, findings);
+// The cells of the plot and the farthest end of their intervals.
+double CheckedEffectCells(const DesignPlot& plot, const DesignFindings& findings) {
   const DesignEffectsPlot& effects = plot.effects;
-  EXPECT_EQ(effects.factors, (std::vector<std::string>{"W.straight", "S.right", "E.straight"}));
-  ASSERT_FALSE(effects.rows.empty());
   double farthest = 0;
   for (const EffectRow& row : effects.rows) {
     SCOPED_TRACE(row.name);
-    ASSERT_EQ(row.cells.size(), 3u);
+    EXPECT_EQ(row.cells.size(), effects.factors.size());
     const FigureEffects& found = findings.effects[static_cast<std::size_t>(row.figure)];
     for (const FactorEffect& e : found.ranked) {
       const EffectCell& cell = row.cells[static_cast<std::size_t>(e.factor)];
@@ -201,6 +215,24 @@ TEST(DesignPlot, TheEffectsHoldEveryFactorsIntervalOnOneScale) {
   }
   EXPECT_GE(effects.reach, farthest) << "every interval on the scale";
   EXPECT_LT(effects.reach, std::max(1.0, farthest) + 0.5) << "and the scale no wider than it needs";
+  return farthest;
+}
+
+TEST(DesignPlot, TheEffectsHoldEveryFactorsIntervalOnOneScale) {
+  const std::vector<DesignFactor> factors = {{Approach::W, EditedShare::Straight, {0, 100}},
+                                             kSRight,
+                                             {Approach::E, EditedShare::Straight, {0, 100}}};
+  // Six points leave the fit two degrees of freedom, and intervals past 1.
+  const DesignPlan few = PlanOf(factors, 6);
+  EXPECT_GT(CheckedEffectCells(DescribeDesignPlot(few, Found(few)), Found(few)), 1.5);
+
+  const DesignPlan plan = PlanOf(factors, 24);
+  const DesignFindings findings = Found(plan);
+  const DesignPlot plot = DescribeDesignPlot(plan, findings);
+  const DesignEffectsPlot& effects = plot.effects;
+  EXPECT_EQ(effects.factors, (std::vector<std::string>{"W.straight", "S.right", "E.straight"}));
+  ASSERT_FALSE(effects.rows.empty());
+  CheckedEffectCells(plot, findings);
   // W's capacity moves with W's Straight share, hardly with E's.
   const auto rowOf = [&](const char* name) {
     return *std::find_if(effects.rows.begin(), effects.rows.end(),

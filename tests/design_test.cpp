@@ -15,6 +15,7 @@
 #include "request/design_request.h"
 #include "study/design_effects.h"
 #include "study/design_frontier.h"
+#include "study/design_parts.h"
 #include "study/design_report.h"
 #include "study/input_error.h"
 
@@ -336,6 +337,54 @@ TEST(DesignRequest, RefusesNamingTheParameter) {
     } catch (const InputError& error) {
       EXPECT_EQ(error.Parameter(), c.key) << error.what();
       EXPECT_THAT(error.what(), HasSubstr(c.problem)) << c.key;
+    }
+  }
+}
+
+// Played in parts, as machines of a cluster play them, and joined: the design played whole.
+TEST(DesignParts, APartsTotalsCarriedAsBytesAndJoinedAreTheWholeDesigns) {
+  DesignPlan plan = PlanOf(
+      {{Approach::W, EditedShare::Straight, {20, 60, 90}}, {Approach::S, EditedShare::Right, {0, 40, 70}}});
+  plan.limit = DesignLimit{*FigureIndex("W_fall_back"), true, 2};
+  const DesignLayout layout = LayOutDesign(plan);
+  ASSERT_EQ(layout.points.size(), 6u);
+  std::vector<BatchTotals> joined;
+  for (const auto& [first, count] : {std::pair{0, 4}, {4, 0}, {4, 2}}) {
+    plan.threads = 1 + first % 3;  // nothing may depend on the threads
+    const std::vector<BatchTotals> part = UnpackedTotals(
+        PackedTotals(PlayDesignPoints(plan, DesignPart(layout, first, count, "points"))), "parts");
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  const auto json = [&](const DesignResult& result) {
+    return DesignJson(plan, FindingsOf(plan, result)).dump();
+  };
+  EXPECT_EQ(json(JoinedDesign(plan, joined, "parts")), json(PlayDesign(plan)));
+
+  const struct {
+    const char* shows;
+    std::function<void()> call;
+    const char* says;
+  } refused[] = {
+      {"bytes that are not whole points", [] { UnpackedTotals(std::string(1447, '\0'), "parts"); },
+       "parts: must be whole points' totals of 1448 bytes each, got 1447"},
+      {"points past the layout's", [&] { DesignPart(layout, 5, 2, "points"); },
+       "points: must be points of the design's 6, got 2 from 5"},
+      {"a point fewer", [&] { JoinedDesign(plan, std::vector(joined.begin(), joined.end() - 1), "parts"); },
+       "parts: must hold the totals of the design's 6 points, got 5"},
+      {"another design's runs",
+       [&] {
+         std::vector<BatchTotals> other = joined;
+         other[2].runs += 1;
+         JoinedDesign(plan, other, "parts");
+       },
+       "parts: must hold 40 runs at each point, got 41"},
+  };
+  for (const auto& r : refused) {
+    try {
+      r.call();
+      ADD_FAILURE() << r.shows << ": not refused";
+    } catch (const InputError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(r.says)) << r.shows;
     }
   }
 }

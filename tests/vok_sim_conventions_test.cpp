@@ -82,6 +82,8 @@ TEST(VokSimConventions, ArgumentsThatBreakAConventionGetStatus2AndAHint) {
       {{"batch", "--runs", "10", "--plot", "plot.gif"}, "--plot: expected a file ending in .png"},
       {{"sweep", "--approach", "W", "--straight", "0:100:50", "--plot", "s"},
        "--plot: expected a file ending in .png"},
+      {{"design", "--factor", "W.straight=0:100:50", "--plot", "d.jpg"},
+       "--plot: expected a file ending in .png"},
       {{"compare", "--runs", "10", "--b", "W=1/1/1", "--plot", "c.PNGX"},
        "--plot: expected a file ending in .png"},
       {{"plan", "--seed", "1"}, "give the target as --half-width (in the figure's unit) or as --relative"},

@@ -91,4 +91,27 @@ TEST_F(VokSimDesignFiles, TheCsvHasARowPerPointWithItsLevelsMixesAndIntervals) {
   EXPECT_EQ(toStdout.out.substr(0, text.size()), text);
 }
 
+// The plot changes nothing printed; one Straight share's is the sweep's picture itself.
+TEST_F(VokSimDesignFiles, ThePlotIsDrawnBesideTheSameOutputAndOneStraightSharesIsTheSweeps) {
+  const std::vector<std::string> grid = {
+      "design", "--factor", "W.straight=0:100:50", "--factor", "S.right=0:60:30", "--runs", "10", "--seed",
+      "2",      "--limit",  "W_fall_back<=5"};
+  for (const bool json : {false, true}) {
+    std::vector<std::string> alone = grid, plotted = grid;
+    if (json) alone.push_back("--json"), plotted.push_back("--json");
+    plotted.insert(plotted.end(), {"--plot", PathOf("d.png")});
+    const Outcome withoutPlot = RunTool(alone), withPlot = RunTool(plotted);
+    ASSERT_EQ(withPlot.status, 0) << withPlot.err;
+    EXPECT_EQ(withoutPlot.out, withPlot.out) << "json " << json;
+    EXPECT_EQ(ReadFile(PathOf("d.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  }
+  const Outcome design = RunTool({"design", "--factor", "N.straight=10:90:20", "--runs", "15", "--seed", "4",
+                                  "--plot", PathOf("design.png")});
+  const Outcome sweep = RunTool({"sweep", "--approach", "N", "--straight", "10:90:20", "--runs", "15",
+                                 "--seed", "4", "--plot", PathOf("sweep.png")});
+  ASSERT_EQ(design.status, 0) << design.err;
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  EXPECT_TRUE(ReadFile(PathOf("design.png")) == ReadFile(PathOf("sweep.png")));
+}
+
 }  // namespace

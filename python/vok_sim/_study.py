@@ -381,10 +381,12 @@ def design(factors: dict[str, Levels], runs: SupportsIndex | None = None, seed: 
     with _ProgressBar(progress) as bar:
         result = _core.design({"factors": factors, "runs": runs, "seed": seed, "lhs": lhs, "limit": limit,
                                "mixes": mixes, "threads": threads}, progress=bar.report())
-    if not as_frame:
-        return result
-    pd = _pandas()
+    return design_frame(result) if as_frame else result
 
+
+def design_frame(result: dict[str, Any]) -> pandas.DataFrame:
+    """design()'s dict as its DataFrame: a row per point, the rest of the dict in ``attrs``."""
+    pd = _pandas()
     records = []
     for point in result["points"]:
         record: dict[str, Any] = dict(point["levels"])
