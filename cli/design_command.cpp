@@ -39,15 +39,24 @@ class DesignCommand final : public Command {
     design->add_flag("--json", json_,
                      "Print the points, the skipped combinations, the effects and the "
                      "frontier as one JSON object");
+    AddSaveStudy(*design, save_);
   }
 
   int Run(const CommandContext& context) override {
-    const DesignPlan plan = ReadDesignRequest(options_.Given());
-    MediaModule* media = plot_.Media();
+    return Play(context, options_.Given(), {&csv_, &plot_, &save_, json_});
+  }
+
+  bool Writes(std::string_view option) const override { return option == "--csv" || option == "--plot"; }
+
+  int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
+    const DesignPlan plan = ReadDesignRequest(arguments);
+    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* plot = plot_.In(outputs);
-    OutputFile* csv = csv_.In(outputs);
+    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
+    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
+    OutputFile* saved = SavedStudyIn(study, outputs);
     outputs.Open();
+    WriteSavedStudy(saved, Name(), arguments, plan.firstSeed);
 
     const int points = static_cast<int>(LayOutDesign(plan).points.size());
     DesignResult result = WithProgressBar(context, plan.runsPerPoint * points,
@@ -55,13 +64,13 @@ class DesignCommand final : public Command {
     const DesignFindings findings = FindingsOf(plan, std::move(result));
     if (plot) WriteMade(*plot, media->Design(DescribeDesignPlot(plan, findings)));
     if (csv) csv->Write(DesignCsv(plan, findings));
-    outputs.Commit(json_ ? DesignJson(plan, findings).dump() + "\n" : DesignText(plan, findings));
+    outputs.Commit(study.json ? DesignJson(plan, findings).dump() + "\n" : DesignText(plan, findings));
     return 0;
   }
 
  private:
   RequestOptions options_;
-  FileOption plot_, csv_;
+  FileOption plot_, csv_, save_;
   bool json_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -113,13 +114,22 @@ Json TextAsJson(const std::string& text) {
   return text;
 }
 
+// Texts of the command line's NAME=VALUE, each name once, such as mixes ("W=60/20/13") or a
+// design's factors ("W.straight=0:100:10"): the map of them that the file's reader takes.
 std::optional<Json> MixesAsJson(const std::vector<GivenValue>& items) {
+  const auto isName = [](std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
+    });
+  };
   Json mixes = Json::object();
   for (const GivenValue& item : items) {
     if (item.kind != GivenValue::Kind::Text) return std::nullopt;
-    const auto parts = SplitApproachMixText(item.text);
-    if (!parts || !ApproachOfLetter(parts->first)) return std::nullopt;
-    mixes[std::string(parts->first)] = std::string(parts->second);
+    const std::size_t equals = item.text.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    const std::string name = item.text.substr(0, equals);
+    if (!isName(name) || mixes.contains(name)) return std::nullopt;
+    mixes[name] = item.text.substr(equals + 1);
   }
   return mixes;
 }

@@ -35,6 +35,9 @@ const std::vector<std::vector<std::string>> kStudies = {
     {"compare", "--b", "W=60/20/13", "--b", "B2:W=80/10/7", "--b", "B2:N=10/10/10", "--b", "B3:W=40/30/20",
      "--runs", "7"},
     {"plan", "--relative", "20", "--figure", "W_capacity", "--figure", "access_down", "--max-runs", "40"},
+    {"design", "--factor", "W.straight=0:100:50", "--factor", "S.right=0,30", "--runs", "4", "--limit",
+     "W_fall_back<=5", "--mix", "E=60/20/13"},
+    {"design", "--factor", "W.straight=0:100:10", "--factor", "N.exit=0:20:5", "--lhs", "5", "--runs", "3"},
 };
 
 TEST_F(VokSimStudyFile, EveryStudySavedPlaysAgainToTheSameBytesWithTheSeedItDrew) {
