@@ -418,9 +418,13 @@ TEST(PageStudy, PlayedInBlocksInAnyOrderSaysWhatVokSimSays) {
     for (const int workers : {1, 3}) {
       Json begin = c.begin;
       begin["call"] = "study_begin";
+      begin["keep"] = workers > 1;  // the panel's study: with the text and the plot
       const Json ended = PlayStudy(begin, workers, static_cast<unsigned>(workers));
       EXPECT_EQ(ended["result_json"], expected.out) << c.name << " on " << workers;
-      EXPECT_EQ(ended["text"], text.out) << c.name << " on " << workers;
+      // A script's study answers its result alone: the text and plot are the panel's.
+      EXPECT_EQ(ended["text"], workers > 1 ? Json(text.out) : Json()) << c.name << " on " << workers;
+      EXPECT_EQ(ended["plot"].is_null(), workers == 1 || c.begin.value("study", "batch") == "batch")
+          << c.name;
       EXPECT_TRUE(ended["unmet"].is_null()) << c.name << " on " << workers;
     }
   }
@@ -466,7 +470,8 @@ TEST(PageStudy, SaysHowItIsDrawnAndItsRunsInWords) {
 // grid of two a heatmap per figure with the frontier, more factors their effects.
 TEST(PageStudy, DrawsADesignAsTheLibraryDescribesItsKind) {
   const auto plotOf = [](const char* study, const Json& options) {
-    return PlayStudy({{"call", "study_begin"}, {"study", study}, {"options", options}}, 2, 5)["plot"];
+    return PlayStudy({{"call", "study_begin"}, {"study", study}, {"options", options}, {"keep", true}}, 2,
+                     5)["plot"];
   };
   const Json bands = plotOf("design", {{"factors", {{"W.straight", "0:100:25"}}}, {"runs", 30}, {"seed", 6}});
   EXPECT_EQ(bands["kind"], "bands");

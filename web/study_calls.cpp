@@ -35,7 +35,10 @@ using Json = nlohmann::ordered_json;
 // The study the page is folding, and its schedule.
 struct FoldedStudy {
   std::unique_ptr<PageStudy> study;
-  std::vector<MixSet> scenarios;
+  // Its scenarios as every block's request gives them, written once: a design has hundreds,
+  // and writing them for each block took most of the page's time between blocks.
+  std::string scenariosJson;
+  bool keep = false;  // asked for what the panel shows: the text, the plot, the histograms
   std::unique_ptr<StudyBlocks> blocks;
   bool playing = false;  // begun, and neither ended nor stopped: the module holds one study
 };
@@ -89,8 +92,8 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
     throw InputError("study", "cannot begin while another study plays; wait for it to end or cancel it");
   const StudyKind& kind = StudyAsked(request);
   spelling = ScriptNames(kind.parameters());
-  std::unique_ptr<PageStudy> study =
-      MakePageStudy(kind, ArgumentsOfOptions(request, spelling), FieldOf(request, "keep").flag);
+  const bool keep = FieldOf(request, "keep").flag;
+  std::unique_ptr<PageStudy> study = MakePageStudy(kind, ArgumentsOfOptions(request, spelling), keep);
   const std::optional<std::int64_t> total = study->TotalRuns();
   Json reply{{"study", study->Name()},
              {"first_seed", study->FirstSeed()},
@@ -99,9 +102,13 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
              {"blocks_in_hand", kBlocksInHand}};
   FoldedStudy& folded = TheStudy();
   folded.blocks.reset();  // before the study it refers to goes
-  folded.scenarios = study->Scenarios();
+  const std::vector<MixSet> scenarios = study->Scenarios();
+  Json scenariosJson = Json::array();
+  for (const MixSet& mixes : scenarios) scenariosJson.push_back(MixesJson(mixes));
+  folded.scenariosJson = scenariosJson.dump();
+  folded.keep = keep;
   folded.study = std::move(study);
-  folded.blocks = std::make_unique<StudyBlocks>(*folded.study, static_cast<int>(folded.scenarios.size()));
+  folded.blocks = std::make_unique<StudyBlocks>(*folded.study, static_cast<int>(scenarios.size()));
   folded.playing = true;
   return reply.dump();
 }
@@ -114,16 +121,9 @@ std::string StudyBlockCall(const GivenValue& request, KeySpelling&) {
                      fmt::format("must be a whole number from 1 to {}, got {}", kMostThreads, workers));
   const std::optional<StudyBlocks::Block> block = folded.blocks->Next(static_cast<int>(workers));
   if (!block) return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
-  Json scenarios = Json::array();
-  for (const MixSet& mixes : folded.scenarios) scenarios.push_back(MixesJson(mixes));
-  return Json{{"block",
-               {{"call", "rows"},
-                {"block", block->number},
-                {"seed", block->firstSeed},
-                {"runs", block->seeds},
-                {"scenarios", std::move(scenarios)}}},
-              {"done", false}}
-      .dump();
+  return fmt::format(
+      R"({{"block":{{"call":"rows","block":{},"seed":{},"runs":{},"scenarios":{}}},"done":false}})",
+      block->number, block->firstSeed, block->seeds, folded.scenariosJson);
 }
 
 std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
@@ -184,11 +184,11 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   return Json{{"study", study.Name()},
               {"result", result},
               {"result_json", result.dump() + "\n"},
-              {"text", study.ReportText()},
+              {"text", folded.keep ? Json(study.ReportText()) : Json()},  // what only the panel shows
               {"has_csv", study.HasCsv()},
               {"drawing", study.Drawing()},
               {"runs_text", study.RunsText()},
-              {"plot", study.Plot()},
+              {"plot", folded.keep ? study.Plot() : Json()},
               {"histograms", study.Histograms()},
               {"unmet", unmet ? Json(*unmet) : Json()}}
       .dump();

@@ -332,7 +332,7 @@ export class StudyPanel {
   show(study, reply) {
     if (reply.unmet !== null) $('study-error').textContent = reply.unmet;
     if (reply.result === null) return;
-    $('study-text').textContent = reply.text;
+    $('study-text').textContent = reply.text ?? '';
     const svg = plotOf(reply);
     svg.classList.add('study-plot');
     $('study-plot').replaceChildren(svg);
