@@ -30,10 +30,9 @@ const std::vector<std::vector<std::string>> kStudies = {
     {"batch", "--runs", "6", "--mix", "W=60/20/13", "--mix", "N=10/10/10"},
     {"batch", "--runs", "6", "--shard", "2/3"},
     {"sweep", "--approach", "S", "--straight", "0:100:50", "--runs", "3", "--mix", "W=60/20/13"},
-    {"compare", "--b", "W=60/20/13", "--b", "N=20/20/20", "--runs", "8", "--confidence", "0.9"},
+    {"compare", "--b", "W=60/20/13,N=20/20/20", "--runs", "8", "--confidence", "0.9"},
     {"compare", "--a", "E=50/25/15", "--b", "W=60/20/13", "--runs", "5"},
-    {"compare", "--b", "W=60/20/13", "--b", "B2:W=80/10/7", "--b", "B2:N=10/10/10", "--b", "B3:W=40/30/20",
-     "--runs", "7"},
+    {"compare", "--b", "W=60/20/13", "--b", "W=80/10/7,N=10/10/10", "--b", "W=40/30/20", "--runs", "7"},
     {"plan", "--relative", "20", "--figure", "W_capacity", "--figure", "access_down", "--max-runs", "40"},
 };
 
