@@ -22,9 +22,11 @@ class CompareCommand final : public Command {
         "compare",
         "Play two scenarios on the same seeds and test whether their figures differ (paired t test)");
     compare->footer(
-        fmt::format("With several scenarios B (--b B2:W=60/20/13 names W's mix in B2), each B is tested "
-                    "against A and the\n"
-                    "others, and the p-values of each figure are adjusted over the pairs (Holm). {}.",
+        fmt::format("Each --b is one scenario B, its approaches apart by commas (--b W=60/20/13,S=50/20/10). "
+                    "With several\n"
+                    "(--b W=60/20/13 --b W=80/10/7), each B is tested against A and the others, and the "
+                    "p-values of each\n"
+                    "figure are adjusted over the pairs (Holm). {}.",
                     kHolmMeaning));
     options_.AddTo(*compare, CompareParameters());
     plot_.AddTo(*compare, "--plot", "Also draw the differences with their intervals to this file (PNG)",

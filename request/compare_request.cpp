@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "request/confidence_reading.h"
 #include "request/mixes_reading.h"
@@ -15,76 +14,45 @@
 
 namespace {
 
-// "B2:W=60/20/13": W's mix in scenario B2, as the command line names a further scenario.
-std::optional<std::pair<int, std::string>> NumberedScenario(const std::string& text) {
-  const std::size_t colon = text.find(':');
-  if (text.size() < 3 || text[0] != 'B' || colon == std::string::npos || colon < 2) return std::nullopt;
-  int number = 0;
-  for (std::size_t i = 1; i < colon; ++i) {
-    if (text[i] < '0' || text[i] > '9' || number > kMostScenariosB) return std::nullopt;
-    number = number * 10 + (text[i] - '0');
-  }
-  return std::pair{number, text.substr(colon + 1)};
-}
+// What one scenario B holds, for messages: its approaches' mixes, apart by commas.
+constexpr const char* kScenarioForm = "mixes such as W=60/20/13,S=50/20/10";
 
-// Where values are text: W's mix of B1 as "W=60/20/13" or "B1:W=60/20/13", of B2 as "B2:W=...".
-std::vector<MixSet> ReadNumberedScenarios(const GivenParameter& given) {
-  std::vector<std::vector<GivenValue>> texts;
-  for (const GivenParameter& item : ReadItems(given, "mixes such as W=40/30/20")) {
-    const std::string text = ReadText(item, "a mix such as W=40/30/20");
-    const auto numbered = NumberedScenario(text);
-    const int number = numbered ? numbered->first : 1;
-    if (number < 1 || number > kMostScenariosB)
-      RefuseValue(item, fmt::format("must name a scenario B1 to B{}", kMostScenariosB));
-    if (texts.size() < static_cast<std::size_t>(number)) texts.resize(static_cast<std::size_t>(number));
-    texts[static_cast<std::size_t>(number - 1)].push_back(
-        GivenValue::OfText(numbered ? numbered->second : text));
+// One scenario B: a map of its approaches, or a text of their mixes apart by commas or spaces
+// ("W=60/20/13,S=50/20/10": one --b, or a field's words as the page hands them over).
+MixesReading ReadScenario(const GivenParameter& scenario) {
+  if (scenario.value.kind != GivenValue::Kind::Text) {
+    MixesReading reading = ReadMixes(scenario);
+    if (reading.named.empty())
+      RefuseValue(scenario, fmt::format("holds an empty scenario: give {}", kScenarioForm));
+    return reading;
   }
-  std::vector<MixSet> scenarios;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i].empty())
-      throw InputError(given.key,
-                       fmt::format("names B{} but no B{}: number the scenarios B from B1 on without a gap",
-                                   texts.size(), i + 1));
-    const GivenValue list = GivenValue::OfList(texts[i], given.value.shown, "list");
-    scenarios.push_back(ReadMixes({given.key, list, Arguments::Syntax::Text}).mixes);
+  const std::string& text = scenario.value.text;
+  std::vector<GivenValue> approaches;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find_first_of(kScenarioSeparators, start), text.size());
+    if (end > start) approaches.push_back(GivenValue::OfText(text.substr(start, end - start)));
+    start = end + 1;
   }
-  return scenarios;
-}
-
-// Typed values: one scenario's map, or a list of them, each a map or a text of its approaches
-// joined by commas ("W=60/20/13,N=50/20/13").
-std::vector<MixSet> ReadListedScenarios(const GivenParameter& given) {
-  if (given.value.items.empty()) RefuseValue(given, "must hold at least one scenario");
-  if (given.value.items.size() > static_cast<std::size_t>(kMostScenariosB))
-    RefuseValue(given, fmt::format("must hold at most {} scenarios", kMostScenariosB));
-  std::vector<MixSet> scenarios;
-  for (const GivenValue& item : given.value.items) {
-    const GivenParameter scenario = given.Item(item, given.key);
-    if (item.kind != GivenValue::Kind::Text) {
-      scenarios.push_back(ReadMixes(scenario).mixes);
-      continue;
-    }
-    std::vector<GivenValue> approaches;
-    for (std::size_t start = 0; start <= item.text.size();) {
-      const std::size_t comma = std::min(item.text.find(',', start), item.text.size());
-      approaches.push_back(GivenValue::OfText(item.text.substr(start, comma - start)));
-      start = comma + 1;
-    }
-    const GivenValue list = GivenValue::OfList(approaches, item.shown, item.typeName);
-    scenarios.push_back(ReadMixes({given.key, list, Arguments::Syntax::Text}).mixes);
-  }
-  return scenarios;
-}
-
-std::vector<MixSet> ReadScenariosB(const GivenParameter& given) {
-  if (!given.Given()) return {DefaultMixSet()};
-  if (given.syntax == Arguments::Syntax::Text) return ReadNumberedScenarios(given);
-  if (given.value.kind == GivenValue::Kind::List) return ReadListedScenarios(given);
-  return {ReadMixes(given).mixes};
+  if (approaches.empty())
+    RefuseValue(scenario, fmt::format("holds an empty scenario: give {}", kScenarioForm));
+  const GivenValue list = GivenValue::OfList(approaches, scenario.value.shown, scenario.value.typeName);
+  return ReadMixes({scenario.key, list, Arguments::Syntax::Text});
 }
 
 }  // namespace
+
+std::vector<MixesReading> ReadScenariosB(const GivenParameter& given) {
+  if (!given.Given()) return {MixesReading{}};
+  if (given.syntax == Arguments::Syntax::Typed && given.value.kind != GivenValue::Kind::List)
+    return {ReadScenario(given)};
+  const std::vector<GivenParameter> items = ReadItems(given, kScenarioForm);
+  if (items.empty()) RefuseValue(given, "must hold at least one scenario");
+  if (items.size() > static_cast<std::size_t>(kMostScenariosB))
+    RefuseValue(given, fmt::format("must hold at most {} scenarios", kMostScenariosB));
+  std::vector<MixesReading> scenarios;
+  for (const GivenParameter& item : items) scenarios.push_back(ReadScenario(item));
+  return scenarios;
+}
 
 std::vector<MixSet> CompareRequest::Scenarios() const {
   std::vector<MixSet> scenarios{a, b};
@@ -96,8 +64,9 @@ const Parameters& CompareParameters() {
   static const Parameters parameters{
       MixesParameter("a", "Scenario A: the mix of each approach named, STRAIGHT/RIGHT/EXIT in whole percent"),
       MixesParameter("b",
-                     fmt::format("Scenario B, as A; it must differ from A. Up to {} scenarios B, each tested "
-                                 "against A and the others, where B2:W=60/20/13 names W's mix in B2",
+                     fmt::format("Scenario B, as A, its approaches apart by commas (W=60/20/13,S=50/20/10); "
+                                 "it must differ from A. Given again, a further scenario B, up to {}, "
+                                 "each tested against A and the others",
                                  kMostScenariosB)),
       {"runs", fmt::format("Runs of each scenario, {} to {}", kLeastComparedRuns, kMostRuns),
        std::to_string(kDefaultComparedRuns)},
@@ -113,9 +82,9 @@ CompareRequest ReadCompareRequest(const Arguments& arguments) {
   CompareRequest request;
   const GivenParameter a = ParameterOf(arguments, "a"), b = ParameterOf(arguments, "b");
   request.a = ReadMixes(a).mixes;
-  std::vector<MixSet> scenarios = ReadScenariosB(b);
-  request.b = scenarios.front();
-  request.more.assign(scenarios.begin() + 1, scenarios.end());
+  const std::vector<MixesReading> scenarios = ReadScenariosB(b);
+  request.b = scenarios.front().mixes;
+  for (std::size_t i = 1; i < scenarios.size(); ++i) request.more.push_back(scenarios[i].mixes);
   const GivenParameter runs = ParameterOf(arguments, "runs");
   request.runs =
       runs.Given() ? static_cast<int>(ReadWhole(runs, kLeastComparedRuns, kMostRuns)) : kDefaultComparedRuns;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "request/given_value.h"
+#include "request/mixes_reading.h"
 #include "request/parameter.h"
 #include "study/batch.h"
 
@@ -28,5 +29,12 @@ inline constexpr int kMostScenariosB = 8;
 // The runs of each scenario unless told.
 inline constexpr int kDefaultComparedRuns = 1000;
 
+// Between the approaches of one scenario B given as a text.
+inline constexpr const char* kScenarioSeparators = ", \t\n";
+
 const Parameters& CompareParameters();
+// The scenarios B, B1 first, each with the approaches it names: a map of one scenario's
+// approaches, or a list of scenarios, each a map or a text of its mixes apart by commas
+// ("W=60/20/13,S=50/20/10"); where values are text, each text is one scenario (one --b).
+std::vector<MixesReading> ReadScenariosB(const GivenParameter& b);
 CompareRequest ReadCompareRequest(const Arguments& arguments);

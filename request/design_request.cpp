@@ -89,27 +89,6 @@ void Take(std::vector<DesignFactor>& factors, const GivenParameter& all, const G
   factors.back().levels = ReadLevels(all.Item(levels, key));
 }
 
-std::vector<DesignFactor> ReadFactors(const GivenParameter& given) {
-  std::vector<DesignFactor> factors;
-  if (given.value.kind == GivenValue::Kind::Map) {
-    for (const auto& [name, levels] : given.value.entries)
-      Take(factors, given, given.Item(name, given.key), levels);
-  } else {
-    if (given.syntax != Arguments::Syntax::Text)
-      RefuseKind(given, "a map of shares to levels, such as W.straight to 0:100:10");
-    for (const GivenParameter& item : ReadItems(given, fmt::format("factors {}", kFactorForm))) {
-      const std::string text = ReadText(item, kFactorForm);
-      const std::size_t equals = text.find('=');
-      if (equals == std::string::npos) RefuseValue(item, fmt::format("must be {}", kFactorForm));
-      const GivenValue name = GivenValue::OfText(text.substr(0, equals));
-      const GivenValue levels = GivenValue::OfText(text.substr(equals + 1));
-      Take(factors, given, item.Item(name, given.key), levels);
-    }
-  }
-  if (factors.empty()) RefuseValue(given, fmt::format("must name at least one factor, {}", kFactorForm));
-  return factors;
-}
-
 DesignLimit ReadLimit(const GivenParameter& given) {
   const std::string text = ReadText(given, kLimitForm);
   const std::size_t at = text.find_first_of("<>");
@@ -133,6 +112,27 @@ DesignLimit ReadLimit(const GivenParameter& given) {
 }
 
 }  // namespace
+
+std::vector<DesignFactor> ReadDesignFactors(const GivenParameter& given) {
+  std::vector<DesignFactor> factors;
+  if (given.value.kind == GivenValue::Kind::Map) {
+    for (const auto& [name, levels] : given.value.entries)
+      Take(factors, given, given.Item(name, given.key), levels);
+  } else {
+    if (given.syntax != Arguments::Syntax::Text)
+      RefuseKind(given, "a map of shares to levels, such as W.straight to 0:100:10");
+    for (const GivenParameter& item : ReadItems(given, fmt::format("factors {}", kFactorForm))) {
+      const std::string text = ReadText(item, kFactorForm);
+      const std::size_t equals = text.find('=');
+      if (equals == std::string::npos) RefuseValue(item, fmt::format("must be {}", kFactorForm));
+      const GivenValue name = GivenValue::OfText(text.substr(0, equals));
+      const GivenValue levels = GivenValue::OfText(text.substr(equals + 1));
+      Take(factors, given, item.Item(name, given.key), levels);
+    }
+  }
+  if (factors.empty()) RefuseValue(given, fmt::format("must name at least one factor, {}", kFactorForm));
+  return factors;
+}
 
 const Parameters& DesignParameters() {
   static const Parameters parameters{
@@ -167,7 +167,7 @@ DesignPlan ReadDesignRequest(const Arguments& arguments) {
   RequireGiven(arguments, DesignParameters());
   DesignPlan plan;
   const GivenParameter factors = ParameterOf(arguments, "factors");
-  plan.factors = ReadFactors(factors);
+  plan.factors = ReadDesignFactors(factors);
   const MixesReading mixes = ReadMixes(ParameterOf(arguments, "mixes"));
   for (const DesignFactor& factor : plan.factors) {
     const bool named =

@@ -3,12 +3,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "request/compare_request.h"
+#include "request/design_request.h"
+#include "request/mixes_reading.h"
 #include "request/parameter.h"
+#include "request/sweep_request.h"
 #include "request/value_reading.h"
 #include "sim/mix_text.h"
 #include "study/input_error.h"
@@ -97,100 +101,97 @@ std::string StudyNames() {
   return fmt::format("{}", fmt::join(names, ", "));
 }
 
-// A value given as text (the command line's, a link's) as the file spells it: a whole number
-// or a real where the text is one, the mixes of approaches ("W=60/20/13") as a map of them, and
-// any other text as it is; a repeated option's values as a list, or a map where they are mixes.
-Json TextAsJson(const std::string& text) {
-  const GivenValue value = GivenValue::OfText(text);
-  const GivenParameter given{"", value, Arguments::Syntax::Text};
-  try {
-    return ReadAnyWhole(given);
-  } catch (const InputError&) {
-  }
-  try {
-    return ReadReal(given, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-  } catch (const InputError&) {
-  }
-  return text;
+// A number as the file spells it: a whole one whole (1.0 as 1, as the command line writes it),
+// so that a number is the same bytes whichever front end gave it.
+Json NumberJson(double value) {
+  constexpr double kLargestExactWhole = 9007199254740992.0;  // 2^53
+  if (std::isfinite(value) && std::trunc(value) == value && std::abs(value) <= kLargestExactWhole)
+    return static_cast<std::int64_t>(value);
+  return value;
 }
 
-// Texts of the command line's NAME=VALUE, each name once, such as mixes ("W=60/20/13") or a
-// design's factors ("W.straight=0:100:10"): the map of them that the file's reader takes.
-std::optional<Json> MixesAsJson(const std::vector<GivenValue>& items) {
-  const auto isName = [](std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
-    });
-  };
-  Json mixes = Json::object();
-  for (const GivenValue& item : items) {
-    if (item.kind != GivenValue::Kind::Text) return std::nullopt;
-    const std::size_t equals = item.text.find('=');
-    if (equals == std::string::npos) return std::nullopt;
-    const std::string name = item.text.substr(0, equals);
-    if (!isName(name) || mixes.contains(name)) return std::nullopt;
-    mixes[name] = item.text.substr(equals + 1);
-  }
-  return mixes;
-}
-
-// The command line's several scenarios ("W=60/20/13", "B2:W=80/10/7"): a list of their maps.
-std::optional<Json> ScenariosAsJson(const std::vector<GivenValue>& items) {
-  std::vector<std::vector<GivenValue>> scenarios;
-  bool numbered = false;
-  for (const GivenValue& item : items) {
-    if (item.kind != GivenValue::Kind::Text) return std::nullopt;
-    std::size_t number = 1, colon = item.text.find(':');
-    std::string mix = item.text;
-    if (item.text.starts_with('B') && colon != std::string::npos && colon > 1 && colon < 5) {
-      number = 0;
-      for (std::size_t i = 1; i < colon; ++i) {
-        if (item.text[i] < '0' || item.text[i] > '9') return std::nullopt;
-        number = number * 10 + static_cast<std::size_t>(item.text[i] - '0');
-      }
-      mix = item.text.substr(colon + 1);
-      numbered = true;
-    }
-    if (number == 0) return std::nullopt;
-    if (scenarios.size() < number) scenarios.resize(number);
-    scenarios[number - 1].push_back(GivenValue::OfText(mix));
-  }
-  if (!numbered) return std::nullopt;
-  Json list = Json::array();
-  for (const std::vector<GivenValue>& scenario : scenarios) {
-    const std::optional<Json> mixes = scenario.empty() ? std::nullopt : MixesAsJson(scenario);
-    if (!mixes) return std::nullopt;
-    list.push_back(*mixes);
-  }
-  return list;
-}
-
-Json AsJson(const GivenValue& value, Arguments::Syntax syntax) {
-  const bool text = syntax == Arguments::Syntax::Text;
+// A value of no form of its own: a number as a number (from a text where values are text, the
+// command line's and a link's), any other text as it is, a list or a map item by item.
+Json ValueJson(const GivenValue& value, Arguments::Syntax syntax) {
   switch (value.kind) {
     case GivenValue::Kind::Flag: return value.flag;
     case GivenValue::Kind::Whole: return value.whole;
-    case GivenValue::Kind::Real: return value.real;
-    case GivenValue::Kind::Text:
-      if (!text) return value.text;
-      if (const auto mixes = MixesAsJson({value})) return *mixes;
-      return TextAsJson(value.text);
-    case GivenValue::Kind::List: {
-      if (text && !value.items.empty()) {
-        if (const auto mixes = MixesAsJson(value.items)) return *mixes;
-        if (const auto scenarios = ScenariosAsJson(value.items)) return *scenarios;
+    case GivenValue::Kind::Real: return NumberJson(value.real);
+    case GivenValue::Kind::Text: {
+      if (syntax == Arguments::Syntax::Typed) return value.text;
+      const GivenParameter given{"", value, syntax};
+      try {
+        return ReadAnyWhole(given);
+      } catch (const InputError&) {
       }
+      try {
+        return NumberJson(
+            ReadReal(given, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()));
+      } catch (const InputError&) {
+      }
+      return value.text;
+    }
+    case GivenValue::Kind::List: {
       Json list = Json::array();
-      for (const GivenValue& item : value.items) list.push_back(AsJson(item, syntax));
+      for (const GivenValue& item : value.items) list.push_back(ValueJson(item, syntax));
       return list;
     }
     case GivenValue::Kind::Map: {
       Json map = Json::object();
-      for (const auto& [key, item] : value.entries) map[key.text] = AsJson(item, syntax);
+      for (const auto& [key, item] : value.entries) map[key.text] = ValueJson(item, syntax);
       return map;
     }
     default: return nullptr;
   }
+}
+
+// The approaches named, in the order W, S, E, N, each with its mix as "S/R/E" text.
+Json MixesJson(const MixesReading& reading) {
+  Json mixes = Json::object();
+  for (Approach a : kApproaches) {
+    if (std::find(reading.named.begin(), reading.named.end(), a) != reading.named.end())
+      mixes[std::string(1, ApproachLetter(a))] = MixText(reading.mixes[a]);
+  }
+  return mixes;
+}
+
+// A design factor's levels: FROM:LAST:STEP where three or more are evenly apart, else their list.
+Json LevelsJson(const std::vector<int>& levels) {
+  const bool even =
+      levels.size() >= 3 && std::adjacent_find(levels.begin(), levels.end() - 1, [&](int a, int b) {
+                              return b - a != levels[1] - levels[0];
+                            }) == levels.end() - 1;
+  if (even) return fmt::format("{}:{}:{}", levels.front(), levels.back(), levels[1] - levels[0]);
+  return levels;
+}
+
+// A parameter's value in the one form the file gives it, whichever spelling it came in (text,
+// numbers, tuples, lists or maps): mixes as maps of "S/R/E" texts, one scenario B as such a
+// map and several as a list of them, Straight shares as FROM:TO:STEP, figures as a list of
+// names, numbers as numbers. The values were read before, so none is refused here.
+Json CanonicalJson(const GivenParameter& given) {
+  if (given.key == "mixes" || given.key == "a") return MixesJson(ReadMixes(given));
+  if (given.key == "b") {
+    const std::vector<MixesReading> scenarios = ReadScenariosB(given);
+    if (scenarios.size() == 1) return MixesJson(scenarios.front());
+    Json list = Json::array();
+    for (const MixesReading& scenario : scenarios) list.push_back(MixesJson(scenario));
+    return list;
+  }
+  if (given.key == "straight") {
+    const std::vector<int> shares = ReadSweepShares(given).Shares();
+    const int step = shares.size() > 1 ? shares[1] - shares[0] : 1;
+    return fmt::format("{}:{}:{}", shares.front(), shares.back(), step);
+  }
+  if (given.key == "factors") {
+    Json factors = Json::object();
+    for (const DesignFactor& factor : ReadDesignFactors(given))
+      factors[factor.Name()] = LevelsJson(factor.levels);
+    return factors;
+  }
+  if (given.key == "figures" && given.value.kind != GivenValue::Kind::List)
+    return Json::array({ValueJson(given.value, given.syntax)});
+  return ValueJson(given.value, given.syntax);
 }
 
 }  // namespace
@@ -237,8 +238,8 @@ std::string StudyFileText(const StudyKind& kind, const Arguments& arguments,
       file["seed"] = *firstSeed;
       continue;
     }
-    const GivenValue& value = arguments.Of(parameter.key);
-    if (value.Given()) file[parameter.key] = AsJson(value, arguments.syntax);
+    const GivenParameter given = ParameterOf(arguments, parameter.key);
+    if (given.Given()) file[parameter.key] = CanonicalJson(given);
   }
   return file.dump(2) + "\n";
 }

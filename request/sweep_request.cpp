@@ -30,15 +30,15 @@ ShareRange ReadShareList(const GivenParameter& given) {
   return {static_cast<int>(shares.front()), static_cast<int>(shares.back()), static_cast<int>(step)};
 }
 
-ShareRange ReadShares(const GivenParameter& given) {
+}  // namespace
+
+ShareRange ReadSweepShares(const GivenParameter& given) {
   if (!given.Given()) return kDefaultShares;
   if (given.value.kind == GivenValue::Kind::Text) return ReadShareRangeText(given);
   if (given.value.kind == GivenValue::Kind::List && given.syntax == Arguments::Syntax::Typed)
     return ReadShareList(given);
   RefuseKind(given, "Straight shares as a text FROM:TO:STEP or as a list of evenly spaced shares");
 }
-
-}  // namespace
 
 const Parameters& SweepParameters() {
   static const Parameters parameters{
@@ -58,7 +58,7 @@ SweepPlan ReadSweepRequest(const Arguments& arguments) {
   RequireGiven(arguments, SweepParameters());
   SweepPlan plan{};
   plan.approach = ReadApproach(ParameterOf(arguments, "approach"));
-  plan.shares = ReadShares(ParameterOf(arguments, "straight"));
+  plan.shares = ReadSweepShares(ParameterOf(arguments, "straight"));
   const int shares = static_cast<int>(plan.shares.Shares().size());
   const GivenParameter runs = ParameterOf(arguments, "runs");
   if (!runs.Given()) {

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "study/compare_report.h"
+
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
@@ -131,6 +133,64 @@ TEST(HolmAdjusted, IsTheHandCalculationAndLeavesAPairWithoutATestOut) {
   EXPECT_DOUBLE_EQ(*adjusted[4], 0.02);
   EXPECT_DOUBLE_EQ(*HolmAdjusted({0.7, 0.6})[0], 1.0);  // never above 1
   EXPECT_DOUBLE_EQ(*HolmAdjusted({0.2})[0], 0.2);       // one test: p itself
+}
+
+// Runs of A, B1 and B2 in which `kFigure` differs by d1 from A to B1 (1, 2, 4, 2: t = 3.58 on
+// 3 degrees of freedom, p = 0.037) and `kOther` by about 5 (p far below 0.001); B2 is A. Of the
+// pairs A-B1, A-B2, B1-B2, A-B2 has no test, so Holm's m is 2: kFigure's p of 0.037 becomes
+// 0.074 for both pairs that have one, and no longer stands at the 5% level; kOther's stands.
+ScenarioComparison ThreeScenarios() {
+  const int other = *FigureIndex("W_capacity");
+  const double a[] = {10, 20, 30, 40}, d1[] = {1, 2, 4, 2}, d2[] = {5, 5.1, 4.9, 5};
+  ScenarioComparison compared(3);
+  for (std::size_t r = 0; r < 4; ++r) {
+    FigureRow rows[3];
+    for (FigureRow& row : rows) row.fill(7);
+    for (std::size_t s = 0; s < 3; ++s) {
+      rows[s][static_cast<std::size_t>(kFigure)] = a[r] + (s == 1 ? d1[r] : 0);
+      rows[s][static_cast<std::size_t>(other)] = a[r] + (s == 1 ? d2[r] : 0);
+    }
+    compared.Add(rows);
+  }
+  return compared;
+}
+
+TEST(ScenarioComparison, SignificanceIsReadFromTheHolmAdjustedPNotTheRawOne) {
+  const ScenarioComparison compared = ThreeScenarios();
+  ASSERT_EQ(compared.pairs.size(), 3u);
+  const std::vector<FigureComparison> figure = CompareFigureAcross(compared, kFigure, 0.95);
+  for (std::size_t pair : {0u, 2u}) {  // A-B1 and B1-B2
+    ASSERT_TRUE(figure[pair].p && figure[pair].pHolm) << pair;
+    EXPECT_LT(*figure[pair].p, 0.05) << pair;
+    EXPECT_NEAR(*figure[pair].pHolm, 2 * *figure[pair].p, 1e-15) << pair;
+    EXPECT_GT(*figure[pair].pHolm, 0.05) << pair;
+    EXPECT_FALSE(figure[pair].significant) << pair;
+  }
+  EXPECT_FALSE(figure[1].p);  // A-B2: the same in every run
+  EXPECT_FALSE(figure[1].significant);
+  const std::vector<FigureComparison> other = CompareFigureAcross(compared, *FigureIndex("W_capacity"), 0.95);
+  EXPECT_TRUE(other[0].significant);
+  EXPECT_TRUE(other[2].significant);
+
+  // The reports say the same: the JSON's verdict, and the table's mark.
+  const std::vector<MixSet> scenarios(3, DefaultMixSet());
+  const auto json = CompareScenariosJson(compared, scenarios, 1, 0.95);
+  const std::string name = "W_catch_up_mean";
+  for (std::size_t pair : {0u, 2u}) {
+    const auto& shown = json["comparisons"][pair]["figures"][name];
+    EXPECT_LT(shown["p"].get<double>(), 0.05) << pair;
+    EXPECT_GT(shown["p_holm"].get<double>(), 0.05) << pair;
+    EXPECT_FALSE(shown["significant"].get<bool>()) << pair;
+    EXPECT_TRUE(json["comparisons"][pair]["figures"]["W_capacity"]["significant"].get<bool>()) << pair;
+  }
+  const std::string text = CompareScenariosText(compared, 0.95, "three scenarios");
+  for (std::size_t at = text.find("\n" + name); at != std::string::npos;
+       at = text.find("\n" + name, at + 1)) {
+    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    EXPECT_FALSE(line.ends_with("*")) << line;
+  }
+  EXPECT_NE(text.find("\nW_capacity"), std::string::npos);
+  EXPECT_NE(text.find('*', text.find("\nW_capacity")), std::string::npos);
 }
 
 }  // namespace

@@ -128,8 +128,8 @@ TEST_F(VokSimLevels, ALevelWithoutAFiniteQuantileIsRefusedBeforeAnythingIsWritte
 
 // The p-values are two-sided: each is worked out again from the printed t and n - 1.
 TEST(VokSimCompare, PValuesAreTwoSidedStudentT) {
-  const Outcome o = RunTool({"compare", "--runs", "40", "--seed", "2", "--b", "W=50/25/15", "--b",
-                             "S=30/40/20", "--b", "E=45/20/30", "--b", "N=35/35/10", "--json"});
+  const Outcome o = RunTool({"compare", "--runs", "40", "--seed", "2", "--b",
+                             "W=50/25/15,S=30/40/20,E=45/20/30,N=35/35/10", "--json"});
   ASSERT_EQ(o.status, 0) << o.err;
   const boost::math::students_t t39(39);
   int checked = 0;
@@ -230,7 +230,7 @@ TEST(VokSimStudy, ArgumentsItCannotUseGetStatus2) {
       {{"plan", "--relative", "1", "--seed", "4294967000"}, "--seed"},
       {{"compare", "--runs", "10", "--a", "W=60/50/0"}, "--a"},
       {{"compare", "--runs", "10", "--b", "X=1/1/1"}, "--b"},
-      {{"compare", "--runs", "10", "--b", "W=1/1/1", "--b", "W=2/2/2"}, "--b"},
+      {{"compare", "--runs", "10", "--b", "W=1/1/1,W=2/2/2"}, "--b: names approach W twice"},
       {{"compare", "--runs", "1"}, "--runs"},
       {{"compare", "--runs", "", "--b", "W=1/1/1"}, "--runs"},
       {{"compare", "--runs", "10", "--confidence", "2"}, "--confidence"},
@@ -243,7 +243,7 @@ TEST(VokSimStudy, ArgumentsItCannotUseGetStatus2) {
 // Several scenarios B: every pair on the same seeds, Holm-adjusted over the pairs; a B the
 // same as A differs from it nowhere after the adjustment, and each pair is its own comparison.
 TEST(VokSimCompare, SeveralScenariosBAreEachTestedAgainstAAndTheOthersWithHolmsAdjustment) {
-  const Outcome o = RunTool({"compare", "--b", "W=60/20/13", "--b", "B2:W=80/10/7", "--b", "B3:W=40/30/20",
+  const Outcome o = RunTool({"compare", "--b", "W=60/20/13", "--b", "W=80/10/7", "--b", "W=40/30/20",
                              "--runs", "200", "--seed", "1", "--json"});
   ASSERT_EQ(o.status, 0) << o.err;
   const Json compare = Json::parse(o.out);
@@ -287,8 +287,7 @@ TEST(VokSimCompare, SeveralScenariosBAreEachTestedAgainstAAndTheOthersWithHolmsA
   }
   // B1 the same as A is a check among several, as B3 is.
   EXPECT_EQ(
-      RunTool({"compare", "--b", "W=40/30/20", "--b", "B2:W=60/20/13", "--runs", "5", "--seed", "1"}).status,
-      0);
+      RunTool({"compare", "--b", "W=40/30/20", "--b", "W=60/20/13", "--runs", "5", "--seed", "1"}).status, 0);
   // One B: p_holm is p, and nothing else changes.
   const Json one =
       Json::parse(RunTool({"compare", "--b", "W=60/20/13", "--runs", "50", "--seed", "3", "--json"}).out);
@@ -297,10 +296,18 @@ TEST(VokSimCompare, SeveralScenariosBAreEachTestedAgainstAAndTheOthersWithHolmsA
 
 TEST(VokSimCompare, SeveralScenariosBThatCannotBeUsedAreRefusedNamingB) {
   const BadInput cases[] = {
-      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "B3:W=1/1/1"}, "--b: names B3 but no B2"},
-      {{"compare", "--runs", "10", "--b", "B9:W=1/1/1"}, "--b: must name a scenario B1 to B8"},
-      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "B2:W=1/1"}, "--b W"},
-      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "B2:W=1/1/1", "--plot", "x.png"}, "--plot"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "W=1/1"}, "--b W"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "S=50/20/10,W=1/1/1,S=1/1/1"},
+       "--b: names approach S twice"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", " , "}, "--b: holds an empty scenario"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "B2:W=80/10/7"},
+       "--b: must be one of the approaches"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "W=60/20/13,S=1/1"}, "--b S"},
+      {{"compare", "--runs",  "10",      "--b",     "W=1/1/1", "--b",     "W=2/2/2",
+        "--b",     "W=3/3/3", "--b",     "W=4/4/4", "--b",     "W=5/5/5", "--b",
+        "W=6/6/6", "--b",     "W=7/7/7", "--b",     "W=8/8/8", "--b",     "W=9/9/9"},
+       "--b: must hold at most 8 scenarios"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "W=1/1/1", "--plot", "x.png"}, "--plot"},
   };
   for (const BadInput& c : cases) ExpectRejected(c);
 }

@@ -17,7 +17,11 @@ STRAIGHT_ONLY, RIGHT_ONLY, EMPTY = (100, 0, 0), (0, 100, 0), (0, 0, 0)
 
 
 def mix_args(option, mixes):
-    return [arg for a, m in (mixes or {}).items() for arg in (option, f"{a}={m[0]}/{m[1]}/{m[2]}")]
+    """The options of `mixes`: --mix and --a once an approach, --b once with them apart by commas."""
+    texts = [f"{a}={m[0]}/{m[1]}/{m[2]}" for a, m in (mixes or {}).items()]
+    if option == "--b":
+        return ["--b", ",".join(texts)] if texts else []
+    return [arg for text in texts for arg in (option, text)]
 
 
 @pytest.mark.parametrize(

@@ -65,6 +65,55 @@ def test_a_study_saved_here_plays_the_same_on_the_command_line(vok_sim_program, 
         assert vok_sim.study(file) == result  # a dict of the same keys
 
 
+# One study of each kind in every spelling the module takes, and as the command line spells it:
+# the file saved is the same bytes from each, mixes as "S/R/E" texts, numbers as vok-sim writes them.
+SPELLINGS = [
+    (["compare", "--a", "S=50/20/10", "--b", "N=10/10/10,W=60/20/13", "--b", "W=80/10/7", "--runs", 6,
+      "--seed", 3, "--confidence", 0.9],
+     {"a": {"S": "50/20/10"}, "b": [{"W": "60/20/13", "N": "10/10/10"}, {"W": "80/10/7"}], "confidence": 0.9},
+     [dict(a={"S": (50, 20, 10)}, b=[{"W": (60, 20, 13), "N": [10, 10, 10]}, {"W": (80, 10, 7)}], runs=6, seed=3,
+           confidence=0.9),
+      dict(a={"S": "50/20/10"}, b=[{"N": "10/10/10", "W": "60/20/13"}, "W=80/10/7"], runs=6, seed=3, confidence=0.90),
+      dict(a={"S": [50, 20, 10]}, b=["N=10/10/10 W=60/20/13", {"W": "80/10/7"}], runs=6, seed=3, confidence=0.9)]),
+    (["compare", "--b", "E=50/25/15", "--runs", 4, "--seed", 2, "--confidence", "0.90"], {"b": {"E": "50/25/15"}},
+     [dict(b={"E": (50, 25, 15)}, runs=4, seed=2, confidence=0.9), dict(b=[{"E": "50/25/15"}], runs=4, seed=2,
+                                                                          confidence=0.9),
+      dict(b=["E=50/25/15"], runs=4, seed=2, confidence=0.9)]),
+    (["sweep", "--approach", "W", "--straight", "0:100:40", "--runs", 2, "--seed", 1, "--mix", "S=50/20/10"],
+     {"straight": "0:80:40", "mixes": {"S": "50/20/10"}},
+     [dict(approach="W", straight=range(0, 81, 40), runs=2, seed=1, mixes={"S": (50, 20, 10)}),
+      dict(approach="W", straight=[0, 40, 80], runs=2, seed=1, mixes={"S": [50, 20, 10]}),
+      dict(approach="W", straight="0:80:40", runs=2, seed=1, mixes={"S": "50/20/10"})]),
+    (["plan", "--relative", 25, "--figure", "W_capacity", "--max-runs", 30, "--seed", 1],
+     {"figures": ["W_capacity"], "relative": 25},
+     [dict(figures="W_capacity", relative=25, max_runs=30, seed=1),
+      dict(figures=["W_capacity"], relative=25.0, max_runs=30, seed=1)]),
+    (["batch", "--runs", 3, "--seed", 5, "--mix", "N=10/10/10", "--mix", "W=60/20/13"],
+     {"mixes": {"W": "60/20/13", "N": "10/10/10"}},
+     [dict(runs=3, seed=5, mixes={"W": (60, 20, 13), "N": (10, 10, 10)}),
+      dict(runs=3, seed=5, mixes={"N": "10/10/10", "W": [60, 20, 13]})]),
+]
+
+
+@pytest.mark.parametrize("args, shown, spellings", SPELLINGS, ids=[s[0][0] for s in SPELLINGS])
+def test_a_study_is_the_same_file_whichever_front_end_and_spelling_saved_it(vok_sim_program, tmp_path, args, shown,
+                                                                               spellings):
+    kind = args[0]
+    played(vok_sim_program, *args, "--save-study", tmp_path / "cli.json")
+    expected = (tmp_path / "cli.json").read_bytes()
+    file = json.loads(expected)
+    for key, value in shown.items():  # in the file's one form, approaches in the order W, S, E, N
+        assert file[key] == value and json.dumps(file[key]) == json.dumps(value), key
+    for i, arguments in enumerate(spellings):
+        getattr(vok_sim, kind)(**arguments, save_study=tmp_path / f"{i}.json")
+        assert (tmp_path / f"{i}.json").read_bytes() == expected, arguments
+        vok_sim.study({"vok_study": 1, "study": kind, **arguments}, save_study=tmp_path / f"dict{i}.json")
+        assert (tmp_path / f"dict{i}.json").read_bytes() == expected, arguments
+    # and round again: the file played by either saves itself
+    played(vok_sim_program, "study", tmp_path / "0.json", "--save-study", tmp_path / "again.json")
+    assert (tmp_path / "again.json").read_bytes() == expected
+
+
 def test_the_study_of_the_page_s_example_is_its_function_s(tmp_path):
     study = {"vok_study": 1, "study": "compare", "b": {"W": "60/20/13"}, "runs": 20, "seed": 1}
     assert vok_sim.study(study) == vok_sim.compare(b={"W": "60/20/13"}, runs=20, seed=1)

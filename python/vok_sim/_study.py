@@ -436,7 +436,10 @@ def compare(a: Mixes | None = None, b: Mixes | None = None, runs: SupportsIndex 
     Parameters
     ----------
     a, b : dict, optional
-        The two scenarios' mixes, as for run(); approaches not named keep {default_mix}.
+        The two scenarios' mixes, as for run(); approaches not named keep {default_mix}. A list
+        of such dicts for `b` is several scenarios B, each tested against A and the others with
+        Holm's adjustment over the pairs of each figure, as ``vok-sim compare`` with ``--b``
+        given again does; the result is then its ``{"scenarios", ..., "comparisons"}``.
     runs : int, optional
         Runs of each scenario, 2 to {most_runs} (default {compare_runs}).
     seed : int, optional
