@@ -11,6 +11,7 @@
 #include "study/batch_csv.h"
 #include "study/batch_report.h"
 #include "study/histogram_counts.h"
+#include "study/json_text.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class BatchCommand final : public Command {
       return 0;
     });
     if (plot) WriteMade(*plot, media->BatchHistograms(totals, histograms, plan.firstSeed, plan.mixes));
-    outputs.Commit(study.json ? BatchSummaryJson(totals, plan.firstSeed, plan.mixes).dump() + "\n"
+    outputs.Commit(study.json ? JsonText(BatchSummaryJson(totals, plan.firstSeed, plan.mixes)) + "\n"
                               : BatchSummaryText(totals, plan.firstSeed, plan.mixes));
     return 0;
   }

@@ -10,6 +10,7 @@
 #include "request/compare_request.h"
 #include "study/compare_report.h"
 #include "study/comparison.h"
+#include "study/json_text.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class CompareCommand final : public Command {
     });
     const std::string heading = ComparisonHeading(plan.runs, plan.firstSeed, request.a, request.b);
     if (plot) WriteMade(*plot, media->Comparison(totals, request.confidence, heading));
-    outputs.Commit(study.json ? CompareJson(totals, plan.firstSeed, request.confidence).dump() + "\n"
+    outputs.Commit(study.json ? JsonText(CompareJson(totals, plan.firstSeed, request.confidence)) + "\n"
                               : CompareText(totals, request.confidence, heading));
     return 0;
   }
@@ -111,7 +112,7 @@ class CompareCommand final : public Command {
     });
     outputs.Commit(
         study.json
-            ? CompareScenariosJson(compared, scenarios, plan.firstSeed, request.confidence).dump() + "\n"
+            ? JsonText(CompareScenariosJson(compared, scenarios, plan.firstSeed, request.confidence)) + "\n"
             : CompareScenariosText(compared, request.confidence,
                                    ScenariosHeading(plan.runs, plan.firstSeed, scenarios)));
     return 0;

@@ -12,6 +12,7 @@
 #include "study/design_effects.h"
 #include "study/design_plot.h"
 #include "study/design_report.h"
+#include "study/json_text.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class DesignCommand final : public Command {
     const DesignFindings findings = FindingsOf(plan, std::move(result));
     if (plot) WriteMade(*plot, media->Design(DescribeDesignPlot(plan, findings)));
     if (csv) csv->Write(DesignCsv(plan, findings));
-    outputs.Commit(study.json ? DesignJson(plan, findings).dump() + "\n" : DesignText(plan, findings));
+    outputs.Commit(study.json ? JsonText(DesignJson(plan, findings)) + "\n" : DesignText(plan, findings));
     return 0;
   }
 

@@ -10,6 +10,7 @@
 #include "request/plan_request.h"
 #include "study/figures.h"
 #include "study/input_error.h"
+#include "study/json_text.h"
 #include "study/plan_report.h"
 #include "study/replication_plan.h"
 
@@ -50,7 +51,7 @@ class PlanCommand final : public Command {
     const ReplicationPlan plan = WithProgressBar(
         context, request.mostRuns, [&](const auto& progress) { return PlanReplications(request, progress); });
     // The study file is kept where the runs allowed were not enough: played again, it says so again.
-    outputs.Commit(study.json ? PlanJson(plan, request).dump() + "\n" : PlanText(plan, request));
+    outputs.Commit(study.json ? JsonText(PlanJson(plan, request)) + "\n" : PlanText(plan, request));
     const std::optional<std::string> notMet = PlanNotMetText(plan, request);
     if (!notMet) return 0;
     fmt::print(context.err, "vok-sim: {}\n", SpellMentions(*notMet, OptionSpelling));

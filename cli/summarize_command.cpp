@@ -8,6 +8,7 @@
 #include "request/summary_request.h"
 #include "study/batch_merge.h"
 #include "study/batch_report.h"
+#include "study/json_text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class SummarizeCommand final : public Command {
   int Run(const CommandContext& context) override {
     const MergedBatch batch = MergeBatchCsvFiles(ReadSummaryRequest(options_.Given()));
     if (json_) {
-      fmt::print(context.out, "{}\n", BatchSummaryJson(batch.totals, batch.firstSeed, batch.mixes).dump());
+      fmt::print(context.out, "{}\n", JsonText(BatchSummaryJson(batch.totals, batch.firstSeed, batch.mixes)));
     } else {
       fmt::print(context.out, "{}", BatchSummaryText(batch.totals, batch.firstSeed, batch.mixes));
     }

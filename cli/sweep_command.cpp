@@ -10,6 +10,7 @@
 #include "request/sweep_request.h"
 #include "study/batch.h"
 #include "study/batch_report.h"
+#include "study/json_text.h"
 #include "study/sweep.h"
 #include "study/sweep_report.h"
 
@@ -51,7 +52,7 @@ class SweepCommand final : public Command {
         WithProgressBar(context, totalRuns, [&](const auto& progress) { return PlaySweep(plan, progress); });
     if (plot) WriteMade(*plot, media->Sweep(plan.approach, plan.shares.Shares(), points));
     if (csv) csv->Write(SweepCsv(plan, points));
-    outputs.Commit(study.json ? SweepJson(plan, points).dump() + "\n" : SweepText(plan, points));
+    outputs.Commit(study.json ? JsonText(SweepJson(plan, points)) + "\n" : SweepText(plan, points));
     return 0;
   }
 

@@ -20,6 +20,7 @@
 #include "study/batch.h"
 #include "study/block_schedule.h"
 #include "study/input_error.h"
+#include "study/json_text.h"
 #include "study/run_report.h"
 #include "web/block_rows.h"
 #include "web/given_json.h"
@@ -183,7 +184,7 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   const Json result = study.Report();
   return Json{{"study", study.Name()},
               {"result", result},
-              {"result_json", result.dump() + "\n"},
+              {"result_json", JsonText(result) + "\n"},
               {"text", folded.keep ? Json(study.ReportText()) : Json()},  // what only the panel shows
               {"has_csv", study.HasCsv()},
               {"drawing", study.Drawing()},

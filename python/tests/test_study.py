@@ -1,5 +1,6 @@
 """The study functions against vok-sim's --json: the same arguments give the same numbers."""
 
+import json
 import math
 import os
 import pickle
@@ -223,3 +224,12 @@ def test_a_design_frame_has_a_row_per_point_as_the_commands_csv(cli):
     for row, line in zip(frame.itertuples(index=False), csv[1:]):
         assert np.array_equal(np.array(row, dtype=float), [float(v) if v else math.nan for v in line.split(",")],
                               equal_nan=True)
+
+
+def test_json_dumps_of_a_result_is_the_commands_json_byte_for_byte(vok_sim_program):
+    # A t of -5.019575359302896, which takes one digit more in the shortest-but-one form.
+    result = vok_sim.compare(b={"W": (60, 20, 13)}, runs=12, confidence=0.9, seed=2644962772)
+    printed = subprocess.run([vok_sim_program, "compare", "--b", "W=60/20/13", "--runs", "12", "--confidence", "0.9",
+                              "--seed", "2644962772", "--json"], capture_output=True, text=True, check=True).stdout
+    assert "-5.019575359302896," in printed
+    assert json.dumps(result, separators=(",", ":"), ensure_ascii=False) + "\n" == printed
