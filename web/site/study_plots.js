@@ -167,7 +167,7 @@ function stack(root, parts, width) {
         line.appendChild(svgElement('tspan', { fill: 'black' }, lines[0]));
         root.appendChild(line);
         for (const more of lines.slice(1)) {
-          y += 16;
+          y += 18;  // the mark's larger font makes the first line taller than the rest
           root.appendChild(svgElement('text', { x: x + mark, y, fill: 'black' }, more));
         }
         x += (lines.length > 1 ? width : entry) + 20;
