@@ -158,8 +158,10 @@ TEST(ComparePlotOfSeveral, EachPairIsInItsColourUnderALegendAndFilledExactlyWher
       }
     }
   }
-  EXPECT_EQ(filled, 2);  // the capacity's B1 - A and B2 - B1
-  EXPECT_EQ(open, 4);    // the catch-up's, whose raw p stands but adjusted does not, and B2 - A's
+  // The capacity's B1 - A and B2 - B1, the access's B1 - A and B2 - A, the spaces' three.
+  EXPECT_EQ(filled, 7);
+  // The catch-up's three (its raw p stands in two, adjusted in none), and the two pairs the same.
+  EXPECT_EQ(open, 5);
 }
 
 }  // namespace

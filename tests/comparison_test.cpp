@@ -184,19 +184,24 @@ TEST(ScenariosComparisonGroups, DrawWhatDiffersInSomePairAndMarkWhatStandsAfterH
   const ScenarioComparison compared = ThreeScenarios();
   const ScenariosComparisonGroups shown = GroupScenariosComparison(compared, 0.95);
   EXPECT_EQ(shown.pairs, (std::vector<std::string>{"B1 - A", "B2 - A", "B2 - B1"}));
-  const int capacity = *FigureIndex("W_capacity");
-  ASSERT_EQ(shown.groups.size(), 2u);
-  EXPECT_EQ(shown.groups[0].unit, "vehicles per hour");
-  EXPECT_EQ(shown.groups[0].figures, std::vector<int>{capacity});
-  EXPECT_EQ(shown.groups[1].unit, "pixels");
-  EXPECT_EQ(shown.groups[1].figures, std::vector<int>{kFigure});
+  const int capacity = *FigureIndex("W_capacity"), access = *FigureIndex("access_up");
+  ASSERT_EQ(shown.groups.size(), 3u);
+  EXPECT_EQ(shown.groups[0].unit, "spaces");
+  // access_up is the same in the last pair alone; W_spaces' first pair is nearest zero.
+  EXPECT_EQ(shown.groups[0].figures, (std::vector<int>{*FigureIndex("W_spaces"), access}));
+  EXPECT_EQ(shown.groups[1].unit, "vehicles per hour");
+  EXPECT_EQ(shown.groups[1].figures, std::vector<int>{capacity});
+  EXPECT_EQ(shown.groups[2].unit, "pixels");
+  EXPECT_EQ(shown.groups[2].figures, std::vector<int>{kFigure});
   for (const ComparisonGroup& group : shown.groups) {
-    for (const FigureComparison& c : shown.comparisons[static_cast<std::size_t>(group.figures[0])]) {
-      EXPECT_GE(group.reach, std::abs(*c.low)) << group.unit;
-      EXPECT_GE(group.reach, std::abs(*c.high)) << group.unit;
+    for (int figure : group.figures) {
+      for (const FigureComparison& c : shown.comparisons[static_cast<std::size_t>(figure)]) {
+        EXPECT_GE(group.reach, std::abs(*c.low)) << figure;
+        EXPECT_GE(group.reach, std::abs(*c.high)) << figure;
+      }
     }
   }
-  EXPECT_EQ(shown.unchanged.size(), static_cast<std::size_t>(kFigureCount - 2));
+  EXPECT_EQ(shown.unchanged.size(), static_cast<std::size_t>(kFigureCount - 4));
   EXPECT_TRUE(shown.missing.empty());
   EXPECT_TRUE(NotDrawnText(shown).starts_with("Exactly the same in every scenario: W_straight, W_right"));
 
