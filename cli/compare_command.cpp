@@ -1,10 +1,9 @@
-// vok-sim compare: two scenarios on the same seeds, and whether their figures differ.
+// vok-sim compare: scenarios on the same seeds, and whether their figures differ.
 #include <fmt/ostream.h>
 
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "cli/argument_error.h"
 #include "cli/command.h"
 #include "cli/output_file.h"
 #include "request/compare_request.h"
@@ -83,13 +82,13 @@ class CompareCommand final : public Command {
   // A and several Bs: every pair tested, Holm-adjusted over the pairs.
   int PlayMany(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study,
                const CompareRequest& request) {
-    if (study.plot && study.plot->Given())
-      throw ArgumentError("--plot", "draws one scenario B against A; give one --b, or leave --plot out");
     const std::vector<MixSet> scenarios = request.Scenarios();
     const int count = static_cast<int>(scenarios.size());
     const BatchPlan plan = request.Plan();
+    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
     OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
+    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
     OutputFile* saved = SavedStudyIn(study, outputs);
     outputs.Open();
     WriteSavedStudy(saved, Name(), arguments, request.firstSeed);
@@ -110,11 +109,12 @@ class CompareCommand final : public Command {
           progress);
       return 0;
     });
+    const std::string heading = ScenariosHeading(plan.runs, plan.firstSeed, scenarios);
+    if (plot) WriteMade(*plot, media->Comparisons(compared, request.confidence, heading));
     outputs.Commit(
         study.json
             ? JsonText(CompareScenariosJson(compared, scenarios, plan.firstSeed, request.confidence)) + "\n"
-            : CompareScenariosText(compared, request.confidence,
-                                   ScenariosHeading(plan.runs, plan.firstSeed, scenarios)));
+            : CompareScenariosText(compared, request.confidence, heading));
     return 0;
   }
 

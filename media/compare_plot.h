@@ -33,5 +33,31 @@ ComparisonLayout LayOutComparison(const ComparisonTotals& totals, double confide
 // The plot as PNG bytes.
 std::string PlotComparison(const ComparisonTotals& totals, double confidence, const std::string& heading);
 
+// The plot of several scenarios compared pair by pair: as the plot of two, but each figure's row
+// holds a lane per pair in the pair's colour, its dot filled where the difference stands after
+// Holm's adjustment and open where not, under a legend of the pairs' colours.
+struct ScenariosComparisonLayout {
+  struct Row {
+    int figure;
+    QRect area;
+    std::vector<QRect> lanes;  // by pair
+  };
+  struct Group {
+    std::string unit;
+    double reach;
+    std::vector<Row> rows;
+    QRect axis;
+  };
+  std::vector<QRect> legend;  // each pair's swatch, by pair
+  std::vector<Group> groups;
+  std::vector<int> unchanged, missing;
+  std::string notDrawn;
+  int height = 0;
+};
+ScenariosComparisonLayout LayOutScenariosComparison(const ScenarioComparison& compared, double confidence,
+                                                    const std::string& heading);
+std::string PlotScenariosComparison(const ScenarioComparison& compared, double confidence,
+                                    const std::string& heading);
+
 // Where a row draws its interval and dot, left to right.
 inline constexpr int kComparisonScaleLeft = 190, kComparisonScaleRight = 640;

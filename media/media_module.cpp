@@ -91,6 +91,11 @@ class QtMediaModule final : public MediaModule {
     return Made([&] { return PlotComparison(totals, confidence, heading); });
   }
 
+  MadeFile Comparisons(const ScenarioComparison& compared, double confidence,
+                       const std::string& heading) override {
+    return Made([&] { return PlotScenariosComparison(compared, confidence, heading); });
+  }
+
   MadeFile Design(const DesignPlot& plot) override {
     return Made([&] { return PlotDesign(plot); });
   }

@@ -75,6 +75,9 @@ class MediaModule {
                          const std::vector<SweepPoint>& points) = 0;
   virtual MadeFile Comparison(const ComparisonTotals& totals, double confidence,
                               const std::string& heading) = 0;
+  // Several scenarios compared pair by pair.
+  virtual MadeFile Comparisons(const ScenarioComparison& compared, double confidence,
+                               const std::string& heading) = 0;
   virtual MadeFile Design(const DesignPlot& plot) = 0;
 };
 

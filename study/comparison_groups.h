@@ -33,6 +33,36 @@ std::string NotDrawnText(const ComparisonGroups& groups);
 std::string DifferenceText(const FigureComparison& c, int decimals);
 std::string DifferenceAxisLabel(const std::string& unit);
 
+// The same for several scenarios compared pair by pair (a ScenarioComparison): each figure's
+// row holds a lane per pair, in the pair's colour, the dot filled where the difference stands
+// after Holm's adjustment over the pairs and open where it does not; the rows of a group share
+// one scale over every pair's interval. A figure is named, not drawn, when every pair has it
+// exactly the same, or when no pair has it in both; a pair that has it the same in both, among
+// pairs that differ, is an open dot at zero.
+struct ScenariosComparisonGroups {
+  std::vector<std::string> pairs;                          // "B1 - A", ..., in the pairs' order
+  std::vector<std::vector<FigureComparison>> comparisons;  // by figure, then by pair
+  std::vector<ComparisonGroup> groups;
+  std::vector<int> unchanged;  // the same in every pair that has them
+  std::vector<int> missing;    // no pair has them in both
+};
+ScenariosComparisonGroups GroupScenariosComparison(const ScenarioComparison& compared, double confidence);
+
+std::string PairName(const ScenarioComparison& compared, std::size_t pair);  // "B2 - B1": second - first
+std::string ScenariosPlotTitle(const std::string& heading);
+std::vector<std::string> ScenariosPlotKey(double confidence, std::size_t pairs);
+std::string NotDrawnText(const ScenariosComparisonGroups& groups);
+// A lane's numbers, as DifferenceText, with " *" where the difference stands after adjustment.
+std::string PairDifferenceText(const FigureComparison& c, int decimals);
+std::string PairsAxisLabel(const std::string& unit);
+
+// Pair i's colour, different for each of the most pairs a comparison holds, and from the
+// plot's black, greys and white: a table's, then the table's again darker, then lighter.
+inline constexpr Rgb kPairColours[] = {{0, 110, 180}, {210, 110, 0}, {0, 150, 60},   {130, 60, 160},
+                                       {190, 40, 90}, {0, 150, 150}, {140, 90, 40},  {210, 60, 190},
+                                       {110, 130, 0}, {40, 50, 140}, {230, 160, 20}, {120, 120, 220}};
+Rgb PairColour(std::size_t pair);
+
 // A significant difference (its dot filled), one that is not (its dot open, white inside), and
 // the dashed line at zero.
 inline constexpr Rgb kSignificant{200, 30, 30}, kNotSignificant{120, 120, 120}, kOpenDot{255, 255, 255},

@@ -1,5 +1,6 @@
 // The comparison's plot, read back from the picture: a row is red exactly when its paired
-// t test's p is below 1 - confidence.
+// t test's p is below 1 - confidence; with several scenarios, each pair's lane is in the
+// pair's colour, filled exactly where the difference stands after Holm's adjustment.
 #include "media/compare_plot.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,10 @@
 #include <QImage>
 #include <cmath>
 #include <vector>
+
+#include "study/comparison_groups.h"
+#include "tests/pixels.h"
+#include "tests/three_scenarios.h"
 
 namespace {
 
@@ -87,6 +92,76 @@ TEST(ComparePlot, UnchangedFiguresAreListedAndTheRestGroupedByUnit) {
     EXPECT_EQ(layout.groups[g].rows[0].figure, *FigureIndex(drawn[g]));
     EXPECT_GE(layout.groups[g].reach, 3.0);  // the interval fits on the axis
   }
+}
+
+// A pixel of the colour, or of its antialiased edge over white.
+bool Near(Rgb pixel, Rgb colour) {
+  return std::abs(pixel.Red - colour.Red) + std::abs(pixel.Green - colour.Green) +
+             std::abs(pixel.Blue - colour.Blue) <
+         60;
+}
+
+// A lane's dot, read from the picture: where its pixels of `colour` centre, a little above the
+// bar, and whether it is filled there or white (open).
+struct Dot {
+  bool found = false, filled = false;
+};
+
+Dot DotIn(const QImage& image, const QRect& lane, Rgb colour) {
+  const int above = lane.top() + 5;  // above the bar, through the dot's ring or its fill
+  int count = 0;
+  double sum = 0;
+  for (int x = kComparisonScaleLeft - 6; x <= kComparisonScaleRight + 6; ++x) {
+    if (Near(PixelAt(image, x, above), colour)) ++count, sum += x;
+  }
+  if (count == 0) return {};
+  const Rgb centre = PixelAt(image, static_cast<int>(std::lround(sum / count)), lane.top() + 6);
+  const Rgb white{255, 255, 255};
+  EXPECT_TRUE(centre == colour || centre == white) << "a dot neither filled nor open";
+  return {true, centre == colour};
+}
+
+TEST(ComparePlotOfSeveral, EachPairIsInItsColourUnderALegendAndFilledExactlyWhereItStandsAfterHolm) {
+  const ScenarioComparison compared = ThreeScenarios();
+  const std::string png = PlotScenariosComparison(compared, 0.95, "three scenarios");
+  const QImage image =
+      QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
+  const ScenariosComparisonLayout layout = LayOutScenariosComparison(compared, 0.95, "three scenarios");
+  const ScenariosComparisonGroups shown = GroupScenariosComparison(compared, 0.95);
+  ASSERT_EQ(image.height(), layout.height);
+
+  ASSERT_EQ(layout.legend.size(), 3u);  // a swatch per pair, in its colour
+  for (std::size_t pair = 0; pair < 3; ++pair) {
+    const QRect& swatch = layout.legend[pair];
+    EXPECT_EQ(CountPixels(image, swatch.left(), swatch.top(), swatch.right() + 1, swatch.bottom() + 1,
+                          PairColour(pair)),
+              swatch.width() * swatch.height())
+        << shown.pairs[pair];
+  }
+
+  int filled = 0, open = 0;
+  for (const ScenariosComparisonLayout::Group& group : layout.groups) {
+    for (const ScenariosComparisonLayout::Row& row : group.rows) {
+      ASSERT_EQ(row.lanes.size(), 3u);
+      for (std::size_t pair = 0; pair < 3; ++pair) {
+        const FigureComparison& c = shown.comparisons[static_cast<std::size_t>(row.figure)][pair];
+        const Dot dot = DotIn(image, row.lanes[pair], PairColour(pair));
+        ASSERT_TRUE(dot.found) << "figure " << row.figure << ", " << shown.pairs[pair];
+        EXPECT_EQ(dot.filled, c.significant) << "figure " << row.figure << ", " << shown.pairs[pair];
+        (dot.filled ? filled : open) += 1;
+        // No other pair's colour strays into the lane.
+        for (std::size_t other = 0; other < 3; ++other) {
+          if (other != pair) {
+            EXPECT_FALSE(DotIn(image, row.lanes[pair], PairColour(other)).found);
+          }
+        }
+      }
+    }
+  }
+  // The capacity's B1 - A and B2 - B1, the access's B1 - A and B2 - A, the spaces' three.
+  EXPECT_EQ(filled, 7);
+  // The catch-up's three (its raw p stands in two, adjusted in none), and the two pairs the same.
+  EXPECT_EQ(open, 5);
 }
 
 }  // namespace

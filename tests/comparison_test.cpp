@@ -8,7 +8,11 @@
 #include <numbers>
 #include <vector>
 
+#include "request/compare_request.h"
 #include "study/compare_report.h"
+#include "study/comparison_groups.h"
+#include "study/plot_colours.h"
+#include "tests/three_scenarios.h"
 
 namespace {
 
@@ -135,26 +139,6 @@ TEST(HolmAdjusted, IsTheHandCalculationAndLeavesAPairWithoutATestOut) {
   EXPECT_DOUBLE_EQ(*HolmAdjusted({0.2})[0], 0.2);       // one test: p itself
 }
 
-// Runs of A, B1 and B2 in which `kFigure` differs by d1 from A to B1 (1, 2, 4, 2: t = 3.58 on
-// 3 degrees of freedom, p = 0.037) and `kOther` by about 5 (p far below 0.001); B2 is A. Of the
-// pairs A-B1, A-B2, B1-B2, A-B2 has no test, so Holm's m is 2: kFigure's p of 0.037 becomes
-// 0.074 for both pairs that have one, and no longer stands at the 5% level; kOther's stands.
-ScenarioComparison ThreeScenarios() {
-  const int other = *FigureIndex("W_capacity");
-  const double a[] = {10, 20, 30, 40}, d1[] = {1, 2, 4, 2}, d2[] = {5, 5.1, 4.9, 5};
-  ScenarioComparison compared(3);
-  for (std::size_t r = 0; r < 4; ++r) {
-    FigureRow rows[3];
-    for (FigureRow& row : rows) row.fill(7);
-    for (std::size_t s = 0; s < 3; ++s) {
-      rows[s][static_cast<std::size_t>(kFigure)] = a[r] + (s == 1 ? d1[r] : 0);
-      rows[s][static_cast<std::size_t>(other)] = a[r] + (s == 1 ? d2[r] : 0);
-    }
-    compared.Add(rows);
-  }
-  return compared;
-}
-
 TEST(ScenarioComparison, SignificanceIsReadFromTheHolmAdjustedPNotTheRawOne) {
   const ScenarioComparison compared = ThreeScenarios();
   ASSERT_EQ(compared.pairs.size(), 3u);
@@ -191,6 +175,65 @@ TEST(ScenarioComparison, SignificanceIsReadFromTheHolmAdjustedPNotTheRawOne) {
   }
   EXPECT_NE(text.find("\nW_capacity"), std::string::npos);
   EXPECT_NE(text.find('*', text.find("\nW_capacity")), std::string::npos);
+}
+
+// The plot of several scenarios: the pairs named and coloured in the pairs' order, the figures
+// that differ somewhere drawn in their unit's group on a scale that holds every pair's interval,
+// the rest named, and each lane's verdict (its mark) read from the Holm-adjusted p.
+TEST(ScenariosComparisonGroups, DrawWhatDiffersInSomePairAndMarkWhatStandsAfterHolm) {
+  const ScenarioComparison compared = ThreeScenarios();
+  const ScenariosComparisonGroups shown = GroupScenariosComparison(compared, 0.95);
+  EXPECT_EQ(shown.pairs, (std::vector<std::string>{"B1 - A", "B2 - A", "B2 - B1"}));
+  const int capacity = *FigureIndex("W_capacity"), access = *FigureIndex("access_up");
+  ASSERT_EQ(shown.groups.size(), 3u);
+  EXPECT_EQ(shown.groups[0].unit, "spaces");
+  // access_up is the same in the last pair alone; W_spaces' first pair is nearest zero.
+  EXPECT_EQ(shown.groups[0].figures, (std::vector<int>{*FigureIndex("W_spaces"), access}));
+  EXPECT_EQ(shown.groups[1].unit, "vehicles per hour");
+  EXPECT_EQ(shown.groups[1].figures, std::vector<int>{capacity});
+  EXPECT_EQ(shown.groups[2].unit, "pixels");
+  EXPECT_EQ(shown.groups[2].figures, std::vector<int>{kFigure});
+  for (const ComparisonGroup& group : shown.groups) {
+    for (int figure : group.figures) {
+      for (const FigureComparison& c : shown.comparisons[static_cast<std::size_t>(figure)]) {
+        EXPECT_GE(group.reach, std::abs(*c.low)) << figure;
+        EXPECT_GE(group.reach, std::abs(*c.high)) << figure;
+      }
+    }
+  }
+  EXPECT_EQ(shown.unchanged.size(), static_cast<std::size_t>(kFigureCount - 4));
+  EXPECT_TRUE(shown.missing.empty());
+  EXPECT_TRUE(NotDrawnText(shown).starts_with("Exactly the same in every scenario: W_straight, W_right"));
+
+  // The catch-up's raw p stands in A-B1 and B1-B2, its Holm-adjusted one in neither; the
+  // capacity's stands in both; A-B2 is the same in every run.
+  const auto& catchUp = shown.comparisons[static_cast<std::size_t>(kFigure)];
+  const auto& capacities = shown.comparisons[static_cast<std::size_t>(capacity)];
+  const int decimals = Figures()[static_cast<std::size_t>(kFigure)].decimals;
+  for (std::size_t pair : {0u, 2u}) {
+    EXPECT_LT(*catchUp[pair].p, 0.05);
+    EXPECT_FALSE(PairDifferenceText(catchUp[pair], decimals).ends_with("*")) << pair;
+    EXPECT_TRUE(PairDifferenceText(capacities[pair], 1).ends_with(" *")) << pair;
+  }
+  EXPECT_EQ(*catchUp[1].difference, 0);
+  EXPECT_FALSE(catchUp[1].significant);
+
+  const std::vector<std::string> key = ScenariosPlotKey(0.95, shown.pairs.size());
+  EXPECT_NE(key.back().find("5% level"), std::string::npos) << key.back();
+  EXPECT_NE(key.back().find("Holm's adjustment over the 3 pairs"), std::string::npos) << key.back();
+}
+
+// Every pair of the most scenarios a comparison takes has a colour of its own, none of them the
+// plot's black, greys or white.
+TEST(ScenariosComparisonGroups, EachPairOfTheMostScenariosHasItsOwnColour) {
+  const std::size_t pairs = ScenarioComparison(kMostScenariosB + 1).pairs.size();
+  std::vector<std::string> seen = {HexColour({0, 0, 0}), HexColour({255, 255, 255}),
+                                   HexColour({245, 245, 245}), HexColour(kZeroLine), HexColour(kPlotNote)};
+  for (std::size_t pair = 0; pair < pairs; ++pair) {
+    const std::string colour = HexColour(PairColour(pair));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), colour), 0) << "pair " << pair << ": " << colour;
+    seen.push_back(colour);
+  }
 }
 
 }  // namespace

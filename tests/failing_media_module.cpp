@@ -20,6 +20,7 @@ class FailingMediaModule final : public MediaModule {
     return kFailed;
   }
   MadeFile Comparison(const ComparisonTotals&, double, const std::string&) override { return kFailed; }
+  MadeFile Comparisons(const ScenarioComparison&, double, const std::string&) override { return kFailed; }
   MadeFile Design(const DesignPlot&) override { return kFailed; }
 };
 

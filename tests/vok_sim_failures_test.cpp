@@ -52,6 +52,10 @@ const FileCase kFileCases[] = {
      {"compare", "--runs", "20", "--seed", "1", "--b", "W=60/20/13", "--plot", "FILE"},
      ".png",
      true},
+    {"compare plot of several",
+     {"compare", "--runs", "20", "--seed", "1", "--b", "W=60/20/13", "--b", "W=80/10/7", "--plot", "FILE"},
+     ".png",
+     true},
 };
 
 // Commands that write only to the standard output.

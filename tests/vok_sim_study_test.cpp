@@ -307,7 +307,7 @@ TEST(VokSimCompare, SeveralScenariosBThatCannotBeUsedAreRefusedNamingB) {
         "--b",     "W=3/3/3", "--b",     "W=4/4/4", "--b",     "W=5/5/5", "--b",
         "W=6/6/6", "--b",     "W=7/7/7", "--b",     "W=8/8/8", "--b",     "W=9/9/9"},
        "--b: must hold at most 8 scenarios"},
-      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "W=1/1/1", "--plot", "x.png"}, "--plot"},
+      {{"compare", "--runs", "10", "--b", "W=60/20/13", "--b", "W=1/1/1", "--plot", ""}, "--plot"},
   };
   for (const BadInput& c : cases) ExpectRejected(c);
 }
