@@ -37,10 +37,13 @@ bash scripts/install-built.sh
 
 # The sanitized build starts now at the lowest priority, in a process group of its own: it takes
 # only what the stages up to the page's tests leave idle (their tests wait on browsers, the
-# Debian root on its downloads), and gets its full share once they are done.
+# Debian root on its downloads), and gets its full share once they are done. (Not setsid: a
+# session of its own is a scheduling group of its own, where nice no longer yields to the rest.)
 cmake --preset sanitize >/dev/null
-setsid nice -n 19 cmake --build --preset sanitize >"$logs/sanitized-build.log" 2>&1 &
+set -m
+nice -n 19 cmake --build --preset sanitize >"$logs/sanitized-build.log" 2>&1 &
 sanitized_build=$!
+set +m
 heading "Release tests: the library, vok-sim, the window and the Python module's pytest (ctest)"
 ctest --preset release
 
