@@ -35,22 +35,13 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 bash scripts/install-built.sh
 
-# The page's build, then the sanitized build, start now at the lowest priority, in a process
-# group of their own: they take only what the stages up to the page's tests leave idle (their
-# tests wait on programs and browsers), and the sanitized build gets its full share beside
-# WebKit's run. (Not setsid: a session of its own is a scheduling group of its own, where nice
-# no longer yields to the rest.) The page's build says its status on a pipe the page's tests read.
+# The sanitized build starts now at the lowest priority, in a process group of its own: it takes
+# only what the stages up to the page's tests leave idle (their tests wait on browsers, the
+# Debian root on its downloads), and gets its full share once they are done. (Not setsid: a
+# session of its own is a scheduling group of its own, where nice no longer yields to the rest.)
 cmake --preset sanitize >/dev/null
-mkfifo "$logs/page-built"
-exec 3<>"$logs/page-built"
 set -m
-(
-  renice -n 19 -p "$BASHPID" >/dev/null
-  page_build=0
-  bash scripts/build-web.sh build/web >"$logs/page-build.log" 2>&1 || page_build=$?
-  echo "$page_build" >&3
-  cmake --build --preset sanitize
-) >"$logs/sanitized-build.log" 2>&1 &
+nice -n 19 cmake --build --preset sanitize >"$logs/sanitized-build.log" 2>&1 &
 sanitized_build=$!
 set +m
 heading "Release tests: the library, vok-sim, the window and the Python module's pytest (ctest)"
@@ -70,9 +61,7 @@ cat "$logs/package.log"
 ((package_status == 0)) || { echo "the Debian package's test failed (status $package_status)" >&2; exit "$package_status"; }
 
 heading "The page: built with emscripten, checked against vok-sim in Chromium, Firefox ESR and WebKitGTK (pytest tests/web)"
-read -r page_build <&3
-cat "$logs/page-build.log"
-((page_build == 0)) || { echo "the page's build failed (status $page_build)" >&2; exit "$page_build"; }
+bash scripts/build-web.sh build/web
 VOK_WEB_TABLE="$logs/others.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
   --engine chromium,firefox
 
