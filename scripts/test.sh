@@ -12,10 +12,12 @@ bash scripts/check-page-js.sh
 
 # Qt wants a private runtime folder; without one it warns in every test that draws.
 # What is left to clear away at the end, however the run ends.
-runtime_made="" webkit_run="" page_tables=""
+runtime_made="" webkit_run="" sanitized_build="" package_run="" logs=""
 clean_up() {
   [[ -n "$webkit_run" ]] && kill "$webkit_run" 2>/dev/null
-  rm -rf "$runtime_made" "$page_tables"
+  [[ -n "$package_run" ]] && kill "$package_run" 2>/dev/null
+  [[ -n "$sanitized_build" ]] && kill -- "-$sanitized_build" 2>/dev/null
+  rm -rf "$runtime_made" "$logs"
 }
 trap clean_up EXIT
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
@@ -27,21 +29,40 @@ fi
 # Each heading says how far into the run it starts, so a slow stage shows in the log.
 heading() { printf '\n== %s (%d min %02d s in)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
+logs=$(mktemp -d)
 heading "Release build"
 cmake --preset release >/dev/null
 cmake --build --preset release
 bash scripts/install-built.sh
+
+# The sanitized build starts now at the lowest priority, in a process group of its own: it takes
+# only what the stages up to the page's tests leave idle (their tests wait on browsers, the
+# Debian root on its downloads), and gets its full share once they are done. (Not setsid: a
+# session of its own is a scheduling group of its own, where nice no longer yields to the rest.)
+cmake --preset sanitize >/dev/null
+set -m
+nice -n 19 cmake --build --preset sanitize >"$logs/sanitized-build.log" 2>&1 &
+sanitized_build=$!
+set +m
 heading "Release tests: the library, vok-sim, the window and the Python module's pytest (ctest)"
 ctest --preset release
 
 heading "Installed: the wheel in a fresh virtual environment, the Debian package in a clean Debian 12 root"
-bash scripts/test-wheel.sh
-bash scripts/test-package.sh
+# The Debian root waits mostly on its downloads: it is made beside the wheel's build.
+bash scripts/test-package.sh >"$logs/package.log" 2>&1 &
+package_run=$!
+wheel_status=0
+bash scripts/test-wheel.sh || wheel_status=$?
+package_status=0
+wait "$package_run" || package_status=$?
+package_run=""
+cat "$logs/package.log"
+((wheel_status == 0)) || { echo "the wheel's test failed (status $wheel_status)" >&2; exit "$wheel_status"; }
+((package_status == 0)) || { echo "the Debian package's test failed (status $package_status)" >&2; exit "$package_status"; }
 
 heading "The page: built with emscripten, checked against vok-sim in Chromium, Firefox ESR and WebKitGTK (pytest tests/web)"
 bash scripts/build-web.sh build/web
-page_tables=$(mktemp -d)
-VOK_WEB_TABLE="$page_tables/others.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
+VOK_WEB_TABLE="$logs/others.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
   --engine chromium,firefox
 
 # WebKit's run of the page's tests, the longest of the three, goes on beside the sanitized
@@ -49,12 +70,16 @@ VOK_WEB_TABLE="$page_tables/others.table" /usr/bin/python3 -m pytest -q -p no:ca
 # come again there too. (Beside the other two engines' runs it made all three slower: the
 # pages' studies keep every processor busy.)
 heading "Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer), with the page's tests in WebKitGTK beside it"
-webkit_log="$page_tables/webkit.log"
-VOK_WEB_TABLE="$page_tables/webkit.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
+webkit_log="$logs/webkit.log"
+VOK_WEB_TABLE="$logs/webkit.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
   --engine webkit >"$webkit_log" 2>&1 &
 webkit_run=$!
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize
+renice -n 0 -g "$sanitized_build" >/dev/null 2>&1 || true  # its full share from here on
+build_status=0
+wait "$sanitized_build" || build_status=$?
+sanitized_build=""
+cat "$logs/sanitized-build.log"
+((build_status == 0)) || { echo "the sanitized build failed (status $build_status)" >&2; exit "$build_status"; }
 heading "Sanitized tests (ctest)"
 ctest --preset sanitize
 
@@ -65,7 +90,7 @@ webkit_run=""
 cat "$webkit_log"
 
 heading "The page's tests by engine"
-cat "$page_tables/others.table" "$page_tables/webkit.table" 2>/dev/null || true
+cat "$logs/others.table" "$logs/webkit.table" 2>/dev/null || true
 if ((webkit_status == 0)); then
   heading "Every test passed"
 fi

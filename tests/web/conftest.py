@@ -1,5 +1,6 @@
 """Fixtures of the browser tests: one file server for the session, one browser per engine,
-a fresh page per test, and after every test a check that the page threw nothing.
+a fresh page per test (or one shared by a module's script-only tests), and after every test a
+check that the page threw nothing.
 
 Run after `bash scripts/build-web.sh`:  /usr/bin/python3 -m pytest -q tests/web
 Every test that uses `page` or `browser` runs once in each engine, as test_x[firefox-...]:
@@ -106,6 +107,33 @@ def page(browser, server):
     if opened.viewport_changed:
         browser.set_viewport(*page_driver.DEFAULT_VIEWPORT)
     errors = opened.errors() if opened.opened else browser.console_errors()
+    assert not errors, "the page reported errors:\n  " + "\n  ".join(map(str, errors))
+
+
+@pytest.fixture(scope="module")
+def _module_page(browser, server):
+    opened = page_driver.Page(browser, server.url)
+    opened.shared_token = None
+    yield opened
+
+
+@pytest.fixture
+def script_page(_module_page, server):
+    """A page of the site, opened once and shared by the tests of a module that only call its
+    script API (with no query, no input, no viewport of their own): a page opening keeps the
+    browser busy for a third of a second, most of such a test's time. Opened again when another
+    test has navigated the tab since. Errors the page records during the test fail that test.
+    """
+    opened = _module_page
+    if opened.shared_token is None or opened.js("return window.vokSharedPage || null;") != opened.shared_token:
+        opened.browser.console_errors()  # what earlier tests left in the log is theirs
+        opened.opened, opened.earlier_errors = False, []  # the document there now is another test's
+        opened.open()
+        opened.shared_token = f"{id(opened)}-{opened.browser.name}"
+        opened.js("window.vokSharedPage = arguments[0];", opened.shared_token)
+    yield opened
+    server.start()
+    errors = opened.errors()
     assert not errors, "the page reported errors:\n  " + "\n  ".join(map(str, errors))
 
 

@@ -52,17 +52,18 @@ def with_value(context, parameter, value):
 SCRIPT_CASES = [(request, parameter, context, values) for request, parameter, context, values in cases("page")]
 
 
+# One page for all the cases: each case's good call after its refusals shows the page goes on,
+# and the next case starts where it left off.
 @pytest.mark.parametrize("request_name, parameter, context, values", SCRIPT_CASES,
                          ids=[f"{r}-{p}" for r, p, _, _ in SCRIPT_CASES])
-def test_script_rejects_naming_the_option(page, request_name, parameter, context, values):
+def test_script_rejects_naming_the_option(script_page, request_name, parameter, context, values):
     assert request_name in ("run", "batch", "sweep", "compare", "design", "plan"), \
         f"the page's script offers no {request_name}"
-    page.open()
     named = camel(parameter)
     wrong = []
     for value in values:
         arguments = {camel(key): text for key, text in with_value(context, parameter, value).items()}
-        rejected = page.rejection(
+        rejected = script_page.rejection(
             request_name,
             f"(() => {{ {AS_GIVEN} const given = args[0]; const options = {{}};"
             "  for (const [key, text] of Object.entries(given))"
@@ -81,7 +82,8 @@ def test_script_rejects_naming_the_option(page, request_name, parameter, context
             "compare": {"runs": 4, "seed": 1, "b": {"W": "60/20/13"}},
             "design": {"factors": {"W.straight": "0:100:50"}, "runs": 2, "seed": 1},
             "plan": {"halfWidth": 1000, "seed": 1, "maxRuns": 20}}[request_name]
-    assert page.call(f"return window.vokSim.{request_name}(arguments[0]);", good), "a good call failed after them"
+    assert script_page.call(f"return window.vokSim.{request_name}(arguments[0]);", good), \
+        "a good call failed after them"
 
 
 def link_cases():

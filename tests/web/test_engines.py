@@ -53,14 +53,21 @@ WAIT_FOR_ERRORS = ("const end = performance.now() + 10000;"
                    "  await new Promise((resolve) => setTimeout(resolve, 10));")
 
 
+# Runs a script as the page's own, from an inline <script>: Chromium mutes the errors of the
+# driver's scripts ("Script error.", no unhandledrejection), so the page's record of them waited
+# its whole 10 s there.
+AS_PAGE_SCRIPT = ("const script = document.createElement('script'); script.textContent = arguments[0];"
+                  "document.head.append(script);")
+
+
 def test_errors_the_page_records_reach_the_test(page):
     # Uncaught in a task, and a rejection nobody handles: both only the page itself can see in WebKit.
     page.open()
-    page.js("setTimeout(() => { throw new Error('planted uncaught'); });"
-            "setTimeout(() => { Promise.reject(new Error('planted rejection')); });")
+    page.js(AS_PAGE_SCRIPT, "setTimeout(() => { throw new Error('planted uncaught'); });"
+                            "setTimeout(() => { Promise.reject(new Error('planted rejection')); });")
     page.call(WAIT_FOR_ERRORS, 2)
     page.open()  # those of a page navigated away from still count
-    page.js("setTimeout(() => { Promise.reject(new Error('planted on the next page')); });")
+    page.js(AS_PAGE_SCRIPT, "setTimeout(() => { Promise.reject(new Error('planted on the next page')); });")
     page.call(WAIT_FOR_ERRORS, 1)
     found = " | ".join(map(str, page.errors()))
     for planted in ("planted uncaught", "planted rejection", "planted on the next page"):

@@ -80,6 +80,8 @@ def assert_table_shows(rows, native):
     assert not wrong, "the figures table differs from vok-sim:\n  " + "\n  ".join(wrong)
 
 
+# One page for all the cases: the first plays on a fresh page, the others after earlier runs,
+# which must leave nothing behind in the module.
 @pytest.mark.parametrize("seed, mixes, stop_at_frame", [
     pytest.param(0, None, None, id="seed-0-start-up-mixes"),
     pytest.param(LAST_SEED, None, None, id="last-seed"),
@@ -92,9 +94,8 @@ def assert_table_shows(rows, native):
     pytest.param(8, {"W": "60/20/13"}, 999, id="stop-at-999"),
     pytest.param(8, None, 2000, id="stop-at-2000"),
 ])
-def test_script_run_equals_vok_sim(page, vok_sim, seed, mixes, stop_at_frame):
-    page.open()
-    assert_same_run(page.run(seed, mixes, stop_at_frame), vok_sim.run_json(seed, mixes, stop_at_frame))
+def test_script_run_equals_vok_sim(script_page, vok_sim, seed, mixes, stop_at_frame):
+    assert_same_run(script_page.run(seed, mixes, stop_at_frame), vok_sim.run_json(seed, mixes, stop_at_frame))
 
 
 @pytest.mark.parametrize("seed, mixes, stop", [
@@ -189,23 +190,21 @@ def test_script_calls_during_a_run_leave_it_alone(page, vok_sim):
     ("batch", "{runs: 10, seed: 0, mixes: {N: '40/30/20\\u0000junk'}}", "mixes.N"),
     ("batch", "{runs: 10, seed: 0, shard: '3/2'}", "shard"),
 ])
-def test_script_api_rejects_bad_arguments_and_goes_on(page, call, options, named):
-    page.open()
-    rejected = page.rejection(call, options)
+def test_script_api_rejects_bad_arguments_and_goes_on(script_page, call, options, named):
+    rejected = script_page.rejection(call, options)
     assert rejected is not None, f"vokSim.{call}({options}) resolved"
     message, parameter = rejected
     assert message.startswith(named + ":") and "\n" not in message, f"not one line naming {named}: {message!r}"
     assert parameter == named, f"the error's parameter is {parameter!r}, not {named!r}"
     # The refusal leaves nothing half done: the next good call works.
     good = {"run": {"seed": 1}, "batch": {"runs": 10, "seed": 0}}[call]
-    assert page.call(f"return window.vokSim.{call}(arguments[0]);", good)
+    assert script_page.call(f"return window.vokSim.{call}(arguments[0]);", good)
 
 
 @pytest.mark.parametrize("seed", ["4294967296", "1e21", "2 ** 64", "-(2 ** 70)", "2n ** 70n"])
-def test_script_api_refuses_a_whole_number_out_of_range_as_such(page, seed):
+def test_script_api_refuses_a_whole_number_out_of_range_as_such(script_page, seed):
     # JavaScript writes a big whole number as it likes (1e+21): it is still whole, and too big.
-    page.open()
-    message, _ = page.rejection("run", f"{{seed: {seed}}}")
+    message, _ = script_page.rejection("run", f"{{seed: {seed}}}")
     assert message.startswith("seed:") and f"from 0 to {LAST_SEED}" in message, message
 
 
