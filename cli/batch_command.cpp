@@ -41,13 +41,8 @@ class BatchCommand final : public Command {
   int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
     const BatchRequest request = ReadBatchRequest(arguments);
     const BatchPlan plan = request.Plan();
-    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
-    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
-    OutputFile* saved = SavedStudyIn(study, outputs);
-    outputs.Open();
-    WriteSavedStudy(saved, Name(), arguments, request.firstSeed);
+    const auto [media, csv, plot] = OpenStudyFiles(study, outputs, Name(), arguments, request.firstSeed);
 
     BatchTotals totals;
     HistogramCounts histograms;

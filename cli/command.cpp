@@ -60,3 +60,15 @@ void WriteSavedStudy(OutputFile* saved, std::string_view study, const Arguments&
                      std::optional<std::uint32_t> firstSeed) {
   if (saved) saved->Write(StudyFileText(StudyKindNamed(study), arguments, firstSeed));
 }
+
+StudyFiles OpenStudyFiles(const StudyOutputs& study, OutputFiles& outputs, std::string_view name,
+                          const Arguments& arguments, std::uint32_t firstSeed) {
+  StudyFiles files;
+  files.media = study.plot ? study.plot->Media() : nullptr;
+  files.csv = study.csv ? study.csv->In(outputs) : nullptr;
+  files.plot = study.plot ? study.plot->In(outputs) : nullptr;
+  OutputFile* saved = SavedStudyIn(study, outputs);
+  outputs.Open();
+  WriteSavedStudy(saved, name, arguments, firstSeed);
+  return files;
+}

@@ -95,6 +95,17 @@ OutputFile* SavedStudyIn(const StudyOutputs& study, OutputFiles& outputs);
 void WriteSavedStudy(OutputFile* saved, std::string_view study, const Arguments& arguments,
                      std::optional<std::uint32_t> firstSeed);
 
+// The files a study writes besides what it prints, among `outputs`, as `study` asked for them:
+// the picture's module loaded first (a missing one is said before any file is begun), then
+// every file begun, and the study file written with the first seed the study plays.
+struct StudyFiles {
+  MediaModule* media = nullptr;
+  OutputFile* csv = nullptr;
+  OutputFile* plot = nullptr;
+};
+StudyFiles OpenStudyFiles(const StudyOutputs& study, OutputFiles& outputs, std::string_view name,
+                          const Arguments& arguments, std::uint32_t firstSeed);
+
 // Writes a file the media module made, or fails with WriteError naming the file and why it
 // could not be made.
 void WriteMade(OutputFile& file, const MadeFile& made);

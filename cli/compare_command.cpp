@@ -47,13 +47,8 @@ class CompareCommand final : public Command {
     if (!request.more.empty()) return PlayMany(context, arguments, study, request);
     const MixSet scenarios[] = {request.a, request.b};
     const BatchPlan plan = request.Plan();
-    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
-    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
-    OutputFile* saved = SavedStudyIn(study, outputs);
-    outputs.Open();
-    WriteSavedStudy(saved, Name(), arguments, request.firstSeed);
+    const auto [media, csv, plot] = OpenStudyFiles(study, outputs, Name(), arguments, request.firstSeed);
 
     ComparisonTotals totals;
     if (csv) csv->Write(PairedCsvHeader());
@@ -85,13 +80,8 @@ class CompareCommand final : public Command {
     const std::vector<MixSet> scenarios = request.Scenarios();
     const int count = static_cast<int>(scenarios.size());
     const BatchPlan plan = request.Plan();
-    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
-    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
-    OutputFile* saved = SavedStudyIn(study, outputs);
-    outputs.Open();
-    WriteSavedStudy(saved, Name(), arguments, request.firstSeed);
+    const auto [media, csv, plot] = OpenStudyFiles(study, outputs, Name(), arguments, request.firstSeed);
 
     ScenarioComparison compared(count);
     if (csv) csv->Write(ScenariosCsvHeader(count));

@@ -51,13 +51,8 @@ class DesignCommand final : public Command {
 
   int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
     const DesignPlan plan = ReadDesignRequest(arguments);
-    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
-    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
-    OutputFile* saved = SavedStudyIn(study, outputs);
-    outputs.Open();
-    WriteSavedStudy(saved, Name(), arguments, plan.firstSeed);
+    const auto [media, csv, plot] = OpenStudyFiles(study, outputs, Name(), arguments, plan.firstSeed);
 
     const int points = static_cast<int>(LayOutDesign(plan).points.size());
     DesignResult result = WithProgressBar(context, plan.runsPerPoint * points,

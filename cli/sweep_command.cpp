@@ -39,13 +39,8 @@ class SweepCommand final : public Command {
 
   int Play(const CommandContext& context, const Arguments& arguments, const StudyOutputs& study) override {
     const SweepPlan plan = ReadSweepRequest(arguments);
-    MediaModule* media = study.plot ? study.plot->Media() : nullptr;
     OutputFiles outputs(context.out);
-    OutputFile* plot = study.plot ? study.plot->In(outputs) : nullptr;
-    OutputFile* csv = study.csv ? study.csv->In(outputs) : nullptr;
-    OutputFile* saved = SavedStudyIn(study, outputs);
-    outputs.Open();
-    WriteSavedStudy(saved, Name(), arguments, plan.firstSeed);
+    const auto [media, csv, plot] = OpenStudyFiles(study, outputs, Name(), arguments, plan.firstSeed);
 
     const int totalRuns = plan.runsPerPoint * static_cast<int>(plan.shares.Shares().size());
     const std::vector<SweepPoint> points =

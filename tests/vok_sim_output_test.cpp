@@ -181,7 +181,7 @@ TEST_F(VokSimOutput, PathsAreCheckedBeforeAnythingIsTouched) {
     Args args = SweepTo(PathOf("same.png"));
     args.insert(args.end(), {"--csv", PathOf(other)});
     EXPECT_EQ(RunProgram(args), 2) << other;
-    EXPECT_THAT(err_, HasSubstr("is the same file as --plot"));
+    EXPECT_THAT(err_, HasSubstr("--plot: '" + PathOf("same.png") + "' is the same file as --csv"));
     EXPECT_EQ(ReadFile(PathOf("same.png")), "earlier") << other;
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"hard.out", "link.out", "plot.png", "same.png"}));
