@@ -21,6 +21,19 @@ double XOf(double value, double reach) {
   return kZeroX + (reach > 0 ? value / reach * (kComparisonScaleRight - kComparisonScaleLeft) / 2.0 : 0);
 }
 
+// A difference at `middle`: its interval as a bar, the difference as a dot, filled where it is
+// significant, and its numbers at the right, all in `colour`.
+void DrawDifference(QPainter& p, const FigureComparison& c, double reach, double middle, double baseline,
+                    const QColor& colour, const std::string& text) {
+  p.setPen(QPen(colour, 2));
+  if (c.low) p.drawLine(QPointF(XOf(*c.low, reach), middle), QPointF(XOf(*c.high, reach), middle));
+  p.setBrush(c.significant ? colour : kOpen);
+  p.drawEllipse(QPointF(XOf(*c.difference, reach), middle), 4, 4);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(colour);
+  p.drawText(QPointF(kTextLeft, baseline), PlotText(text));
+}
+
 void DrawRow(QPainter& p, const ComparisonLayout::Row& row, double reach, const FigureComparison& c) {
   const Figure& figure = Figures()[static_cast<std::size_t>(row.figure)];
   const QFontMetrics metrics(p.font());
@@ -30,14 +43,8 @@ void DrawRow(QPainter& p, const ComparisonLayout::Row& row, double reach, const 
   p.drawText(QPointF(kNameRight - metrics.horizontalAdvance(name), baseline), name);
   p.setPen(QPen(kZero, 1, Qt::DashLine));
   p.drawLine(QPointF(kZeroX, row.area.top() + 3), QPointF(kZeroX, row.area.bottom() - 2));
-  const QColor colour = c.significant ? kSignificantDot : kNotSignificantDot;
-  p.setPen(QPen(colour, 2));
-  if (c.low) p.drawLine(QPointF(XOf(*c.low, reach), middle), QPointF(XOf(*c.high, reach), middle));
-  p.setBrush(c.significant ? colour : kOpen);
-  p.drawEllipse(QPointF(XOf(*c.difference, reach), middle), 4, 4);
-  p.setBrush(Qt::NoBrush);
-  p.setPen(colour);
-  p.drawText(QPointF(kTextLeft, baseline), PlotText(DifferenceText(c, figure.decimals)));
+  DrawDifference(p, c, reach, middle, baseline, c.significant ? kSignificantDot : kNotSignificantDot,
+                 DifferenceText(c, figure.decimals));
 }
 
 // The group's x axis: ticks about zero and what is measured, in the group's unit.
@@ -73,13 +80,7 @@ void DrawLane(QPainter& p, const QRect& lane, double reach, const FigureComparis
   if (!c.difference) return;  // no run has the figure in both of this pair
   const QFontMetrics metrics(p.font());
   const double middle = lane.top() + kLaneHeight / 2.0, baseline = middle + metrics.ascent() / 2.0 - 1;
-  p.setPen(QPen(colour, 2));
-  if (c.low) p.drawLine(QPointF(XOf(*c.low, reach), middle), QPointF(XOf(*c.high, reach), middle));
-  p.setBrush(c.significant ? colour : kOpen);
-  p.drawEllipse(QPointF(XOf(*c.difference, reach), middle), 4, 4);
-  p.setBrush(Qt::NoBrush);
-  p.setPen(colour);
-  p.drawText(QPointF(kTextLeft, baseline), PlotText(PairDifferenceText(c, figure.decimals)));
+  DrawDifference(p, c, reach, middle, baseline, colour, PairDifferenceText(c, figure.decimals));
 }
 
 // The title's lines: each of the heading's lines, wrapped at about kHeadingLineCharacters.
