@@ -137,6 +137,12 @@ const operations = {
     await page.mouse.up();
     return null;
   },
+  async files({id, paths}) {
+    const input = await page.$(`#${id}`);
+    if (!input) throw new Error(`no element #${id}`);
+    await input.uploadFile(...paths);
+    return null;
+  },
   async consoleErrors() {
     return consoleErrors.splice(0);
   },
