@@ -405,7 +405,7 @@ class Firefox(Engine):
         self.request("drag", points=[list(point) for point in points], pointer=pointer)
 
     def set_files(self, element_id, paths):
-        self.request("files", id=element_id, paths=[str(path) for path in paths])
+        self.request("files", element=element_id, paths=[str(path) for path in paths])
 
     def quit(self):
         try:

@@ -137,9 +137,9 @@ const operations = {
     await page.mouse.up();
     return null;
   },
-  async files({id, paths}) {
-    const input = await page.$(`#${id}`);
-    if (!input) throw new Error(`no element #${id}`);
+  async files({element, paths}) {
+    const input = await page.$(`#${element}`);
+    if (!input) throw new Error(`no element #${element}`);
     await input.uploadFile(...paths);
     return null;
   },
