@@ -125,6 +125,10 @@ class SeleniumEngine(Engine):
 
     def set_files(self, element_id, paths):
         from selenium.webdriver.common.by import By
+        from selenium.webdriver.remote.file_detector import UselessFileDetector
+        # The paths as they are: the browser runs on this machine (no upload to a remote driver,
+        # which WebKit's does not take).
+        self.driver.file_detector = UselessFileDetector()
         self.driver.find_element(By.ID, element_id).send_keys("\n".join(str(path) for path in paths))
 
     def _actions(self, pointer="mouse"):
