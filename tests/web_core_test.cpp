@@ -771,6 +771,18 @@ TEST(StudyFiles, AFileSavedByVokSimPlaysInThePageAsVokSimPlaysIt) {
   std::filesystem::remove_all(folder);
 }
 
+// A study played without a seed is saved with the seed it drew, so that its file plays it again.
+TEST(StudyFiles, KeepTheSeedAStudyDrew) {
+  const Json ended = PlayStudy(
+      {{"call", "study_begin"}, {"study", "batch"}, {"options", {{"runs", 30}, {"threads", 2}}}}, 2, 1);
+  const Json file = Call({{"call", "study_file"}});
+  EXPECT_EQ(file["first_seed"], ended["result"]["first_seed"]);
+  EXPECT_EQ(
+      Json::parse(file["text"].get<std::string>()),
+      Json({{"vok_study", 1}, {"study", "batch"}, {"runs", 30}, {"seed", ended["result"]["first_seed"]}}))
+      << "threads are the player's";
+}
+
 // The fields are what a user types: a scenario B's approaches apart by commas, a design's
 // factors one a line, mixes and figures apart by spaces, and the window's mixes where the file
 // leaves them out as the library's default, which vok-sim plays, not the editors'.
