@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -305,6 +309,15 @@ TEST(ModuleCalls, TheVocabularysStudiesAreTheLibrarysInThePagesSpelling) {
     }
   }
   EXPECT_THAT(lines, testing::ElementsAre("design.factors"));
+  // Those and a scenario B, its approaches apart by commas, part their words at spaces only.
+  std::vector<std::string> commas;
+  for (const Json& study : studies) {
+    for (const Json& field : study["fields"]) {
+      if (field["commas"].get<bool>())
+        commas.push_back(study["name"].get<std::string>() + "." + field["name"].get<std::string>());
+    }
+  }
+  EXPECT_THAT(commas, testing::ElementsAre("compare.b", "design.factors"));
 }
 
 // ---- A study played as the page plays it ----
@@ -312,8 +325,18 @@ TEST(ModuleCalls, TheVocabularysStudiesAreTheLibrarysInThePagesSpelling) {
 // Plays the study `begin` asks for as the page and its workers do: every block the module hands
 // out is played by a worker's module ("rows"), and the blocks come back in an order of their
 // own, shuffled by `order`. Answers study_end's reply.
+Json PlayStudyBegun(const Json& began, int workers, unsigned order);
+
 Json PlayStudy(const Json& begin, int workers, unsigned order) {
-  const Json began = Call(begin);
+  return PlayStudyBegun(Call(begin), workers, order);
+}
+
+// The same, with the options in the order given (nlohmann::json's order is the keys').
+Json PlayStudyInOrder(const nlohmann::ordered_json& begin, int workers, unsigned order) {
+  return PlayStudyBegun(Json::parse(ModuleReply(begin.dump(), CoreCalls())), workers, order);
+}
+
+Json PlayStudyBegun(const Json& began, int workers, unsigned order) {
   if (began.contains("error")) {
     ADD_FAILURE() << began;
     return began;
@@ -653,6 +676,181 @@ TEST(PageStudy, AStudysMixesLeftOutAreTheEditorsButASweepsApproachVaried) {
               Call({{"call", "study_begin"}, {"study", name}})["error"]["message"])
         << "one refusal of a study the library does not offer";
   }
+}
+
+// ---- Study files ----
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A field's text as the panel hands it over: its words, apart by spaces, and by commas too
+// where the vocabulary does not say its one value holds commas.
+std::vector<std::string> PanelWords(const std::string& text, const std::string& study,
+                                    const std::string& name) {
+  static const Json vocabulary = Call({{"call", "vocabulary"}});
+  bool commas = false;
+  for (const Json& kind : vocabulary["studies"]) {
+    for (const Json& field : kind["fields"]) {
+      if (kind["name"] == study && field["name"] == name) commas = field["commas"];
+    }
+  }
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text + " ") {
+    if (std::isspace(static_cast<unsigned char>(c)) || (c == ',' && !commas)) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// Whether a JSON value holds a whole number written with a fraction, as a script's object cannot.
+bool HoldsWholeReal(const Json& json) {
+  if (json.is_number_float()) return std::trunc(json.get<double>()) == json.get<double>();
+  if (!json.is_structured()) return false;
+  return std::any_of(json.begin(), json.end(), [](const Json& item) { return HoldsWholeReal(item); });
+}
+
+// A study file saved by vok-sim, read by the module: its options played as a script plays
+// them, and its fields as the panel hands them over, are `vok-sim study FILE`'s; the file the
+// module then writes plays the same again.
+TEST(StudyFiles, AFileSavedByVokSimPlaysInThePageAsVokSimPlaysIt) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"batch", "--runs", "300", "--seed", "9", "--mix", "N=10/80/5", "--mix", "W=60/20/13"},
+      {"sweep", "--approach", "E", "--straight", "10:90:20", "--runs", "40", "--seed", "5"},
+      {"compare", "--b", "W=60/20/13,N=50/25/16", "--runs", "200", "--confidence", "0.9"},
+      {"design", "--factor", "W.right=0,30", "--factor", "N.straight=40:80:20", "--runs", "20", "--seed", "3",
+       "--limit", "W_fall_back<=5"},
+      {"plan", "--figure", "W_capacity", "--figure", "W_catch_up_mean", "--relative", "1", "--seed", "3",
+       "--pilot", "12"},
+  };
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vok-web-study-files-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string saved = (folder / "saved.json").string(), again = (folder / "again.json").string();
+  for (std::vector<std::string> command : commands) {
+    const std::string name = command.front();
+    command.insert(command.end(), {"--save-study", saved});
+    ASSERT_EQ(RunTool(command).status, 0) << name;
+    const std::string text = Slurp(saved);
+    const std::string expected = RunTool({"study", saved, "--json"}).out;
+    // In the file's order: a design's factors are its points' order.
+    using Ordered = nlohmann::ordered_json;
+    const auto call = [](const Ordered& request) {
+      return Ordered::parse(ModuleReply(request.dump(), CoreCalls()));
+    };
+    const Ordered read = call({{"call", "study_read"}, {"text", text}});
+    ASSERT_FALSE(read.contains("error")) << name << ": " << read;
+    EXPECT_EQ(read["study"], name);
+    // The script's object, as parsed from the file, reads the same.
+    EXPECT_EQ(call({{"call", "study_read"}, {"file", Ordered::parse(text)}}), read) << name;
+    const Json script =
+        PlayStudyInOrder({{"call", "study_begin"}, {"study", name}, {"options", read["options"]}}, 2, 1);
+    EXPECT_EQ(script["result_json"], expected) << name;
+    Ordered fields = Ordered::object();
+    for (const auto& [field, value] : read["fields"].items()) {
+      const std::vector<std::string> words = PanelWords(value, read["study"], field);
+      if (!words.empty()) fields[field] = words.size() == 1 ? Ordered(words.front()) : Ordered(words);
+    }
+    const Json panel = PlayStudyInOrder(
+        {{"call", "study_begin"}, {"study", name}, {"options", fields}, {"syntax", "text"}, {"keep", true}},
+        3, 2);
+    EXPECT_EQ(panel["result_json"], expected) << name << " from the fields " << fields;
+    const Json file = Call({{"call", "study_file"}});
+    EXPECT_EQ(file["study"], name);
+    EXPECT_EQ(file["first_seed"], Json::parse(expected)["first_seed"]) << name;
+    std::ofstream(again, std::ios::binary) << file["text"].get<std::string>();
+    EXPECT_EQ(RunTool({"study", again, "--json"}).out, expected) << name << "'s file from the page:\n"
+                                                                 << file["text"].get<std::string>();
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A study played without a seed is saved with the seed it drew, so that its file plays it again.
+TEST(StudyFiles, KeepTheSeedAStudyDrew) {
+  const Json ended = PlayStudy(
+      {{"call", "study_begin"}, {"study", "batch"}, {"options", {{"runs", 30}, {"threads", 2}}}}, 2, 1);
+  const Json file = Call({{"call", "study_file"}});
+  EXPECT_EQ(file["first_seed"], ended["result"]["first_seed"]);
+  EXPECT_EQ(
+      Json::parse(file["text"].get<std::string>()),
+      Json({{"vok_study", 1}, {"study", "batch"}, {"runs", 30}, {"seed", ended["result"]["first_seed"]}}))
+      << "threads are the player's";
+}
+
+// The fields are what a user types: a scenario B's approaches apart by commas, a design's
+// factors one a line, mixes and figures apart by spaces, and the window's mixes where the file
+// leaves them out as the library's default, which vok-sim plays, not the editors'.
+TEST(StudyFiles, FillTheFieldsAsAUserTypesThem) {
+  const Json compare =
+      Call({{"call", "study_read"},
+            {"text", R"({"vok_study": 1, "study": "compare", "b": {"W": "60/20/13", "N": "50/25/16"},
+                                          "runs": 200, "confidence": 0.9, "threads": 2})"}});
+  EXPECT_EQ(compare["fields"], Json({{"a", "W=40/30/20 S=40/30/20 E=40/30/20 N=40/30/20"},
+                                     {"b", "W=60/20/13,N=50/25/16"},
+                                     {"runs", "200"},
+                                     {"seed", ""},
+                                     {"confidence", "0.9"},
+                                     {"threads", "2"}}));
+  EXPECT_EQ(compare["options"], Json({{"b", {{"W", "60/20/13"}, {"N", "50/25/16"}}},
+                                      {"runs", 200},
+                                      {"confidence", 0.9},
+                                      {"threads", 2}}));
+  const nlohmann::ordered_json designFile = {
+      {"vok_study", 1},
+      {"study", "design"},
+      {"factors", {{"W.straight", "0:100:50"}, {"N.right", Json::array({0, 30})}}}};
+  const Json design = Json::parse(
+      ModuleReply(nlohmann::ordered_json{{"call", "study_read"}, {"file", designFile}}.dump(), CoreCalls()));
+  EXPECT_EQ(design["fields"]["factors"], "W.straight=0:100:50\nN.right=0,30");
+  EXPECT_EQ(design["fields"]["mixes"], "S=40/30/20 E=40/30/20 N=40/30/20") << "W follows its factor";
+  const Json planFile = {{"vok_study", 1},
+                         {"study", "plan"},
+                         {"figures", {"W_capacity", "N_capacity"}},
+                         {"half_width", 2},
+                         {"mixes", {{"S", Json::array({10, 80, 5})}}}};
+  const Json plan = Call({{"call", "study_read"}, {"file", planFile}});
+  EXPECT_EQ(plan["fields"]["figures"], "W_capacity N_capacity");
+  EXPECT_EQ(plan["fields"]["mixes"], "S=10/80/5");
+  EXPECT_EQ(plan["options"]["halfWidth"], 2) << "the script's spelling";
+}
+
+// The shared table's bad study files, and what no file of its own can hold: one line naming
+// the key as the file spells it, whether the page reads the file's text or a script's object.
+TEST(StudyFiles, ABadFileIsOneLineNamingTheKeyAsTheFileSpellsIt) {
+  std::ifstream table_file(std::string(VOK_TESTS_DATA) + "/bad_inputs.json");
+  const Json table = Json::parse(table_file);
+  std::vector<std::pair<Json, std::string>> cases;  // a request's fields, the key named
+  for (const Json& c : table["study_files"]) {
+    cases.push_back({{{"text", c["file"].dump()}}, c["key"]});
+    if (!HoldsWholeReal(c["file"])) cases.push_back({{{"file", c["file"]}}, c["key"]});
+  }
+  cases.push_back({{{"text", "{\"vok_study\": 1, \"study\": \"batch\", \"runs\": 5, \"runs\": 6}"}}, "runs"});
+  cases.push_back({{{"text", "{\"vok_study\": 1,"}}, "study_file"});
+  cases.push_back({{{"text", "[1]"}}, "study_file"});
+  cases.push_back({{{"file", 5}}, "study_file"});
+  cases.push_back({{{"text", 5}}, "text"});
+  cases.push_back(
+      {{{"text", R"({"vok_study": 1, "study": "compare", "b": [{"W": "60/20/13"}, {"W": "80/10/7"}]})"}},
+       "b"});  // several Bs: the command line's and Python's
+  cases.push_back(
+      {{{"text", R"({"vok_study": 1, "study": "plan", "half_width": 1, "halfWidth": 1})"}}, "halfWidth"});
+  for (const auto& [fields, key] : cases) {
+    Json request = fields;
+    request["call"] = "study_read";
+    const Json reply = Call(request);
+    ASSERT_TRUE(reply.contains("error")) << request << " -> " << reply;
+    const std::string message = reply["error"]["message"];
+    EXPECT_THAT(message, StartsWith(key)) << request;
+    EXPECT_THAT(reply["error"]["parameter"].get<std::string>(), StartsWith(key)) << request;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+  EXPECT_GE(cases.size(), 40U);
 }
 
 TEST(BlockSchedule, CutsARoundIntoBlocksOfAtMostTheBlocksRunsAndFourAWorker) {

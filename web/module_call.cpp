@@ -11,6 +11,7 @@
 #include "study/input_error.h"
 #include "web/given_json.h"
 #include "web/study_calls.h"
+#include "web/study_file_calls.h"
 #include "web/vocabulary_call.h"
 
 namespace {
@@ -27,6 +28,8 @@ constexpr NamedCall kCoreCalls[] = {
     {"study_stop", StudyStopCall},
     {"study_end", StudyEndCall},
     {"study_csv", StudyCsvCall},
+    {"study_file", StudyFileCall},
+    {"study_read", StudyReadCall},
 };
 
 ModuleCall CallNamed(const GivenValue& name, std::span<const NamedCall> calls) {

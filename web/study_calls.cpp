@@ -14,6 +14,7 @@
 #include "platform/system_clock.h"
 #include "request/batch_request.h"
 #include "request/run_request.h"
+#include "request/study_file.h"
 #include "request/study_kinds.h"
 #include "sim/headless_run.h"
 #include "sim/mix_text.h"
@@ -42,7 +43,22 @@ struct FoldedStudy {
   bool keep = false;  // asked for what the panel shows: the text, the plot, the histograms
   std::unique_ptr<StudyBlocks> blocks;
   bool playing = false;  // begun, and neither ended nor stopped: the module holds one study
+  // What it was asked, for the file of the study once it has played.
+  const StudyKind* kind = nullptr;
+  Arguments arguments;
 };
+
+// The study that ended last with a result, as its file keeps it.
+struct PlayedStudy {
+  const StudyKind* kind = nullptr;
+  Arguments arguments;
+  std::uint32_t firstSeed = 0;
+};
+
+PlayedStudy& LastPlayed() {
+  static PlayedStudy played;
+  return played;
+}
 
 FoldedStudy& TheStudy() {
   static FoldedStudy study;
@@ -94,7 +110,8 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
   const StudyKind& kind = StudyAsked(request);
   spelling = ScriptNames(kind.parameters());
   const bool keep = FieldOf(request, "keep").flag;
-  std::unique_ptr<PageStudy> study = MakePageStudy(kind, ArgumentsOfOptions(request, spelling), keep);
+  Arguments arguments = ArgumentsOfOptions(request, spelling);
+  std::unique_ptr<PageStudy> study = MakePageStudy(kind, arguments, keep);
   const std::optional<std::int64_t> total = study->TotalRuns();
   Json reply{{"study", study->Name()},
              {"first_seed", study->FirstSeed()},
@@ -108,6 +125,8 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
   for (const MixSet& mixes : scenarios) scenariosJson.push_back(MixesJson(mixes));
   folded.scenariosJson = scenariosJson.dump();
   folded.keep = keep;
+  folded.kind = &kind;
+  folded.arguments = std::move(arguments);
   folded.study = std::move(study);
   folded.blocks = std::make_unique<StudyBlocks>(*folded.study, static_cast<int>(scenarios.size()));
   folded.playing = true;
@@ -182,6 +201,7 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   const std::optional<std::string> unmet = study.Unmet(ScriptSpelling);
   if (!study.HasResult()) return Json{{"study", study.Name()}, {"result", nullptr}, {"unmet", *unmet}}.dump();
   const Json result = study.Report();
+  LastPlayed() = {folded.kind, folded.arguments, study.FirstSeed()};
   return Json{{"study", study.Name()},
               {"result", result},
               {"result_json", JsonText(result) + "\n"},
@@ -204,6 +224,15 @@ std::string WindowMixesReply(const GivenValue& request, KeySpelling& spelling, c
   Json reply = Json::object();
   if (!mixes.empty()) reply = {{"name", ScriptSpelling(study.windowMixesKey)}, {"mixes", std::move(mixes)}};
   return reply.dump();
+}
+
+std::string StudyFileCall(const GivenValue&, KeySpelling&) {
+  const PlayedStudy& played = LastPlayed();
+  if (!played.kind) throw InputError("call", "has no study played to save; play one first");
+  return Json{{"study", played.kind->name},
+              {"first_seed", played.firstSeed},
+              {"text", StudyFileText(*played.kind, played.arguments, played.firstSeed)}}
+      .dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string StudyCsvCall(const GivenValue&, KeySpelling&) {

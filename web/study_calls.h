@@ -22,7 +22,9 @@
 //   study_stop -> {}: the study is given up (cancelled, or failed in the page), and another may begin;
 //   study_end -> {"study", "result", "result_json", "text", "has_csv", "plot", "histograms", "unmet"}:
 //     "unmet" is the line `vok-sim plan` exits 1 with, or null; another study may begin after it;
-//   study_csv -> {"csv"}.
+//   study_csv -> {"csv"};
+//   study_file -> {"study", "first_seed", "text"}: the study file (request/study_file.h) of the
+//     study that ended last with a result, with the seed it played first.
 std::string RunCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyBlockCall(const GivenValue& request, KeySpelling& spelling);
@@ -31,6 +33,7 @@ std::string FoldCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyStopCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyEndCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyCsvCall(const GivenValue& request, KeySpelling& spelling);
+std::string StudyFileCall(const GivenValue& request, KeySpelling& spelling);
 
 // window_mixes {"study", "options", "syntax"} -> {"name", "mixes": {"W": "40/30/20", ...}}: the
 // mixes `editors` give the study's field of mixes (`name`) where the options leave it out, a

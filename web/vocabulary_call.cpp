@@ -13,6 +13,7 @@
 #include "study/figure_table_json.h"
 #include "web/key_spelling.h"
 #include "web/link_names.h"
+#include "web/study_file_calls.h"
 
 namespace {
 
@@ -55,10 +56,14 @@ std::string VocabularyCall(const GivenValue&, KeySpelling&) {
   // The library's approaches, in its order, each with the window's editor the page copies.
   for (std::size_t i = 0; i < kApproaches.size(); ++i)
     vocabulary["approaches"][i]["editor"] = EditorJson(kApproaches[i]);
-  // Which field the panel takes one item a line: its items hold the commas that part others'.
+  // Which field the panel takes one item a line, and which parts its words at spaces only:
+  // their items hold the commas that part others'.
   for (std::size_t i = 0; i < StudyKinds().size(); ++i) {
-    for (Json& field : vocabulary["studies"][i]["fields"])
-      field["lines"] = field["key"] == StudyKinds()[i].linesKey;
+    for (Json& field : vocabulary["studies"][i]["fields"]) {
+      const std::string key = field["key"];
+      field["lines"] = key == StudyKinds()[i].linesKey;
+      field["commas"] = FieldHoldsCommas(StudyKinds()[i], key);
+    }
   }
   vocabulary["link"] = LinkNamesJson();
   vocabulary["version"] = kVersion;

@@ -96,6 +96,10 @@ class Engine:
     def drag(self, points, pointer="mouse"):
         raise NotImplementedError
 
+    def set_files(self, element_id, paths):
+        """Chooses these files in the page's <input type="file">, as its dialog would."""
+        raise NotImplementedError
+
     def quit(self):
         raise NotImplementedError
 
@@ -118,6 +122,14 @@ class SeleniumEngine(Engine):
 
     def screenshot_png(self):
         return self.driver.get_screenshot_as_png()
+
+    def set_files(self, element_id, paths):
+        from selenium.webdriver.common.by import By
+        from selenium.webdriver.remote.file_detector import UselessFileDetector
+        # The paths as they are: the browser runs on this machine (no upload to a remote driver,
+        # which WebKit's does not take).
+        self.driver.file_detector = UselessFileDetector()
+        self.driver.find_element(By.ID, element_id).send_keys("\n".join(str(path) for path in paths))
 
     def _actions(self, pointer="mouse"):
         from selenium.webdriver.common.actions import interaction
@@ -395,6 +407,9 @@ class Firefox(Engine):
 
     def drag(self, points, pointer="mouse"):
         self.request("drag", points=[list(point) for point in points], pointer=pointer)
+
+    def set_files(self, element_id, paths):
+        self.request("files", element=element_id, paths=[str(path) for path in paths])
 
     def quit(self):
         try:

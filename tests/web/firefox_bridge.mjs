@@ -137,6 +137,12 @@ const operations = {
     await page.mouse.up();
     return null;
   },
+  async files({element, paths}) {
+    const input = await page.$(`#${element}`);
+    if (!input) throw new Error(`no element #${element}`);
+    await input.uploadFile(...paths);
+    return null;
+  },
   async consoleErrors() {
     return consoleErrors.splice(0);
   },

@@ -202,6 +202,7 @@ class Page:
       set_viewport(w, h)         the CSS viewport's size; every test starts at DEFAULT_VIEWPORT
       screenshot_png(id)         what is on screen, of the viewport or of one element
       download(id, name)         a mouse click, and the file the browser saves, read from disk
+      set_files(id, paths)       files chosen in a file input, as its dialog chooses them
     A test that needs what its engine lacks here calls skip_unless(capability, why).
     """
 
@@ -387,6 +388,9 @@ class Page:
             f"try {{ await window.vokSim.{call}(options); return null; }}"
             " catch (error) { return [error.message, error.parameter === undefined ? null : error.parameter]; }",
             *args)
+
+    def set_files(self, element_id, paths):
+        self.browser.set_files(element_id, paths)
 
     def click(self, element_id):
         self.js("document.getElementById(arguments[0]).click();", element_id)

@@ -147,14 +147,32 @@ def test_each_study_keeps_what_was_typed_in_its_own_fields(page, vok_sim):
     assert page.js("return document.getElementById('study-approach').value;") == "E"
 
 
-# A list in a link: a name given again, as the command line's repeated options, or words apart
-# by a comma, as typed in the field.
-@pytest.mark.parametrize("mixes", ["b=W=60/20/13&b=N=50/25/16", "b=W=60/20/13,N=50/25/16"])
-def test_a_links_list_is_every_value_it_gives(page, vok_sim, mixes):
-    page.open(f"study=compare&{mixes}&runs=200&seed=1")
+# A scenario B in a link: its approaches apart by commas, one B, as one --b; several Bs, a name
+# given again as the command line's repeated --b, are the command line's and Python's.
+def test_a_links_b_is_one_scenario_of_its_approaches(page, vok_sim):
+    page.open("study=compare&b=W=60/20/13,N=50/25/16&runs=200&seed=1")
     assert study_status(page).startswith("done"), page.text("study-error")
     assert bytes(saved(page, "study-save-json")[1]) == cli(
-        vok_sim, ["compare", "--b", "W=60/20/13", "--b", "N=50/25/16", "--runs", "200", "--seed", "1", "--json"])
+        vok_sim, ["compare", "--b", "W=60/20/13,N=50/25/16", "--runs", "200", "--seed", "1", "--json"])
+    page.open("study=compare&b=W=60/20/13&b=N=50/25/16&runs=200&seed=1")
+    line = page.text("error")
+    assert line.startswith("b:") and "\n" not in line, line
+    assert page.text("study-status") == ""
+
+
+# The panel's B typed with a comma is one scenario; its figures and mixes may be apart by commas.
+def test_the_panels_fields_go_to_the_library_as_its_text_readers_take_them(page, vok_sim):
+    page.open()
+    status = run_panel_study(page, "compare", {"b": "W=60/20/13,N=50/25/16", "runs": "200", "seed": "1"})
+    assert status.startswith("done"), f"{status}: {page.text('study-error')}"
+    assert bytes(saved(page, "study-save-json")[1]) == cli(
+        vok_sim, ["compare", "--b", "W=60/20/13,N=50/25/16", "--runs", "200", "--seed", "1", "--json"])
+    status = run_panel_study(page, "plan", {"figures": "W_capacity,W_catch_up_mean", "relative": "1", "seed": "3",
+                                            "pilot": "12", "mixes": "W=60/20/13, N=50/25/16"})
+    assert status.startswith("done"), f"{status}: {page.text('study-error')}"
+    assert bytes(saved(page, "study-save-json")[1]) == cli(
+        vok_sim, ["plan", "--figure", "W_capacity", "--figure", "W_catch_up_mean", "--relative", "1", "--seed", "3",
+                  "--pilot", "12", "--mix", "W=60/20/13", "--mix", "N=50/25/16", "--json"])
 
 
 @pytest.mark.parametrize("query, named", [

@@ -369,6 +369,17 @@ const compare = (/** @type {unknown} */ options) => study('compare', options);
 const plan = (/** @type {unknown} */ options) => study('plan', options);
 const design = (/** @type {unknown} */ options) => study('design', options);
 
+// A study file's object (as parsed JSON), read by the module as `vok-sim study FILE` reads the
+// file: resolves to what its study's own call resolves to.
+/**
+ * @param {unknown} file
+ */
+async function studyOfFile(file) {
+  const { calls } = await ready;
+  const read = calls.request('study_read', { file: file === undefined ? null : file });
+  return study(read.study, read.options);
+}
+
 // The window now: {state, frame, runs_started, starts_handled, starts_ignored, study_cores}.
 async function status() {
   const { calls, pool } = await ready;
@@ -395,6 +406,7 @@ function textBoxes() {
 const publicReady = ready.then(() => undefined);
 publicReady.catch(() => {});  // its failure is reported above, once
 window.vokSim = {
-  ready: publicReady, run, batch, sweep, compare, plan, design, status, vocabulary: vocabularyOf, textBoxes,
+  ready: publicReady, run, batch, sweep, compare, plan, design, study: studyOfFile, status, vocabulary: vocabularyOf,
+  textBoxes,
   RequestError, PlanNotMet,  // what the calls reject with, for `instanceof`
 };

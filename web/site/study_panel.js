@@ -6,10 +6,12 @@
 // panel hands the fields over as the text they are; a field with several words (such as
 // "W=60/20/13 N=50/25/16") is a list of them, as the command line's repeated options are; a
 // field the vocabulary says takes its items one a line (a design's factors, whose levels have
-// commas of their own) is a box of lines, its items apart by lines or spaces only. The
-// module reads and checks everything, and says which mixes the editors give a field of mixes
-// left empty. The result is the command line's table, a plot, and downloads: the result as
-// JSON, the CSV `vok-sim` writes, the plot as SVG or PNG.
+// commas of their own) is a box of lines, its items apart by lines or spaces only, and a field
+// whose one value holds commas (a scenario B, W=60/20/13,N=50/25/16) parts its words at spaces
+// only. The module reads and checks everything, and says which mixes the editors give a field
+// of mixes left empty. The result is the command line's table, a plot, and downloads: the
+// result as JSON, the CSV `vok-sim` writes, the plot as SVG or PNG, and the study's file, which
+// Open study (or a file dropped on the panel) plays again, as `vok-sim study FILE` does.
 
 import { batchPlot, sweepPlot, comparePlot, planPlot, designPlot, svgText, pngOf } from './study_plots.js';
 import { save } from './downloads.js';
@@ -22,7 +24,7 @@ import { byId } from './page_elements.js';
 // A study's option as the panel hands it over: a field's text or words, a link's text or
 // texts, or the editors' mixes by letter.
 /** @typedef {string | string[] | {[letter: string]: string}} PanelOption */
-/** @typedef {{study: string, reply: StudyEnded, svg: SVGSVGElement}} ShownStudy */
+/** @typedef {{study: string, reply: StudyEnded, svg: SVGSVGElement, file: string}} ShownStudy */
 
 /**
  * @param {string} id
@@ -87,6 +89,23 @@ export class StudyPanel {
     $('study-save-csv').addEventListener('click', () => this.saveCsv());
     $('study-save-svg').addEventListener('click', () => this.saveSvg());
     $('study-save-png').addEventListener('click', () => this.savePng().catch((error) => this.showError(error)));
+    $('study-save-study').addEventListener('click', () => this.saveStudy());
+    const picker = byId('study-open', HTMLInputElement);
+    picker.addEventListener('change', () => {
+      const file = picker.files && picker.files[0];
+      picker.value = '';  // the same file again is a change too
+      if (file) this.openFile(file);
+    });
+    const panel = $('study-panel');
+    panel.addEventListener('dragover', (event) => {
+      if (event.dataTransfer && event.dataTransfer.types.includes('Files')) event.preventDefault();
+    });
+    panel.addEventListener('drop', (event) => {
+      const file = event.dataTransfer && event.dataTransfer.files[0];
+      if (!file) return;
+      event.preventDefault();  // not opened by the browser in place of the page
+      this.openFile(file);
+    });
     this.showDownloads();
   }
 
@@ -183,7 +202,7 @@ export class StudyPanel {
     /** @type {{[name: string]: PanelOption}} */
     const options = Object.create(null);
     for (const { field, input } of this.inputs) {
-      const parts = input.value.trim().split(field.lines ? /\s+/ : /[\s,]+/).filter(Boolean);
+      const parts = input.value.trim().split(field.lines || field.commas ? /\s+/ : /[\s,]+/).filter(Boolean);
       if (parts.length) options[field.name] = parts.length === 1 ? parts[0] : parts;
     }
     for (const [name, value] of extra) options[name] = value;
@@ -210,6 +229,34 @@ export class StudyPanel {
     }
     // A name the study does not take goes to the module as it is, which names it.
     return this.start(extra);
+  }
+
+  // A study file chosen or dropped: its text, as openText takes it.
+  /**
+   * @param {Blob} file
+   */
+  openFile(file) {
+    file.text().then((text) => this.openText(text), (error) => this.showError(error));
+  }
+
+  // Fills the panel's fields with the study a file's text holds, as the module reads it, and
+  // plays it; returns the one line on what is wrong with the file, or '' when the study started.
+  /**
+   * @param {string} text
+   */
+  openText(text) {
+    if (this.cancel) return '';  // one study at a time: this one is still going
+    /** @type {StudyRead} */
+    let read;
+    try {
+      read = this.calls.request('study_read', { text });
+    } catch (error) {
+      this.showError(error);
+      return messageOf(error);
+    }
+    this.choose(read.study);
+    for (const { field, input } of this.inputs) input.value = read.fields[field.name] ?? '';
+    return this.start();
   }
 
   // The module's line on a study it does not offer, from a call that reads the name and does nothing else.
@@ -336,7 +383,7 @@ export class StudyPanel {
     const svg = plotOf(reply);
     svg.classList.add('study-plot');
     $('study-plot').replaceChildren(svg);
-    this.last = { study, reply, svg };
+    this.last = { study, reply, svg, file: this.calls.request('study_file').text };
     this.showDownloads();
   }
 
@@ -346,6 +393,7 @@ export class StudyPanel {
     byId('study-save-csv', HTMLButtonElement).disabled = !(last && last.reply.has_csv);
     byId('study-save-svg', HTMLButtonElement).disabled = !last;
     byId('study-save-png', HTMLButtonElement).disabled = !last;
+    byId('study-save-study', HTMLButtonElement).disabled = !last;
   }
 
   /**
@@ -359,6 +407,11 @@ export class StudyPanel {
   // As `vok-sim <study> --json` prints it: the object on one line, and a newline.
   saveJson() {
     if (this.last) save(this.fileName(this.last, 'json'), this.last.reply.result_json, 'application/json');
+  }
+
+  // The study's file, with the seed it played first, as `vok-sim <study> --save-study` writes it.
+  saveStudy() {
+    if (this.last) save(this.fileName(this.last, 'study.json'), this.last.file, 'application/json');
   }
 
   saveCsv() {

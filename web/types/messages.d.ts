@@ -41,6 +41,7 @@ interface StudyField {
   tip: string;
   required: boolean;
   lines: boolean;  // its items typed one a line: they hold commas of their own
+  commas: boolean;  // its words apart by spaces only: one holds commas of its own
 }
 
 interface StudyKind {
@@ -221,6 +222,14 @@ interface StudyStopped {
 type StudyEnded = BatchEnded | SweepEnded | CompareEnded | DesignEnded | PlanEnded;
 type StudyEnd = StudyEnded | StudyStopped;
 
+// A study file read: the study, its options in the script's spelling, and each field's text
+// by the field's name (an empty text: a field the file leaves out).
+interface StudyRead {
+  study: StudyName;
+  options: { [name: string]: Json };
+  fields: { [name: string]: string };
+}
+
 // ---- every call: its request's fields (beside `call`) and its reply ----
 
 interface VokCalls {
@@ -241,6 +250,9 @@ interface VokCalls {
     reply: WindowMixes;
   };
   study_csv: { request: {}; reply: { csv: string } };
+  // A study file's text, or its object as a script parsed it; the file of the study played last.
+  study_read: { request: { text: string } | { file: unknown }; reply: StudyRead };
+  study_file: { request: {}; reply: { study: StudyName; first_seed: number; text: string } };
   link_read: { request: { pairs: LinkPairs }; reply: { speed: number; start: boolean } };
   link: { request: {}; reply: { pairs: LinkPairs } };
   status: { request: {}; reply: WindowStatus };
