@@ -116,13 +116,14 @@ def test_a_browser_that_says_more_cores_is_measured_again_three_times_at_most(pa
 # min(1, cores / n) of the time. The page's other workers are real.
 FAKE_MACHINE = """
 const [coresByMeasure, said] = arguments;
+const answerAfter = arguments[3] || 0;  // ms a measure takes, beyond the counting itself
 Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => said });
 let made = 0;
 const asked = [];  // the probes asked to count at once: the page asks them all in one go
 class Probe {
   constructor() { this.measure = Math.floor(made++ / said); }
   postMessage({ from, until }) {
-    if (asked.length === 0) setTimeout(() => this.answer(asked.splice(0), until - from), 0);
+    if (asked.length === 0) setTimeout(() => this.answer(asked.splice(0), until - from), answerAfter);
     asked.push(this);
   }
   answer(together, milliseconds) {
@@ -141,8 +142,10 @@ window.Worker = function (url, ...rest) {
 """
 
 
-def test_the_most_cores_any_measure_saw_are_kept(page, vok_sim):
-    page.open(before=FAKE_MACHINE + COUNT_STUDY_WORKERS, before_args=[[2, 1, 3], 4])
+# A slow measure too: the one made after a study must be over before the next study plays on it.
+@pytest.mark.parametrize("answer_after", [0, 300])
+def test_the_most_cores_any_measure_saw_are_kept(page, vok_sim, answer_after):
+    page.open(before=FAKE_MACHINE + COUNT_STUDY_WORKERS, before_args=[[2, 1, 3], 4, 0, answer_after])
     for seed, usable in ((31, 2), (32, 2), (33, 3), (34, 3)):
         assert page.batch(200, seed, threads=4) == vok_sim.batch_json(200, seed)
         assert study_cores(page) == {"said": 4, "usable": usable}
