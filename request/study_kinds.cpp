@@ -18,16 +18,16 @@ namespace {
 
 constexpr StudyKind kStudies[] = {
     {"batch", "Batch", "many runs of the same mixes, summed up figure by figure", BatchParameters, "mixes",
-     ""},
+     "", ""},
     {"sweep", "Sweep", "one approach's Straight share varied, runs at each share", SweepParameters, "mixes",
-     ""},
+     "", ""},
     {"compare", "Compare", "two scenarios on the same seeds, tested figure by figure", CompareParameters, "a",
-     ""},
+     "", "b"},
     {"design", "Design",
      "several shares varied together on a grid or a Latin hypercube, each share's effect ranked",
-     DesignParameters, "mixes", "factors"},
+     DesignParameters, "mixes", "factors", ""},
     {"plan", "Plan", "how many runs give each named figure a narrow enough interval", PlanParameters, "mixes",
-     ""},
+     "", ""},
 };
 
 // The window's mixes stand in where the editors are beside the form.

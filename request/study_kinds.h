@@ -24,6 +24,14 @@ struct StudyKind {
   // The parameter whose items a form takes one a line, as they hold commas and colons of their
   // own (a design's factors, "W.straight=0,20,50"); empty for none.
   std::string_view linesKey;
+  // The parameter whose one value holds commas of its own, so that a form parts its words at
+  // spaces only: a scenario B, its approaches apart by commas; empty for none.
+  std::string_view commasKey;
+
+  // Whether a form's field for `key` keeps its commas: the commas' parameter, or the lines'.
+  bool HoldsCommas(std::string_view key) const {
+    return !key.empty() && (key == commasKey || key == linesKey);
+  }
 };
 std::span<const StudyKind> StudyKinds();
 

@@ -565,7 +565,7 @@ TEST(PageStudy, MakesEachStudyAsItsKindNamesItAndNoOtherForANameItDoesNot) {
     const GivenValue request = GivenValueOfJson(Json{{"options", asked[i].second}}.dump(), "request");
     EXPECT_EQ(MakePageStudy(kind, ArgumentsOfOptions(request, spelling), false)->Name(), kind.name);
   }
-  const StudyKind unknown{"mystery", "Mystery", "", BatchParameters, "mixes", ""};
+  const StudyKind unknown{"mystery", "Mystery", "", BatchParameters, "mixes", "", ""};
   try {
     MakePageStudy(unknown, Arguments{Arguments::Syntax::Typed, {}}, false);
     ADD_FAILURE() << "played a study the page does not know as another";

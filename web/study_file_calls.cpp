@@ -61,10 +61,6 @@ std::string FieldText(const Json& value, const std::string& items, const std::st
 
 }  // namespace
 
-bool FieldHoldsCommas(const StudyKind& study, std::string_view key) {
-  return key == study.linesKey || (study.name == "compare" && key == "b");
-}
-
 std::string StudyReadCall(const GivenValue& request, KeySpelling& spelling) {
   spelling = FileSpelling();
   const StudyFile study = StudyOfRequest(request);
@@ -86,7 +82,7 @@ std::string StudyReadCall(const GivenValue& request, KeySpelling& spelling) {
   }
   for (const Parameter& parameter : study.kind->parameters()) {
     const bool lines = parameter.key == study.kind->linesKey;
-    const std::string entries = lines ? "\n" : FieldHoldsCommas(*study.kind, parameter.key) ? "," : " ";
+    const std::string entries = lines ? "\n" : study.kind->HoldsCommas(parameter.key) ? "," : " ";
     fields[ScriptSpelling(parameter.key)] =
         file.contains(parameter.key) ? FieldText(file[parameter.key], lines ? "\n" : " ", entries) : "";
   }

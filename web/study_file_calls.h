@@ -16,8 +16,3 @@
 //     replays it. A refusal names the key as the file spells it.
 // The file of the study played last is study_calls.h's study_file.
 std::string StudyReadCall(const GivenValue& request, KeySpelling& spelling);
-
-// Whether a field's one value holds commas of its own, so that the panel parts its words at
-// spaces only: a scenario B, its approaches apart by commas (request/compare_request.h), and
-// the field taken one item a line (a design's factors, whose levels have commas).
-bool FieldHoldsCommas(const StudyKind& study, std::string_view key);

@@ -13,7 +13,6 @@
 #include "study/figure_table_json.h"
 #include "web/key_spelling.h"
 #include "web/link_names.h"
-#include "web/study_file_calls.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ std::string VocabularyCall(const GivenValue&, KeySpelling&) {
     for (Json& field : vocabulary["studies"][i]["fields"]) {
       const std::string key = field["key"];
       field["lines"] = key == StudyKinds()[i].linesKey;
-      field["commas"] = FieldHoldsCommas(StudyKinds()[i], key);
+      field["commas"] = StudyKinds()[i].HoldsCommas(key);
     }
   }
   vocabulary["link"] = LinkNamesJson();
