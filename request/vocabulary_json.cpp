@@ -44,7 +44,10 @@ Json StudiesJson(const std::function<std::string(std::string_view key)>& spell) 
                         {"label", form.label},
                         {"hint", form.hint},
                         {"tip", form.tip},
-                        {"required", form.required}});
+                        {"required", form.required},
+                        // a form takes its items one a line; it parts its words at spaces only
+                        {"lines", parameter.key == study.linesKey},
+                        {"commas", study.HoldsCommas(parameter.key)}});
     }
     studies.push_back({{"name", study.name},
                        {"title", study.title},

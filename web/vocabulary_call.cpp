@@ -8,7 +8,6 @@
 #include "control/mix_editor_look.h"
 #include "geometry/approach.h"
 #include "platform/version.h"
-#include "request/study_kinds.h"
 #include "request/vocabulary_json.h"
 #include "study/figure_table_json.h"
 #include "web/key_spelling.h"
@@ -55,15 +54,6 @@ std::string VocabularyCall(const GivenValue&, KeySpelling&) {
   // The library's approaches, in its order, each with the window's editor the page copies.
   for (std::size_t i = 0; i < kApproaches.size(); ++i)
     vocabulary["approaches"][i]["editor"] = EditorJson(kApproaches[i]);
-  // Which field the panel takes one item a line, and which parts its words at spaces only:
-  // their items hold the commas that part others'.
-  for (std::size_t i = 0; i < StudyKinds().size(); ++i) {
-    for (Json& field : vocabulary["studies"][i]["fields"]) {
-      const std::string key = field["key"];
-      field["lines"] = key == StudyKinds()[i].linesKey;
-      field["commas"] = StudyKinds()[i].HoldsCommas(key);
-    }
-  }
   vocabulary["link"] = LinkNamesJson();
   vocabulary["version"] = kVersion;
   return vocabulary.dump(-1, ' ', false, Json::error_handler_t::replace);
