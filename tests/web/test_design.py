@@ -8,7 +8,7 @@ import tempfile
 
 import pytest
 
-from test_studies import saved, study_status
+from test_studies import cli, panel_link, saved, study_status
 
 # A grid of two factors with a frontier and a combination the editor cannot make, and a Latin
 # hypercube of three factors: the script's options, and the same design on the command line.
@@ -26,10 +26,6 @@ CASES = {
 # The grid's fields as a user types them: the factors one a line.
 GRID_FIELDS = {"factors": "W.straight=40:80:20\nW.right=0,30", "runs": "60", "seed": "3",
                "limit": "W_fall_back<=5", "mixes": "N=10/80/5"}
-
-
-def cli(vok_sim, arguments):
-    return vok_sim._output(arguments)
 
 
 def play_design(page, fields, timeout=120):
@@ -150,11 +146,7 @@ def test_a_link_carries_the_design_and_plays_it_again(page, vok_sim):
     assert study_status(page).startswith("done"), page.text("study-error")
     expected = cli(vok_sim, arguments)
     assert bytes(saved(page, "study-save-json")[1]) == expected
-    page.click("study-link")
-    link = page.call("const end = performance.now() + 10000;"
-                     "while (!document.getElementById('study-link-text').textContent && performance.now() < end)"
-                     "  await new Promise((resolve) => setTimeout(resolve, 20));"
-                     "return document.getElementById('study-link-text').textContent;")
+    link = panel_link(page)
     query = link.split("?", 1)[1]
     assert "study=design" in query and "factors=W.straight%3D0%2C50%2C100" in query, query
     # Opened, it plays the same design: the mixes, left empty, went as the editors' but W's,

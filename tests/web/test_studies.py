@@ -74,6 +74,15 @@ def study_status(page, timeout=120):
         "return status();")
 
 
+def panel_link(page):
+    """Presses the panel's Link; returns the link it shows."""
+    page.click("study-link")
+    return page.call("const end = performance.now() + 10000;"
+                     "while (!document.getElementById('study-link-text').textContent && performance.now() < end)"
+                     "  await new Promise((resolve) => setTimeout(resolve, 20));"
+                     "return document.getElementById('study-link-text').textContent;")
+
+
 def saved(page, button):
     """Presses a save button; returns the file's name and bytes."""
     page.js(CAPTURE_DOWNLOADS)
@@ -121,11 +130,7 @@ def test_a_link_carries_the_study_and_plays_it(page, vok_sim):
     name, data = saved(page, "study-save-json")
     assert bytes(data) == cli(vok_sim, ["compare", "--b", "W=60/20/13", "--runs", "300", "--seed", "1", "--json"])
     # The panel's Link gives the same study back.
-    page.click("study-link")
-    link = page.call("const end = performance.now() + 10000;"
-                     "while (!document.getElementById('study-link-text').textContent && performance.now() < end)"
-                     "  await new Promise((resolve) => setTimeout(resolve, 20));"
-                     "return document.getElementById('study-link-text').textContent;")
+    link = panel_link(page)
     query = link.split("?", 1)[1]
     assert "study=compare" in query and "b=W%3D60/20/13" in query and "runs=300" in query and "seed=1" in query
     # Opened, it plays the same study: A, left empty, went as the editors' mixes.

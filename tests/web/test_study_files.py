@@ -8,7 +8,7 @@ import pathlib
 
 import pytest
 
-from test_studies import saved, study_status
+from test_studies import panel_link, saved, study_status
 
 # One study of each kind, as the command line plays and saves it; a seed drawn where none is given.
 SAVED = {
@@ -70,11 +70,7 @@ def test_the_link_after_a_file_replays_its_study(page, vok_sim, tmp_path):
     page.js(DROP, path.read_text())
     assert study_status(page).startswith("done"), page.text("study-error")
     assert page.js("return document.getElementById('study-b').value;") == "W=60/20/13,N=50/25/16"
-    page.click("study-link")
-    link = page.call("const end = performance.now() + 10000;"
-                     "while (!document.getElementById('study-link-text').textContent && performance.now() < end)"
-                     "  await new Promise((resolve) => setTimeout(resolve, 20));"
-                     "return document.getElementById('study-link-text').textContent;")
+    link = panel_link(page)
     page.open(link.split("?", 1)[1])
     assert study_status(page).startswith("done"), page.text("study-error")
     assert bytes(saved(page, "study-save-json")[1]) == expected
