@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <boost/math/distributions/students_t.hpp>
 #include <cassert>
 #include <cmath>
-#include <exception>
+
+#include "study/student_t.h"
 
 std::optional<double> RunningSummary::StandardDeviation() const {
   if (count_ < 2) return std::nullopt;
@@ -27,16 +27,6 @@ Summary Summarize(const RunningSummary& values, double confidence) {
   s.confidenceLow = *s.mean - *s.halfWidth;
   s.confidenceHigh = *s.mean + *s.halfWidth;
   return s;
-}
-
-double StudentTQuantile(double p, double degreesOfFreedom) {
-  assert(degreesOfFreedom >= 1 && p > 0 && p < 1 && "a quantile of a t distribution");
-  return boost::math::quantile(boost::math::students_t(degreesOfFreedom), p);
-}
-
-double StudentTDistribution(double t, double degreesOfFreedom) {
-  assert(degreesOfFreedom >= 1 && "a t distribution");
-  return boost::math::cdf(boost::math::students_t(degreesOfFreedom), t);
 }
 
 namespace {
@@ -63,17 +53,14 @@ double ToSignificantDigits(double x, int digits) {
                     : std::nearbyint(x / ExactPowerOfTen(-shift)) * ExactPowerOfTen(-shift);
 }
 
-// The digits of an interval's t factor that every machine agrees on. Boost's quantile can
-// differ in its last bit between standard libraries (x86 against the page's WebAssembly,
-// whose long double is wider); to 10 significant digits it is the same on both for every
-// batch the page can play (95%, up to 1,000,000 runs, each checked), and still far finer
-// than an interval needs.
-constexpr int kAgreedDigits = 10;
+// The digits of an interval's t factor that are kept: far finer than an interval needs, and
+// well inside the precision of the computation, so that a better approximation one day does
+// not move a published figure.
+constexpr int kKeptDigits = 10;
 
 // The same for a test's p-value, which can be as small as a double gets: its significand
-// rounded to 40 bits (about 12 digits; the two differ from the 46th on), halves to even.
-// frexp, ldexp and nearbyint are exact, so this is the same on every machine.
-constexpr int kAgreedBits = 40;
+// rounded to 40 bits (about 12 digits), halves to even. frexp, ldexp and nearbyint are exact.
+constexpr int kKeptBits = 40;
 double ToSignificantBits(double x, int bits) {
   if (!std::isfinite(x) || x == 0) return x;
   int exponent = 0;
@@ -85,17 +72,15 @@ double ToSignificantBits(double x, int bits) {
 
 double TwoSidedP(double t, double degreesOfFreedom) {
   assert(degreesOfFreedom >= 1 && "a t distribution");
-  return ToSignificantBits(
-      2 * boost::math::cdf(boost::math::complement(boost::math::students_t(degreesOfFreedom), std::abs(t))),
-      kAgreedBits);
+  return ToSignificantBits(StudentTTwoSidedTail(t, degreesOfFreedom), kKeptBits);
 }
 
 double TwoSidedT(double confidence, double degreesOfFreedom) {
   // The last factor again: a design summarizes every figure of hundreds of points, all with the
-  // same runs, and a quantile costs microseconds.
+  // same runs, and a quantile costs up to a millisecond.
   thread_local double lastConfidence = -1, lastDegrees = -1, lastT = 0;
   if (confidence == lastConfidence && degreesOfFreedom == lastDegrees) return lastT;
-  lastT = ToSignificantDigits(StudentTQuantile((1 + confidence) / 2, degreesOfFreedom), kAgreedDigits);
+  lastT = ToSignificantDigits(StudentTCentralQuantile(confidence, degreesOfFreedom), kKeptDigits);
   lastConfidence = confidence;
   lastDegrees = degreesOfFreedom;
   return lastT;
@@ -103,11 +88,6 @@ double TwoSidedT(double confidence, double degreesOfFreedom) {
 
 std::string ConfidenceProblem(double confidence) {
   const double p = (1 + confidence) / 2;
-  if (p > 0.5 && p < 1) {
-    try {
-      if (std::isfinite(StudentTQuantile(p, 1))) return "";
-    } catch (const std::exception&) {  // Boost says overflow where the quantile has none
-    }
-  }
+  if (p > 0.5 && p < 1 && std::isfinite(StudentTCentralQuantile(confidence, 1))) return "";
   return fmt::format("{} is too close to {} for a confidence interval", confidence, confidence < 0.5 ? 0 : 1);
 }

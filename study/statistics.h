@@ -62,17 +62,12 @@ struct Summary {
 // The summary at a confidence level such as 0.95.
 Summary Summarize(const RunningSummary& values, double confidence = 0.95);
 
-// Student's t distribution with `degreesOfFreedom` (>= 1): the quantile of probability p,
-// and the distribution function. From Boost.Math.
-double StudentTQuantile(double p, double degreesOfFreedom);
-double StudentTDistribution(double t, double degreesOfFreedom);
-
 // The two-sided p-value of a t statistic: the chance of one at least as far from 0, from the
 // upper tail itself, so that tiny values keep their precision.
 double TwoSidedP(double t, double degreesOfFreedom);
 
 // The half-width factor of a two-sided interval at `confidence`: the (1 + c) / 2 quantile, to
-// 10 significant digits, which every machine computes alike (the last bits do not).
+// 10 significant digits.
 double TwoSidedT(double confidence, double degreesOfFreedom);
 
 // Why intervals at `confidence` cannot be given, or "" when they can: a level so close to 1

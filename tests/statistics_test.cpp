@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "study/student_t.h"
+
 namespace {
 
 RunningSummary Of(const std::vector<double>& values) {
@@ -33,9 +35,9 @@ TEST(Statistics, StudentTQuantilesAgainstPublishedTables) {
   EXPECT_DOUBLE_EQ(StudentTDistribution(0, 7), 0.5);
 }
 
-// The interval's factor is given to 10 significant digits, the ones every machine agrees on:
-// the page's WebAssembly and x86 differ in the last bit of the quantile itself at 299 degrees.
-TEST(Statistics, TheIntervalsFactorHasTheDigitsEveryMachineAgreesOn) {
+// The interval's factor is given to 10 significant digits, so that a finer quantile one day
+// moves no printed interval.
+TEST(Statistics, TheIntervalsFactorHasTenSignificantDigits) {
   EXPECT_EQ(TwoSidedT(0.95, 299), 1.967929669);
   EXPECT_EQ(TwoSidedT(0.95, 1), 12.70620474);
   EXPECT_EQ(TwoSidedT(0.99999, 1), 63661.97723);   // 63661.977231...: a factor above 10^4

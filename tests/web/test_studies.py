@@ -55,6 +55,17 @@ def test_script_study_equals_vok_sim(page, vok_sim, study):
     assert got == json.loads(cli(vok_sim, [*arguments, "--json"]))
 
 
+# A seed whose p-values once came out an ulp apart in the page and on the command line, which
+# the rounding of the printed p then showed: the t distribution is now computed with operations
+# both round alike (test_numbers.py checks them over a wide grid).
+def test_a_comparisons_p_values_equal_vok_sims_to_the_bit(page, vok_sim):
+    options = {"b": {"W": "60/20/13", "N": "50/25/16"}, "runs": 200, "confidence": 0.9, "seed": 716804185}
+    arguments = ["compare", "--b", "W=60/20/13,N=50/25/16", "--runs", "200", "--confidence", "0.9", "--seed",
+                 "716804185", "--json"]
+    page.open()
+    assert page.call("return window.vokSim.compare(arguments[0]);", options) == json.loads(cli(vok_sim, arguments))
+
+
 def run_panel_study(page, study, fields, timeout=120):
     """Chooses `study` in the panel, fills its fields, starts it; returns its status line."""
     page.js(f"document.getElementById('study-kind-{study}').click();")
