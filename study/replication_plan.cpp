@@ -34,7 +34,8 @@ int RunsAskedFor(const Summary& s, double target, double confidence, int runs) {
   if (s.halfWidth && *s.halfWidth <= target) return runs;
   if (s.count < 2 || target <= 0) return kMostRuns;  // too few values, or no width to aim at
   const double t = TwoSidedT(confidence, static_cast<double>(s.count - 1));
-  const double values = std::ceil(std::pow(t * *s.standardDeviation / target, 2));
+  const double ratio = t * *s.standardDeviation / target;
+  const double values = std::ceil(ratio * ratio);  // not pow: the page's C library may round it apart
   // A figure that not every run has needs proportionally more runs for as many values.
   const double asked = std::ceil(values * runs / static_cast<double>(s.count));
   return static_cast<int>(std::min<double>(asked, kMostRuns));
