@@ -96,6 +96,11 @@ def test_mypy_strict_accepts_the_examples(tmp_path):
     assert checked.returncode == 0, checked.stdout
 
 
+def test_mypy_strict_accepts_the_package_itself(tmp_path):
+    checked = mypy(tmp_path, files=sorted(str(path) for path in PACKAGE.glob("*.py")))
+    assert checked.returncode == 0, checked.stdout
+
+
 def annotation_fits(annotation, value):
     if typing.get_origin(annotation) is np.ndarray:  # npt.NDArray[np.int32]: the array's element type
         return value.dtype.type is typing.get_args(typing.get_args(annotation)[1])[0]

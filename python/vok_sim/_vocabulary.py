@@ -4,7 +4,7 @@ vok_sim._core, so that help() says what the library checks and takes."""
 
 from __future__ import annotations
 
-from typing import Any, Callable, TypeVar
+from typing import Any, Callable, TypeVar, overload
 
 from . import _core
 
@@ -49,6 +49,14 @@ _SPELLED = {
     "{study_format}": f"{_VOCABULARY['study_file']['format']}",
     "{max_runs}": f"{int(_default('plan', 'max_runs')):,}",
 }
+
+
+@overload
+def filled(text: str) -> str: ...
+
+
+@overload
+def filled(text: None) -> None: ...
 
 
 def filled(text: str | None) -> str | None:
