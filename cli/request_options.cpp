@@ -78,8 +78,12 @@ Arguments RequestOptions::Given() const {
       continue;
     }
     std::vector<GivenValue> items;
-    for (const std::string& value : declared->values) items.push_back(GivenValue::OfText(value));
-    arguments.Set(declared->key, GivenValue::OfList(std::move(items), "", "list"));
+    std::string shown;  // each value as given, as a message quotes it
+    for (const std::string& value : declared->values) {
+      items.push_back(GivenValue::OfText(value));
+      shown += (shown.empty() ? "" : " ") + items.back().shown;
+    }
+    arguments.Set(declared->key, GivenValue::OfList(std::move(items), std::move(shown), "list"));
   }
   return arguments;
 }

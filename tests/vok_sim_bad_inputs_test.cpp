@@ -81,6 +81,7 @@ TEST(VokSimBadInputs, EveryHostileValueOfTheSharedTableIsRefusedNamingItsOption)
       EXPECT_EQ(o.status, 2) << what << ": " << o.err;
       EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << what << ": " << o.err;
       EXPECT_TRUE(o.out.empty()) << what;
+      EXPECT_THAT(o.err, testing::Not(testing::HasSubstr("got  ("))) << what << ": shows nothing as given";
       if (parameter != "paths") {
         EXPECT_THAT(o.err, testing::HasSubstr(kOptions.at(parameter))) << what;
       }
