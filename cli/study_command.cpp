@@ -19,8 +19,6 @@
 
 namespace {
 
-// A study file is a few lines; anything much larger is some other file.
-constexpr std::size_t kLargestStudyFile = 1 << 20;
 constexpr const char* kStandardInput = "-";
 
 // The keys of a file are spelled as the file has them.
@@ -38,9 +36,7 @@ std::string ReadAll(const std::string& path) {
   char block[4096];
   while (in->read(block, sizeof block) || in->gcount() > 0) {
     text.append(block, static_cast<std::size_t>(in->gcount()));
-    if (text.size() > kLargestStudyFile)
-      throw InputError::OfFile(
-          path, fmt::format("is larger than {} bytes, which no study file is", kLargestStudyFile));
+    if (text.size() > kLargestStudyFile) throw InputError::OfFile(path, StudyFileTooLarge());
   }
   if (in->bad()) throw InputError::OfFile(path, fmt::format("cannot be read: {}", std::strerror(errno)));
   return text;

@@ -222,7 +222,12 @@ StudyFile ReadStudy(const Arguments& given) {
   return study;
 }
 
+std::string StudyFileTooLarge() {
+  return fmt::format("is larger than {} bytes, which no study file is", kLargestStudyFile);
+}
+
 StudyFile ReadStudyJson(std::string_view text) {
+  if (text.size() > kLargestStudyFile) throw InputError(std::string(kStudyFileKey), StudyFileTooLarge());
   const Json json = ParseStudyJson(text);
   Arguments given{Arguments::Syntax::Typed, {}};
   for (const auto& [key, value] : json.items()) given.Set(key, GivenOfJson(value, key, 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +15,14 @@
 // It holds no output: whoever plays it chooses those, so a file from anyone can only play runs.
 inline constexpr std::string_view kStudyFormatKey = "vok_study", kStudyNameKey = "study";
 inline constexpr int kStudyFormat = 1;
-// What a problem with the file as a whole (no JSON, no object) is named by.
+// What a problem with the file as a whole (no JSON, no object, too large) is named by.
 inline constexpr std::string_view kStudyFileKey = "study_file";
+// A study file is a few lines; anything much larger is some other file, which a reader stops
+// reading past this many bytes.
+inline constexpr std::size_t kLargestStudyFile = 1 << 20;
+
+// Why a text of more than kLargestStudyFile bytes is refused, in every front end's words.
+std::string StudyFileTooLarge();
 
 struct StudyFile {
   const StudyKind* kind = nullptr;
@@ -28,9 +35,9 @@ struct StudyFile {
 // request's to read, with the refusals it makes for every front end.
 StudyFile ReadStudy(const Arguments& given);
 
-// The same from a file's JSON text. A value nested deeper than kMostStudyDepth, a key given
-// twice or a text that is no JSON object is refused too. A number with a fraction or an
-// exponent is no whole number, as Python's json reads it.
+// The same from a file's JSON text. A text past kLargestStudyFile, a value nested deeper than
+// kMostStudyDepth, a key given twice or a text that is no JSON object is refused too. A number
+// with a fraction or an exponent is no whole number, as Python's json reads it.
 inline constexpr int kMostStudyDepth = 32;
 StudyFile ReadStudyJson(std::string_view text);
 

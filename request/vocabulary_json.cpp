@@ -91,6 +91,9 @@ nlohmann::ordered_json VocabularyJson(const std::function<std::string(std::strin
           {"requests", requests},
           {"studies", StudiesJson(spell)},
           {"study_file",
-           {{"format_key", kStudyFormatKey}, {"format", kStudyFormat}, {"name_key", kStudyNameKey}}},
+           {{"format_key", kStudyFormatKey},
+            {"format", kStudyFormat},
+            {"name_key", kStudyNameKey},
+            {"largest", kLargestStudyFile}}},
           {"required", {{"mark", kRequiredMark}, {"meaning", kRequiredMeaning}}}};
 }

@@ -114,6 +114,10 @@ TEST_F(VokSimStudyFile, ABadFileIsRefusedOnOneLineNamingTheKey) {
   const Outcome missing = RunTool({"study", PathOf("none.json")});
   EXPECT_EQ(missing.status, 2);
   EXPECT_THAT(missing.err, HasSubstr("none.json: cannot be read"));
+  // A file that never ends is read no further than a study file can be long.
+  const Outcome endless = RunTool({"study", "/dev/zero"});
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_THAT(endless.err, HasSubstr("/dev/zero: is larger than 1048576 bytes, which no study file is"));
   const Outcome noCsv =
       RunTool({"study", Write("p.json", R"({"vok_study": 1, "study": "plan", "relative": 50, "seed": 1})"),
                "--csv", PathOf("p.csv")});

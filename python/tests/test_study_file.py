@@ -13,9 +13,15 @@ import vok_sim
 STUDIES = [
     ("batch", ["--runs", 5, "--mix", "W=60/20/13"], dict(runs=5, mixes={"W": (60, 20, 13)})),
     ("sweep", ["--approach", "W", "--straight", "0:100:50", "--runs", 3], dict(approach="W", straight=range(0, 101, 50), runs=3)),
+    ("design", ["--factor", "W.straight=0:100:50", "--factor", "N.right=0,20", "--runs", 3, "--limit", "W_fall_back<=5"],
+     dict(factors={"W.straight": range(0, 101, 50), "N.right": [0, 20]}, runs=3, limit="W_fall_back<=5")),
     ("compare", ["--b", "W=60/20/13", "--runs", 12, "--confidence", 0.9], dict(b={"W": "60/20/13"}, runs=12, confidence=0.9)),
     ("plan", ["--relative", 25, "--figure", "W_capacity", "--max-runs", 30], dict(figures=["W_capacity"], relative=25, max_runs=30)),
 ]
+
+
+def test_every_study_of_the_library_has_its_case_here():
+    assert sorted(kind for kind, _, _ in STUDIES) == sorted(s["name"] for s in vok_sim._core.vocabulary()["studies"])
 
 
 def dumped(result):
@@ -145,7 +151,8 @@ def test_a_bad_study_raises_naming_the_key(tmp_path, study, raised, key):
 
 def test_a_file_that_is_no_study_raises_naming_it(tmp_path):
     for text, words in [("[1]", "must be one JSON object"), ('{"vok_study": 1', "is no JSON"),
-                        ('{"vok_study": 1, "vok_study": 1}', "vok_study: is given twice")]:
+                        ('{"vok_study": 1, "vok_study": 1}', "vok_study: is given twice"),
+                        ('{"vok_study": 1, "study": "batch", "runs": 5}' + " " * 2**20, "larger than 1048576 bytes")]:
         (tmp_path / "bad.json").write_text(text)
         with pytest.raises((TypeError, ValueError), match=words):
             vok_sim.study(tmp_path / "bad.json")

@@ -301,24 +301,24 @@ Levels = Sequence[SupportsIndex] | str
 def design(factors: dict[str, Levels], runs: SupportsIndex | None = ..., seed: SupportsIndex | None = ...,
            lhs: SupportsIndex | None = ..., limit: str | None = ..., mixes: Mixes | None = ...,
            threads: SupportsIndex | None = ..., as_frame: Literal[False] = ...,
-           progress: bool = ...) -> dict[str, Any]: ...
+           progress: bool = ..., save_study: Path | None = ...) -> dict[str, Any]: ...
 @overload
 def design(factors: dict[str, Levels], runs: SupportsIndex | None = ..., seed: SupportsIndex | None = ...,
            lhs: SupportsIndex | None = ..., limit: str | None = ..., mixes: Mixes | None = ...,
            threads: SupportsIndex | None = ..., *, as_frame: Literal[True],
-           progress: bool = ...) -> pandas.DataFrame: ...
+           progress: bool = ..., save_study: Path | None = ...) -> pandas.DataFrame: ...
 @overload
 def design(factors: dict[str, Levels], runs: SupportsIndex | None = ..., seed: SupportsIndex | None = ...,
            lhs: SupportsIndex | None = ..., limit: str | None = ..., mixes: Mixes | None = ...,
            threads: SupportsIndex | None = ..., as_frame: bool = ...,
-           progress: bool = ...) -> dict[str, Any] | pandas.DataFrame: ...
+           progress: bool = ..., save_study: Path | None = ...) -> dict[str, Any] | pandas.DataFrame: ...
 
 
 @with_vocabulary
 def design(factors: dict[str, Levels], runs: SupportsIndex | None = None, seed: SupportsIndex | None = None,
            lhs: SupportsIndex | None = None, limit: str | None = None, mixes: Mixes | None = None,
            threads: SupportsIndex | None = None, as_frame: bool = False,
-           progress: bool = False) -> dict[str, Any] | pandas.DataFrame:
+           progress: bool = False, save_study: Path | None = None) -> dict[str, Any] | pandas.DataFrame:
     """Vary several shares together and play `runs` runs at each point, as
     ``vok-sim design --json`` does.
 
@@ -364,6 +364,9 @@ def design(factors: dict[str, Levels], runs: SupportsIndex | None = None, seed: 
         rest of the dict in its ``attrs``.
     progress : bool
         Show a progress bar (tqdm).
+    save_study : str or os.PathLike, optional
+        Also write the study played to this file, with the seed it played, for study() (or
+        ``vok-sim study``) to play again; written whole once the runs are played.
 
     Returns
     -------
@@ -378,9 +381,12 @@ def design(factors: dict[str, Levels], runs: SupportsIndex | None = None, seed: 
         As for batch().
     """
     _flag(as_frame, "as_frame")
+    _path(save_study, "save_study")
+    arguments = {"factors": factors, "runs": runs, "seed": seed, "lhs": lhs, "limit": limit, "mixes": mixes,
+                 "threads": threads}
     with _ProgressBar(progress) as bar:
-        result = _core.design({"factors": factors, "runs": runs, "seed": seed, "lhs": lhs, "limit": limit,
-                               "mixes": mixes, "threads": threads}, progress=bar.report())
+        result = _core.design(arguments, progress=bar.report())
+    _save_study(save_study, "design", arguments, result["first_seed"])
     return design_frame(result) if as_frame else result
 
 
@@ -597,7 +603,7 @@ def study(path_or_dict: Path | dict[str, Any], threads: SupportsIndex | None = N
     """Play the study a study file holds, and return what its own function returns.
 
     A study file is one JSON object: ``{"vok_study": 1, "study": NAME, ...}``, NAME the name of
-    one of the study functions (batch, sweep, compare, plan), and its parameters by the names
+    one of the study functions (batch, sweep, design, compare, plan), and its parameters by the names
     those functions take, such as ``"b": {"W": "60/20/13"}``. ``vok-sim --save-study`` and each
     study function's ``save_study=`` write one, with the seed the study played; every front end
     plays it to the same numbers. It holds no output: a file from anyone can only play runs.
@@ -633,13 +639,15 @@ def study(path_or_dict: Path | dict[str, Any], threads: SupportsIndex | None = N
     if isinstance(path_or_dict, dict):
         name, parameters = _core.read_study(path_or_dict)
     elif isinstance(path_or_dict, (str, bytes, PathLike)):
-        with open(path_or_dict, "rb") as file:
-            name, parameters = _core.read_study(file.read().decode("utf-8", errors="replace"))
+        with open(path_or_dict, "rb") as file:  # no more than the library reads: it refuses a larger file
+            text = file.read(_core.vocabulary()["study_file"]["largest"] + 1).decode("utf-8", errors="replace")
+        name, parameters = _core.read_study(text)
     else:
         raise TypeError(f"path_or_dict: must be a study file's path or a dict, got {type(path_or_dict).__name__}")
     if threads is not None:
         parameters["threads"] = threads
-    plays: dict[str, Callable[..., Any]] = {"batch": batch, "sweep": sweep, "compare": compare, "plan": plan}
+    plays: dict[str, Callable[..., Any]] = {"batch": batch, "sweep": sweep, "design": design, "compare": compare,
+                                            "plan": plan}
     play = plays.get(name)
     if play is None:  # a study of the library that this module offers no function for
         raise ValueError(f"study: {name} is no study this module plays")
