@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -275,6 +276,28 @@ TEST(StudyPlotJson, ABarsBinIsNamedAsItsFigureIsCounted) {
       {{3000, 36, 9}, 1, false, "3036 to 3072: 7 runs"},
   };
   for (const Case& c : cases) EXPECT_EQ(HistogramBarTitle(c.bins, c.bin, c.whole, 7), c.title);
+}
+
+// A lane of a figure that a pair never has in both of its scenarios is null, in its place among
+// the pairs; the figure's other lanes are drawn.
+TEST(StudyPlotJson, AFigureAPairNeverHasInBothIsAnEmptyLaneInItsPlace) {
+  const int figure = *FigureIndex("W_catch_up_mean");
+  ScenarioComparison compared(3);
+  for (int run = 0; run < 4; ++run) {
+    FigureRow rows[3];
+    for (FigureRow& row : rows) row.fill(7);
+    rows[1][static_cast<std::size_t>(figure)] = 8 + run;
+    rows[2][static_cast<std::size_t>(figure)] = std::numeric_limits<double>::quiet_NaN();  // B2 never has it
+    compared.Add(rows);
+  }
+  const Json json = ScenariosPlotJson(compared, 0.95, "heading");
+  ASSERT_EQ(json["groups"].size(), 1U) << json;
+  const Json& row = json["groups"][0]["rows"][0];
+  EXPECT_EQ(row["name"], "W_catch_up_mean");
+  ASSERT_EQ(row["lanes"].size(), 3U);
+  EXPECT_FALSE(row["lanes"][0].is_null()) << "B1 - A";
+  EXPECT_TRUE(row["lanes"][1].is_null()) << "B2 - A";
+  EXPECT_TRUE(row["lanes"][2].is_null()) << "B2 - B1";
 }
 
 // The plan has no desktop plot: its groups follow the units, each on a scale that holds every

@@ -569,7 +569,10 @@ export function pairsPlot(spec) {
   }, spec.title);
 }
 
-const LANE_HEIGHT = 18, NARROW_LANE_HEIGHT = 30, NAME_HEIGHT = 20, ROW_GAP = 8;
+// A lane's height, beside its numbers or under them, and on a narrow plot the line of the
+// figure's name above its lanes, its foot that far above the lanes (clear of the first lane's
+// numbers and their white edge in every engine's font).
+const LANE_HEIGHT = 18, NARROW_LANE_HEIGHT = 30, NAME_HEIGHT = 28, NAME_FOOT = 13, ROW_GAP = 8;
 
 // A group's rows of lanes on its scale about zero, at y positions of their own (a pixel a unit,
 // top down): the names and lanes' numbers beside the marks, margins as wide as the widest of
@@ -599,7 +602,7 @@ function lanesPanel(group, spec, all, width, parts) {
   const lanes = [];
   group.rows.forEach((row, r) => {
     const y = r * rowHeight + ROW_GAP / 2;
-    names.push({ name: row.name, y: wide ? y + (laneHeight * pairs.length) / 2 : y + NAME_HEIGHT / 2 });
+    names.push({ name: row.name, y: wide ? y + (laneHeight * pairs.length) / 2 : y + NAME_HEIGHT - NAME_FOOT });
     row.lanes.forEach((lane, pair) => {
       if (lane) lanes.push({ ...lane, y: y + top + laneHeight * (pair + 0.5), colour: pairs[pair].colour });
     });
@@ -616,7 +619,7 @@ function lanesPanel(group, spec, all, width, parts) {
                               fill: colour, stroke: 'white', strokeWidth: 3 });
   const nameText = wide ?
     window.Plot.text(names, { x: -reach, y: 'y', text: 'name', textAnchor: 'end', dx: -10 }) :
-    window.Plot.text(names, { x: -reach, y: 'y', text: 'name', textAnchor: 'start', fontWeight: 'bold' });
+    window.Plot.text(names, { x: -reach, y: 'y', text: 'name', textAnchor: 'start', lineAnchor: 'bottom', fontWeight: 'bold' });
   parts.push({ panel: plot({
     width, height: height + 50, marginTop: 10, marginLeft: left, marginRight: right, marginBottom: 40,
     x: { domain: [-reach, reach], label: shownLabel, labelAnchor: 'center', ticks: ticksOf(-reach, reach, inner, [0]),
