@@ -117,5 +117,6 @@ ParameterForm FormOf(const Parameter& parameter, const StudyKind& study,
     while (!form.hint.empty() && form.hint.back() == ' ') form.hint.pop_back();
     form.tip = fmt::format("{} (left empty: {})", meaning, parameter.byDefault);
   }
+  if (study.WholeLines(parameter.key)) form.tip += fmt::format("; {}", kWholeLinesMeaning);
   return form;
 }

@@ -63,5 +63,7 @@ struct ParameterForm {
 // `spell` spells the keys the meaning mentions.
 ParameterForm FormOf(const Parameter& parameter, const StudyKind& study,
                      const std::function<std::string(std::string_view key)>& spell);
+// A form's field of whole lines says so at the end of its tip: a further item is a further line.
+inline constexpr std::string_view kWholeLinesMeaning = "one a line";
 inline constexpr std::string_view kRequiredMark = "*";
 inline constexpr std::string_view kRequiredMeaning = "must be given";
