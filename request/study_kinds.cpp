@@ -21,8 +21,8 @@ constexpr StudyKind kStudies[] = {
      "", ""},
     {"sweep", "Sweep", "one approach's Straight share varied, runs at each share", SweepParameters, "mixes",
      "", ""},
-    {"compare", "Compare", "two scenarios on the same seeds, tested figure by figure", CompareParameters, "a",
-     "", "b"},
+    {"compare", "Compare", "scenarios on the same seeds, tested figure by figure", CompareParameters, "a", "",
+     "b"},
     {"design", "Design",
      "several shares varied together on a grid or a Latin hypercube, each share's effect ranked",
      DesignParameters, "mixes", "factors", ""},
@@ -117,5 +117,6 @@ ParameterForm FormOf(const Parameter& parameter, const StudyKind& study,
     while (!form.hint.empty() && form.hint.back() == ' ') form.hint.pop_back();
     form.tip = fmt::format("{} (left empty: {})", meaning, parameter.byDefault);
   }
+  if (study.WholeLines(parameter.key)) form.tip += fmt::format("; {}", kWholeLinesMeaning);
   return form;
 }

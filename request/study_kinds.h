@@ -22,16 +22,22 @@ struct StudyKind {
   const Parameters& (*parameters)();
   std::string_view windowMixesKey;
   // The parameter whose items a form takes one a line, as they hold commas and colons of their
-  // own (a design's factors, "W.straight=0,20,50"); empty for none.
+  // own (a design's factors, "W.straight=0,20,50"); a line's words apart by spaces are items
+  // too. Empty for none.
   std::string_view linesKey;
-  // The parameter whose one value holds commas of its own, so that a form parts its words at
-  // spaces only: a scenario B, its approaches apart by commas; empty for none.
-  std::string_view commasKey;
+  // The parameter whose items a form takes one a line, each line one item whatever words it
+  // holds: a scenario B a line, as one --b, its approaches apart by commas or spaces
+  // ("W=60/20/13,S=50/20/10"). Empty for none.
+  std::string_view wholeLinesKey;
 
-  // Whether a form's field for `key` keeps its commas: the commas' parameter, or the lines'.
-  bool HoldsCommas(std::string_view key) const {
-    return !key.empty() && (key == commasKey || key == linesKey);
+  // Whether a form's field for `key` takes its items one a line, a box of lines.
+  bool TakesLines(std::string_view key) const {
+    return !key.empty() && (key == linesKey || key == wholeLinesKey);
   }
+  // Whether each line of that field is one item, its spaces its own.
+  bool WholeLines(std::string_view key) const { return !key.empty() && key == wholeLinesKey; }
+  // Whether a form's field for `key` keeps its commas: a field of lines does.
+  bool HoldsCommas(std::string_view key) const { return TakesLines(key); }
 };
 std::span<const StudyKind> StudyKinds();
 
@@ -57,5 +63,7 @@ struct ParameterForm {
 // `spell` spells the keys the meaning mentions.
 ParameterForm FormOf(const Parameter& parameter, const StudyKind& study,
                      const std::function<std::string(std::string_view key)>& spell);
+// A form's field of whole lines says so at the end of its tip: a further item is a further line.
+inline constexpr std::string_view kWholeLinesMeaning = "one a line";
 inline constexpr std::string_view kRequiredMark = "*";
 inline constexpr std::string_view kRequiredMeaning = "must be given";

@@ -45,8 +45,9 @@ Json StudiesJson(const std::function<std::string(std::string_view key)>& spell) 
                         {"hint", form.hint},
                         {"tip", form.tip},
                         {"required", form.required},
-                        // a form takes its items one a line; it parts its words at spaces only
-                        {"lines", parameter.key == study.linesKey},
+                        // a form takes its items one a line, each line whole; it keeps its commas
+                        {"lines", study.TakesLines(parameter.key)},
+                        {"whole_lines", study.WholeLines(parameter.key)},
                         {"commas", study.HoldsCommas(parameter.key)}});
     }
     studies.push_back({{"name", study.name},

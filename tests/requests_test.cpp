@@ -434,6 +434,13 @@ TEST(Requests, AFormShowsEachFieldsDefaultAndMarksTheOnesToGive) {
     EXPECT_EQ(shown.label.find('_'), std::string::npos) << parameter.key;
     EXPECT_EQ(shown.required, parameter.byDefault.empty()) << parameter.key;
   }
+  // A scenario B a line: the form's tip says a further B is a further line.
+  const StudyKind& compare = StudyKinds()[2];
+  for (const Parameter& parameter : compare.parameters()) {
+    const std::string tip = FormOf(parameter, compare, spell).tip;
+    EXPECT_EQ(tip.ends_with(std::string("; ") + std::string(kWholeLinesMeaning)), parameter.key == "b")
+        << tip;
+  }
 }
 
 }  // namespace

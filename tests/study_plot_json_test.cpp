@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,6 +144,62 @@ Drawn Compare() {
   return {"compare", json, PlotComparison(totals, 0.95, heading), colours};
 }
 
+// A and two Bs: the legend's pairs and each row's lanes are the library's, in the pairs' order,
+// and each pair's colour is where the desktop draws that pair's lanes, and in its swatch.
+Drawn Scenarios() {
+  const std::vector<MixSet> scenarios = {DefaultMixSet(), Mixes(Approach::W, {44, 28, 20}),
+                                         Mixes(Approach::W, {80, 10, 7})};
+  ScenarioComparison compared(3);
+  PlayScenarios({DefaultMixSet(), 3, 300, 2}, scenarios,
+                [&](std::uint32_t, std::span<const FigureRow> rows) { compared.Add(rows); });
+  const std::string heading = ScenariosHeading(300, 3, scenarios);
+  Json json = ScenariosPlotJson(compared, 0.95, heading);
+  const ScenariosComparisonGroups shown = GroupScenariosComparison(compared, 0.95);
+  EXPECT_EQ(json["title"], ScenariosPlotTitle(heading));
+  EXPECT_EQ(json["key"], ScenariosPlotKey(0.95, 3));
+  EXPECT_EQ(json["not_drawn"], NotDrawnText(shown));
+  EXPECT_EQ(json["pairs"].size(), 3U);
+  for (std::size_t pair = 0; pair < json["pairs"].size(); ++pair)
+    EXPECT_EQ(json["pairs"][pair]["name"], shown.pairs[pair]);
+  const ScenariosComparisonLayout layout = LayOutScenariosComparison(compared, 0.95, heading);
+  EXPECT_EQ(json["groups"].size(), layout.groups.size());
+  std::vector<Seen> colours;
+  for (std::size_t pair = 0; pair < layout.legend.size(); ++pair)
+    colours.push_back({fmt::format("/pairs/{}/colour", pair), layout.legend[pair]});
+  int lanes = 0;
+  for (std::size_t g = 0; g < std::min(layout.groups.size(), json["groups"].size()); ++g) {
+    const Json& group = json["groups"][g];
+    EXPECT_EQ(group["unit"], layout.groups[g].unit);
+    EXPECT_EQ(group["axis_label"], PairsAxisLabel(layout.groups[g].unit));
+    EXPECT_DOUBLE_EQ(group["reach"].get<double>(), layout.groups[g].reach);
+    EXPECT_EQ(group["rows"].size(), layout.groups[g].rows.size());
+    for (std::size_t r = 0; r < std::min(layout.groups[g].rows.size(), group["rows"].size()); ++r) {
+      const ScenariosComparisonLayout::Row& row = layout.groups[g].rows[r];
+      const Json& lanesJson = group["rows"][r]["lanes"];
+      EXPECT_EQ(group["rows"][r]["name"], Figures()[static_cast<std::size_t>(row.figure)].name);
+      EXPECT_EQ(lanesJson.size(), row.lanes.size());
+      const std::vector<FigureComparison>& across = shown.comparisons[static_cast<std::size_t>(row.figure)];
+      for (std::size_t pair = 0; pair < std::min(row.lanes.size(), lanesJson.size()); ++pair) {
+        const FigureComparison& c = across[pair];
+        if (!c.difference) {
+          EXPECT_TRUE(lanesJson[pair].is_null());
+          continue;
+        }
+        const int decimals = Figures()[static_cast<std::size_t>(row.figure)].decimals;
+        EXPECT_EQ(lanesJson[pair]["text"], PairDifferenceText(c, decimals));
+        EXPECT_EQ(lanesJson[pair]["significant"], c.significant);
+        // The lane's mark, on the scale, in its pair's colour.
+        const QRect scale(kComparisonScaleLeft, row.lanes[pair].top(),
+                          kComparisonScaleRight - kComparisonScaleLeft + 1, row.lanes[pair].height());
+        colours.push_back({fmt::format("/pairs/{}/colour", pair), scale});
+        ++lanes;
+      }
+    }
+  }
+  EXPECT_GT(lanes, 3 * 4) << "rows of lanes to check the colours of";
+  return {"compare of several", json, PlotScenariosComparison(compared, 0.95, heading), colours};
+}
+
 Drawn Sweep() {
   const SweepPlan plan{Approach::E, {10, 90, 40}, DefaultMixSet(), 5, 30, 2};
   const std::vector<SweepPoint> points = PlaySweep(plan);
@@ -168,7 +225,7 @@ Drawn Sweep() {
 }
 
 TEST(StudyPlotJson, EveryColourItGivesIsWhereTheDesktopsPictureShowsIt) {
-  for (const Drawn& drawn : {Batch(), Compare(), Sweep()}) {
+  for (const Drawn& drawn : {Batch(), Compare(), Scenarios(), Sweep()}) {
     const QImage image = Decoded(drawn.png);
     ASSERT_FALSE(image.isNull()) << drawn.study;
     for (const Seen& seen : drawn.colours) {
@@ -219,6 +276,28 @@ TEST(StudyPlotJson, ABarsBinIsNamedAsItsFigureIsCounted) {
       {{3000, 36, 9}, 1, false, "3036 to 3072: 7 runs"},
   };
   for (const Case& c : cases) EXPECT_EQ(HistogramBarTitle(c.bins, c.bin, c.whole, 7), c.title);
+}
+
+// A lane of a figure that a pair never has in both of its scenarios is null, in its place among
+// the pairs; the figure's other lanes are drawn.
+TEST(StudyPlotJson, AFigureAPairNeverHasInBothIsAnEmptyLaneInItsPlace) {
+  const int figure = *FigureIndex("W_catch_up_mean");
+  ScenarioComparison compared(3);
+  for (int run = 0; run < 4; ++run) {
+    FigureRow rows[3];
+    for (FigureRow& row : rows) row.fill(7);
+    rows[1][static_cast<std::size_t>(figure)] = 8 + run;
+    rows[2][static_cast<std::size_t>(figure)] = std::numeric_limits<double>::quiet_NaN();  // B2 never has it
+    compared.Add(rows);
+  }
+  const Json json = ScenariosPlotJson(compared, 0.95, "heading");
+  ASSERT_EQ(json["groups"].size(), 1U) << json;
+  const Json& row = json["groups"][0]["rows"][0];
+  EXPECT_EQ(row["name"], "W_catch_up_mean");
+  ASSERT_EQ(row["lanes"].size(), 3U);
+  EXPECT_FALSE(row["lanes"][0].is_null()) << "B1 - A";
+  EXPECT_TRUE(row["lanes"][1].is_null()) << "B2 - A";
+  EXPECT_TRUE(row["lanes"][2].is_null()) << "B2 - B1";
 }
 
 // The plan has no desktop plot: its groups follow the units, each on a scale that holds every

@@ -300,24 +300,23 @@ TEST(ModuleCalls, TheVocabularysStudiesAreTheLibrarysInThePagesSpelling) {
   std::set<std::string> names;  // a key of two words, to see the camelCase
   for (const Json& field : plan["fields"]) names.insert(field["name"].get<std::string>());
   EXPECT_TRUE(names.contains("halfWidth")) << plan;
-  // One field is typed one item a line: a design's factors, whose levels have commas of their own.
-  std::vector<std::string> lines;
-  for (const Json& study : studies) {
-    for (const Json& field : study["fields"]) {
-      if (field["lines"].get<bool>())
-        lines.push_back(study["name"].get<std::string>() + "." + field["name"].get<std::string>());
+  // The fields flagged so, as study.field.
+  const auto flagged = [&studies](const char* flag) {
+    std::vector<std::string> fields;
+    for (const Json& study : studies) {
+      for (const Json& field : study["fields"]) {
+        if (field[flag].get<bool>())
+          fields.push_back(study["name"].get<std::string>() + "." + field["name"].get<std::string>());
+      }
     }
-  }
-  EXPECT_THAT(lines, testing::ElementsAre("design.factors"));
-  // Those and a scenario B, its approaches apart by commas, part their words at spaces only.
-  std::vector<std::string> commas;
-  for (const Json& study : studies) {
-    for (const Json& field : study["fields"]) {
-      if (field["commas"].get<bool>())
-        commas.push_back(study["name"].get<std::string>() + "." + field["name"].get<std::string>());
-    }
-  }
-  EXPECT_THAT(commas, testing::ElementsAre("compare.b", "design.factors"));
+    return fields;
+  };
+  // Typed one item a line, keeping their commas: the scenarios B, a B a line whatever its words
+  // (its approaches apart by commas or spaces), and a design's factors, whose levels have commas
+  // of their own and whose lines may hold several apart by spaces.
+  EXPECT_THAT(flagged("lines"), testing::ElementsAre("compare.b", "design.factors"));
+  EXPECT_THAT(flagged("whole_lines"), testing::ElementsAre("compare.b"));
+  EXPECT_THAT(flagged("commas"), testing::ElementsAre("compare.b", "design.factors"));
 }
 
 // ---- A study played as the page plays it ----
@@ -408,6 +407,20 @@ TEST(PageStudy, PlayedInBlocksInAnyOrderSaysWhatVokSimSays) {
         {"syntax", "text"},
         {"options", {{"b", "W=60/20/13"}, {"runs", "300"}, {"seed", "1"}}}},
        {"compare", "--b", "W=60/20/13", "--runs", "300", "--seed", "1"}},
+      {"several Bs",
+       {{"study", "compare"},
+        {"options",
+         {{"b", {{{"W", "60/20/13"}, {"N", "50/25/16"}}, {{"W", "80/10/7"}}, {{"S", "20/60/10"}}}},
+          {"runs", 300},
+          {"seed", 7},
+          {"confidence", 0.9}}}},
+       {"compare", "--b", "W=60/20/13,N=50/25/16", "--b", "W=80/10/7", "--b", "S=20/60/10", "--runs", "300",
+        "--seed", "7", "--confidence", "0.9"}},
+      {"several Bs in the panel's lines, one the same as A",
+       {{"study", "compare"},
+        {"syntax", "text"},
+        {"options", {{"b", {"W=60/20/13, N=50/25/16", "W=40/30/20"}}, {"runs", "200"}, {"seed", "2"}}}},
+       {"compare", "--b", "W=60/20/13,N=50/25/16", "--b", "W=40/30/20", "--runs", "200", "--seed", "2"}},
       {"design's grid with a frontier and a combination skipped",
        {{"study", "design"},
         {"options",
@@ -471,6 +484,10 @@ TEST(PageStudy, SaysHowItIsDrawnAndItsRunsInWords) {
        "compare",
        "differences",
        "40 runs of each scenario"},
+      {{{"b", {"W=60/20/13", "W=80/10/7"}}, {"runs", 40}, {"seed", 1}},
+       "compare",
+       "pairs",
+       "40 runs of each of 3 scenarios"},
       {{{"figures", {"W_capacity"}}, {"relative", 5}, {"seed", 3}}, "plan", "aims", nullptr},
       {{{"factors", {{"W.straight", "0:100:50"}, {"N.right", "0:60:60"}}}, {"runs", 7}, {"seed", 1}},
        "design",
@@ -544,6 +561,23 @@ TEST(PageStudy, KeepsTheDesignsCsvAsVokSimWritesIt) {
       RunTool({"design", "--factor", "S.right=0:40:20", "--factor", "W.straight=0:100:50", "--runs", "20",
                "--seed", "4", "--csv", "-", "--json"})
           .out;
+  const std::string csv = Call({{"call", "study_csv"}})["csv"];
+  EXPECT_EQ(written.substr(0, csv.size()), csv) << "vok-sim writes its CSV, then its JSON";
+  EXPECT_EQ(written.substr(csv.size()), ended["result_json"]);
+}
+
+// Several Bs: the seed, then A's figures, B1's, B2's, ..., as vok-sim writes them before its JSON.
+TEST(PageStudy, KeepsSeveralScenariosCsvAsVokSimWritesIt) {
+  const Json ended =
+      PlayStudy({{"call", "study_begin"},
+                 {"study", "compare"},
+                 {"keep", true},
+                 {"options", {{"b", {"W=60/20/13", "W=80/10/7"}}, {"runs", 700}, {"seed", 9}}}},
+                3, 4);
+  ASSERT_TRUE(ended["has_csv"]);
+  const std::string written = RunTool({"compare", "--b", "W=60/20/13", "--b", "W=80/10/7", "--runs", "700",
+                                       "--seed", "9", "--csv", "-", "--json"})
+                                  .out;
   const std::string csv = Call({{"call", "study_csv"}})["csv"];
   EXPECT_EQ(written.substr(0, csv.size()), csv) << "vok-sim writes its CSV, then its JSON";
   EXPECT_EQ(written.substr(csv.size()), ended["result_json"]);
@@ -685,21 +719,26 @@ std::string Slurp(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A field's text as the panel hands it over: its words, apart by spaces, and by commas too
-// where the vocabulary does not say its one value holds commas.
+// A field's text as the panel hands it over: its lines where the vocabulary says they are
+// whole, else its words, apart by spaces, and by commas too where it does not keep them.
 std::vector<std::string> PanelWords(const std::string& text, const std::string& study,
                                     const std::string& name) {
   static const Json vocabulary = Call({{"call", "vocabulary"}});
-  bool commas = false;
+  bool commas = false, wholeLines = false;
   for (const Json& kind : vocabulary["studies"]) {
     for (const Json& field : kind["fields"]) {
-      if (kind["name"] == study && field["name"] == name) commas = field["commas"];
+      if (kind["name"] == study && field["name"] == name) {
+        commas = field["commas"];
+        wholeLines = field["whole_lines"];
+      }
     }
   }
   std::vector<std::string> words;
   std::string word;
-  for (const char c : text + " ") {
-    if (std::isspace(static_cast<unsigned char>(c)) || (c == ',' && !commas)) {
+  for (const char c : text + "\n") {
+    const bool apart =
+        wholeLines ? c == '\n' : std::isspace(static_cast<unsigned char>(c)) || (c == ',' && !commas);
+    if (apart) {
       if (!word.empty()) words.push_back(word);
       word.clear();
     } else {
@@ -724,6 +763,7 @@ TEST(StudyFiles, AFileSavedByVokSimPlaysInThePageAsVokSimPlaysIt) {
       {"batch", "--runs", "300", "--seed", "9", "--mix", "N=10/80/5", "--mix", "W=60/20/13"},
       {"sweep", "--approach", "E", "--straight", "10:90:20", "--runs", "40", "--seed", "5"},
       {"compare", "--b", "W=60/20/13,N=50/25/16", "--runs", "200", "--confidence", "0.9"},
+      {"compare", "--b", "W=60/20/13,N=50/25/16", "--b", "W=80/10/7", "--runs", "100", "--seed", "5"},
       {"design", "--factor", "W.right=0,30", "--factor", "N.straight=40:80:20", "--runs", "20", "--seed", "3",
        "--limit", "W_fall_back<=5"},
       {"plan", "--figure", "W_capacity", "--figure", "W_catch_up_mean", "--relative", "1", "--seed", "3",
@@ -801,6 +841,11 @@ TEST(StudyFiles, FillTheFieldsAsAUserTypesThem) {
                                       {"runs", 200},
                                       {"confidence", 0.9},
                                       {"threads", 2}}));
+  // Several Bs: a B a line, as one --b each.
+  const Json several =
+      Call({{"call", "study_read"}, {"text", R"({"vok_study": 1, "study": "compare", "b": [{"W": "60/20/13",
+                                          "N": "50/25/16"}, {"W": "80/10/7"}]})"}});
+  EXPECT_EQ(several["fields"]["b"], "W=60/20/13,N=50/25/16\nW=80/10/7");
   const nlohmann::ordered_json designFile = {
       {"vok_study", 1},
       {"study", "design"},
@@ -835,9 +880,8 @@ TEST(StudyFiles, ABadFileIsOneLineNamingTheKeyAsTheFileSpellsIt) {
   cases.push_back({{{"text", "[1]"}}, "study_file"});
   cases.push_back({{{"file", 5}}, "study_file"});
   cases.push_back({{{"text", 5}}, "text"});
-  cases.push_back(
-      {{{"text", R"({"vok_study": 1, "study": "compare", "b": [{"W": "60/20/13"}, {"W": "80/10/7"}]})"}},
-       "b"});  // several Bs: the command line's and Python's
+  cases.push_back({{{"text", R"({"vok_study": 1, "study": "compare", "b": [{"W": "60/20/13"}, {}]})"}},
+                   "b"});  // a B of no approach among several
   cases.push_back(
       {{{"text", R"({"vok_study": 1, "study": "plan", "half_width": 1, "halfWidth": 1})"}}, "halfWidth"});
   for (const auto& [fields, key] : cases) {

@@ -130,6 +130,20 @@ class SweepStudy : public OneRoundStudy {
   std::vector<SweepPoint> points_;
 };
 
+// Rows of `scenarios` scenarios for the same seeds, scenario after scenario, as the page's
+// blocks hand them over, taken run by run: each seed's rows in the scenarios' order, as
+// PlayScenarios hands them to the command line's totals and CSV.
+std::vector<FigureRow> RunByRun(std::span<const FigureRow> scenarioRows, std::size_t scenarios) {
+  const std::size_t seeds = scenarioRows.size() / scenarios;
+  std::vector<FigureRow> runs;
+  runs.reserve(scenarioRows.size());
+  for (std::size_t seed = 0; seed < seeds; ++seed) {
+    for (std::size_t scenario = 0; scenario < scenarios; ++scenario)
+      runs.push_back(scenarioRows[scenario * seeds + seed]);
+  }
+  return runs;
+}
+
 class CompareStudy : public OneRoundStudy {
  public:
   CompareStudy(const CompareRequest& request, bool keepRows) : request_(request) {
@@ -144,15 +158,9 @@ class CompareStudy : public OneRoundStudy {
     return 2 * static_cast<std::int64_t>(request_.runs);
   }
 
-  // The rows come A's then B's; the totals and the CSV take them paired: A, B, A, B, ...
+  // The totals and the CSV take the rows paired: A, B, A, B, ...
   void Add(std::span<const FigureRow> scenarioRows) override {
-    const std::size_t seeds = scenarioRows.size() / 2;
-    std::vector<FigureRow> paired;
-    paired.reserve(scenarioRows.size());
-    for (std::size_t i = 0; i < seeds; ++i) {
-      paired.push_back(scenarioRows[i]);
-      paired.push_back(scenarioRows[seeds + i]);
-    }
+    const std::vector<FigureRow> paired = RunByRun(scenarioRows, 2);
     if (csv_)
       AppendPairedCsvRows(*csv_, request_.firstSeed + static_cast<std::uint32_t>(totals_.runs), paired);
     totals_.Add(paired);
@@ -177,6 +185,58 @@ class CompareStudy : public OneRoundStudy {
   CompareRequest request_;
   ComparisonTotals totals_;
   std::optional<std::string> csv_;  // kept only where asked: writing it takes the fold's time
+};
+
+// A and several Bs on the same seeds, every pair tested and Holm-adjusted over the pairs, as
+// `vok-sim compare` with several --b: its JSON, text, CSV and lanes of pairs.
+class ScenariosStudy : public OneRoundStudy {
+ public:
+  ScenariosStudy(const CompareRequest& request, bool keepRows)
+      : request_(request), scenarios_(request.Scenarios()), compared_(static_cast<int>(scenarios_.size())) {
+    if (keepRows) csv_ = ScenariosCsvHeader(compared_.scenarios);
+  }
+
+  const char* Name() const override { return "compare"; }
+  std::vector<MixSet> Scenarios() const override { return scenarios_; }
+  std::uint32_t FirstSeed() const override { return request_.firstSeed; }
+  int Threads() const override { return request_.threads; }
+  std::optional<std::int64_t> TotalRuns() const override {
+    return static_cast<std::int64_t>(scenarios_.size()) * static_cast<std::int64_t>(request_.runs);
+  }
+
+  void Add(std::span<const FigureRow> scenarioRows) override {
+    const std::vector<FigureRow> runs = RunByRun(scenarioRows, scenarios_.size());
+    if (csv_) {
+      AppendScenariosCsvRows(*csv_, request_.firstSeed + static_cast<std::uint32_t>(compared_.totals[0].runs),
+                             compared_.scenarios, runs);
+    }
+    compared_.Add(runs);
+  }
+
+  Json Report() const override {
+    return CompareScenariosJson(compared_, scenarios_, request_.firstSeed, request_.confidence);
+  }
+  std::string ReportText() const override {
+    return CompareScenariosText(compared_, request_.confidence, Heading());
+  }
+  Json Plot() const override { return ScenariosPlotJson(compared_, request_.confidence, Heading()); }
+  const char* Drawing() const override { return "pairs"; }
+  std::string RunsText() const override {
+    return fmt::format("{} runs of each of {} scenarios", request_.runs, scenarios_.size());
+  }
+  bool HasCsv() const override { return csv_.has_value(); }
+  std::optional<std::string> Csv() const override { return csv_; }
+
+ protected:
+  int Seeds() const override { return request_.runs; }
+
+ private:
+  std::string Heading() const { return ScenariosHeading(request_.runs, request_.firstSeed, scenarios_); }
+
+  CompareRequest request_;
+  std::vector<MixSet> scenarios_;  // A, B1, B2, ...
+  ScenarioComparison compared_;
+  std::optional<std::string> csv_;
 };
 
 // Every point of the design a scenario of one round of seeds, the same seeds at each point.
@@ -280,9 +340,7 @@ std::unique_ptr<PageStudy> MakePageStudy(const StudyKind& study, const Arguments
   if (study.name == "sweep") return std::make_unique<SweepStudy>(ReadSweepRequest(arguments));
   if (study.name == "compare") {
     const CompareRequest request = ReadCompareRequest(arguments);
-    // Its plot and table are of one pair; several Bs are the command line's and Python's for now.
-    if (!request.more.empty())
-      throw InputError("b", "must be one scenario in the page; compare several with vok-sim or Python");
+    if (!request.more.empty()) return std::make_unique<ScenariosStudy>(request, keepRows);
     return std::make_unique<CompareStudy>(request, keepRows);
   }
   if (study.name == "design") return std::make_unique<DesignStudy>(ReadDesignRequest(arguments));

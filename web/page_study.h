@@ -18,9 +18,10 @@
 
 // A study the page plays: its workers play rounds of consecutive seeds, each seed once with
 // every scenario (mix set) of the study, and the module folds their rows in seed order. A
-// batch has one scenario and one round, a sweep a scenario per share, a comparison two, a
-// design a scenario per point; a replication plan plays rounds until its rule is satisfied. What the study
-// then says is `vok-sim <study> --json`'s object and its text, byte for byte.
+// batch has one scenario and one round, a sweep a scenario per share, a comparison A and each
+// B, a design a scenario per point; a replication plan plays rounds until its rule is
+// satisfied. What the study then says is `vok-sim <study> --json`'s object and its text, byte
+// for byte.
 class PageStudy {
  public:
   virtual ~PageStudy() = default;
@@ -46,7 +47,8 @@ class PageStudy {
   // Whether it has one, without writing it out (a batch's may be many megabytes).
   virtual bool HasCsv() const { return false; }
   // How the page draws the study: "histograms" (of Histograms()), or what Plot() describes:
-  // "bands" (a sweep's), "differences" (a comparison's), "design" (a design's), "aims" (a plan's).
+  // "bands" (a sweep's), "differences" (a comparison's), "pairs" (a comparison of several Bs'),
+  // "design" (a design's), "aims" (a plan's).
   virtual const char* Drawing() const = 0;
   // The runs it played, in words: the page says "done: <these> in 1.2 s".
   virtual std::string RunsText() const = 0;

@@ -81,8 +81,11 @@ std::string StudyReadCall(const GivenValue& request, KeySpelling& spelling) {
     if (!mixes.empty()) file[mixesKey] = mixes;
   }
   for (const Parameter& parameter : study.kind->parameters()) {
-    const bool lines = parameter.key == study.kind->linesKey;
-    const std::string entries = lines ? "\n" : study.kind->HoldsCommas(parameter.key) ? "," : " ";
+    // A factor a line, and a scenario B a line with its approaches apart by commas.
+    const bool lines = study.kind->TakesLines(parameter.key);
+    const std::string entries = lines && !study.kind->WholeLines(parameter.key) ? "\n"
+                                : study.kind->HoldsCommas(parameter.key)        ? ","
+                                                                                : " ";
     fields[ScriptSpelling(parameter.key)] =
         file.contains(parameter.key) ? FieldText(file[parameter.key], lines ? "\n" : " ", entries) : "";
   }

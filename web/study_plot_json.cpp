@@ -76,6 +76,43 @@ Json ComparePlotJson(const ComparisonTotals& totals, double confidence, const st
           {"groups", groups}};
 }
 
+Json ScenariosPlotJson(const ScenarioComparison& compared, double confidence, const std::string& heading) {
+  const ScenariosComparisonGroups shown = GroupScenariosComparison(compared, confidence);
+  Json pairs = Json::array();
+  for (std::size_t pair = 0; pair < shown.pairs.size(); ++pair)
+    pairs.push_back({{"name", shown.pairs[pair]}, {"colour", HexColour(PairColour(pair))}});
+  Json groups = Json::array();
+  for (const ComparisonGroup& group : shown.groups) {
+    Json rows = Json::array();
+    for (int figure : group.figures) {
+      Json lanes = Json::array();
+      for (const FigureComparison& c : shown.comparisons[static_cast<std::size_t>(figure)]) {
+        if (!c.difference) {
+          lanes.push_back(nullptr);  // no run has it in both of this pair: the PNG draws nothing
+          continue;
+        }
+        lanes.push_back({{"difference", JsonNumber(c.difference)},
+                         {"low", JsonNumber(c.low)},
+                         {"high", JsonNumber(c.high)},
+                         {"significant", c.significant},
+                         {"text", PairDifferenceText(c, FigureAt(figure).decimals)}});
+      }
+      rows.push_back({{"name", FigureAt(figure).name}, {"lanes", lanes}});
+    }
+    groups.push_back({{"unit", group.unit},
+                      {"axis_label", PairsAxisLabel(group.unit)},
+                      {"reach", group.reach},
+                      {"rows", rows}});
+  }
+  return {{"title", ScenariosPlotTitle(heading)},
+          {"key", ScenariosPlotKey(confidence, shown.pairs.size())},
+          {"not_drawn", NotDrawnText(shown)},
+          {"pairs", pairs},
+          {"colours",
+           {{"open", HexColour(kOpenDot)}, {"zero", HexColour(kZeroLine)}, {"note", HexColour(kPlotNote)}}},
+          {"groups", groups}};
+}
+
 Json PlanPlotJson(const ReplicationPlan& plan, double confidence) {
   Json groups = Json::array();
   for (const PlanPlotGroup& group : GroupPlan(plan)) {

@@ -25,6 +25,14 @@ nlohmann::ordered_json SweepPlotJson(const SweepPlan& plan, const std::vector<Sw
 nlohmann::ordered_json ComparePlotJson(const ComparisonTotals& totals, double confidence,
                                        const std::string& heading);
 
+// A comparison of several scenarios pair by pair (study/comparison_groups.h's
+// ScenariosComparisonGroups): {"title", "key": [line, ...], "not_drawn", "pairs": [{"name",
+// "colour"}], "colours": {"open", "zero", "note"}, "groups": [{"unit", "axis_label", "reach",
+// "rows": [{"name", "lanes": [{"difference", "low", "high", "significant", "text"} or null]}]}]}:
+// a lane per pair, in the pairs' order, null where no run has the figure in both of the pair.
+nlohmann::ordered_json ScenariosPlotJson(const ScenarioComparison& compared, double confidence,
+                                         const std::string& heading);
+
 // A replication plan (study/plan_plot.h): {"title", "key", "colours": {"met", "not_met", "aim"},
 // "groups": [{"unit", "axis_label", "reach", "rows": [{"name", "mean", "low", "high", "target",
 // "met", "text"}]}]}: each figure's mean and interval after the runs played.

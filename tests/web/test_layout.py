@@ -125,6 +125,8 @@ STUDY_LINKS = {
     "batch-own-scales": "study=batch&runs=600&seed=1&mixes=W%3D80/10/7&mixes=S%3D20/60/10",
     "sweep": "study=sweep&approach=E&straight=10:90:20&runs=40&seed=5",
     "compare": "study=compare&b=W=60/20/13&runs=200&seed=1",
+    # Two Bs: a lane per pair in each row, under the pairs' legend.
+    "compare-pairs": "study=compare&b=W=60/20/13,N=50/25/16&b=W=80/10/7&runs=200&seed=1",
     "plan": "study=plan&figures=W_capacity&figures=W_catch_up_mean&relative=1&seed=3&pilot=12",
     # A design of each plot: one factor's bands, two factors' heatmaps with a frontier, the effects.
     "design-bands": "study=design&factors=W.right%3D0:60:10&runs=40&seed=1",

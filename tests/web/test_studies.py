@@ -163,17 +163,17 @@ def test_each_study_keeps_what_was_typed_in_its_own_fields(page, vok_sim):
     assert page.js("return document.getElementById('study-approach').value;") == "E"
 
 
-# A scenario B in a link: its approaches apart by commas, one B, as one --b; several Bs, a name
-# given again as the command line's repeated --b, are the command line's and Python's.
-def test_a_links_b_is_one_scenario_of_its_approaches(page, vok_sim):
-    page.open("study=compare&b=W=60/20/13,N=50/25/16&runs=200&seed=1")
+# A scenario B in a link: its approaches apart by commas, one B, as one --b; given again, a
+# further B, as the command line's repeated --b.
+@pytest.mark.parametrize("query, arguments", [
+    ("b=W=60/20/13,N=50/25/16", ["--b", "W=60/20/13,N=50/25/16"]),
+    ("b=W=60/20/13&b=N=50/25/16", ["--b", "W=60/20/13", "--b", "N=50/25/16"]),
+])
+def test_a_links_b_is_one_scenario_of_its_approaches_and_each_b_another(page, vok_sim, query, arguments):
+    page.open(f"study=compare&{query}&runs=200&seed=1")
     assert study_status(page).startswith("done"), page.text("study-error")
     assert bytes(saved(page, "study-save-json")[1]) == cli(
-        vok_sim, ["compare", "--b", "W=60/20/13,N=50/25/16", "--runs", "200", "--seed", "1", "--json"])
-    page.open("study=compare&b=W=60/20/13&b=N=50/25/16&runs=200&seed=1")
-    line = page.text("error")
-    assert line.startswith("b:") and "\n" not in line, line
-    assert page.text("study-status") == ""
+        vok_sim, ["compare", *arguments, "--runs", "200", "--seed", "1", "--json"])
 
 
 # The panel's B typed with a comma is one scenario; its figures and mixes may be apart by commas.

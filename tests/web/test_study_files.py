@@ -15,6 +15,8 @@ SAVED = {
     "batch": ["batch", "--runs", "300", "--mix", "N=10/80/5", "--mix", "W=60/20/13"],
     "sweep": ["sweep", "--approach", "E", "--straight", "10:90:40", "--runs", "40", "--seed", "5"],
     "compare": ["compare", "--b", "W=60/20/13,N=50/25/16", "--runs", "200", "--confidence", "0.9"],
+    "compare-several": ["compare", "--b", "W=60/20/13,N=50/25/16", "--b", "W=80/10/7", "--runs", "300",
+                        "--seed", "7"],
     "design": ["design", "--factor", "W.right=0,30", "--factor", "N.straight=40:80:20", "--runs", "20",
                "--seed", "3", "--limit", "W_fall_back<=5"],
     "plan": ["plan", "--figure", "W_capacity", "--figure", "W_catch_up_mean", "--relative", "1", "--seed", "3",
@@ -42,9 +44,10 @@ def saved_by_vok_sim(vok_sim, arguments, folder):
     return path, vok_sim._output(["study", str(path), "--json"])
 
 
-@pytest.mark.parametrize("study", list(SAVED))
-def test_a_file_saved_by_vok_sim_plays_in_the_page_as_vok_sim_plays_it(page, vok_sim, tmp_path, study):
-    path, expected = saved_by_vok_sim(vok_sim, SAVED[study], tmp_path)
+@pytest.mark.parametrize("case", list(SAVED))
+def test_a_file_saved_by_vok_sim_plays_in_the_page_as_vok_sim_plays_it(page, vok_sim, tmp_path, case):
+    study = SAVED[case][0]
+    path, expected = saved_by_vok_sim(vok_sim, SAVED[case], tmp_path)
     page.open()
     page.set_files("study-open", [path])
     status = study_status(page)
@@ -64,12 +67,15 @@ def test_a_file_saved_by_vok_sim_plays_in_the_page_as_vok_sim_plays_it(page, vok
         json.loads(expected)
 
 
-def test_the_link_after_a_file_replays_its_study(page, vok_sim, tmp_path):
-    path, expected = saved_by_vok_sim(vok_sim, SAVED["compare"], tmp_path)
+# A scenario B a line in the panel's field, as the user types them.
+@pytest.mark.parametrize("case, field", [("compare", "W=60/20/13,N=50/25/16"),
+                                         ("compare-several", "W=60/20/13,N=50/25/16\nW=80/10/7")])
+def test_the_link_after_a_file_replays_its_study(page, vok_sim, tmp_path, case, field):
+    path, expected = saved_by_vok_sim(vok_sim, SAVED[case], tmp_path)
     page.open()
     page.js(DROP, path.read_text())
     assert study_status(page).startswith("done"), page.text("study-error")
-    assert page.js("return document.getElementById('study-b').value;") == "W=60/20/13,N=50/25/16"
+    assert page.js("return document.getElementById('study-b').value;") == field
     link = panel_link(page)
     page.open(link.split("?", 1)[1])
     assert study_status(page).startswith("done"), page.text("study-error")
@@ -81,7 +87,7 @@ def test_a_bad_file_is_one_line_naming_its_key_and_nothing_plays(page):
     cases = [(json.dumps(case["file"]), case["key"]) for case in BAD_FILES]
     cases += [("{\"vok_study\": 1, \"study\": \"batch\", \"runs\": 5, \"runs\": 6}", "runs"),
               ("not JSON", "study_file"),
-              ("{\"vok_study\": 1, \"study\": \"compare\", \"b\": [{\"W\": \"60/20/13\"}, {\"N\": \"50/25/16\"}]}", "b")]
+              ("{\"vok_study\": 1, \"study\": \"compare\", \"b\": [{\"W\": \"60/20/13\"}, {}]}", "b")]
     assert len(cases) >= 30
     for text, key in cases:
         page.js("document.getElementById('study-error').textContent = '';")

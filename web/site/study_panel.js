@@ -5,15 +5,15 @@
 // "studies"), so the panel offers what the command line offers, with the same defaults. The
 // panel hands the fields over as the text they are; a field with several words (such as
 // "W=60/20/13 N=50/25/16") is a list of them, as the command line's repeated options are; a
-// field the vocabulary says takes its items one a line (a design's factors, whose levels have
-// commas of their own) is a box of lines, its items apart by lines or spaces only, and a field
-// whose one value holds commas (a scenario B, W=60/20/13,N=50/25/16) parts its words at spaces
-// only. The module reads and checks everything, and says which mixes the editors give a field
+// field the vocabulary says takes its items one a line is a box of lines: a design's factors,
+// whose levels have commas of their own, apart by lines or spaces, and the scenarios B, whose
+// lines are whole ("whole_lines"), a B a line as one --b, its approaches apart by commas or
+// spaces (W=60/20/13,N=50/25/16). The module reads and checks everything, and says which mixes the editors give a field
 // of mixes left empty. The result is the command line's table, a plot, and downloads: the
 // result as JSON, the CSV `vok-sim` writes, the plot as SVG or PNG, and the study's file, which
 // Open study (or a file dropped on the panel) plays again, as `vok-sim study FILE` does.
 
-import { batchPlot, sweepPlot, comparePlot, planPlot, designPlot, svgText, pngOf } from './study_plots.js';
+import { batchPlot, sweepPlot, comparePlot, pairsPlot, planPlot, designPlot, svgText, pngOf } from './study_plots.js';
 import { save } from './downloads.js';
 import { linkOf } from './link.js';
 import { copyText } from './clipboard.js';
@@ -48,6 +48,8 @@ function plotOf(reply) {
       return sweepPlot(reply.plot);
     case 'differences':
       return comparePlot(reply.plot);
+    case 'pairs':
+      return pairsPlot(reply.plot);
     case 'aims':
       return planPlot(reply.plot);
     case 'design':
@@ -202,7 +204,8 @@ export class StudyPanel {
     /** @type {{[name: string]: PanelOption}} */
     const options = Object.create(null);
     for (const { field, input } of this.inputs) {
-      const parts = input.value.trim().split(field.lines || field.commas ? /\s+/ : /[\s,]+/).filter(Boolean);
+      const parts = input.value.trim().split(field.whole_lines ? /\s*\n\s*/ : field.lines || field.commas ? /\s+/ : /[\s,]+/)
+        .filter(Boolean);
       if (parts.length) options[field.name] = parts.length === 1 ? parts[0] : parts;
     }
     for (const [name, value] of extra) options[name] = value;

@@ -27,6 +27,12 @@
  * @typedef {{unit: string, axis_label: string, reach: number, rows: CompareRow[]}} CompareGroup
  * @typedef {{title: string, key: string[], not_drawn: string, colours: {significant: string,
  *   not_significant: string, open: string, zero: string, note: string}, groups: CompareGroup[]}} ComparePlotSpec
+ * @typedef {{difference: number, low: number | null, high: number | null, significant: boolean,
+ *   text: string}} PairLane
+ * @typedef {{name: string, lanes: (PairLane | null)[]}} PairsRow
+ * @typedef {{unit: string, axis_label: string, reach: number, rows: PairsRow[]}} PairsGroup
+ * @typedef {{title: string, key: string[], not_drawn: string, pairs: {name: string, colour: string}[],
+ *   colours: {open: string, zero: string, note: string}, groups: PairsGroup[]}} PairsPlotSpec
  * @typedef {{name: string, mean: number | null, low: number | null, high: number | null, target: number,
  *   met: boolean, text: string}} PlanRow
  * @typedef {{unit: string, axis_label: string, reach: number, rows: PlanRow[]}} PlanGroup
@@ -544,6 +550,91 @@ export function comparePlot(spec) {
     }
     return parts;
   }, spec.title);
+}
+
+// Several scenarios compared pair by pair: as a comparison, but each figure's row holds a lane
+// per pair in the pair's colour, under a legend of the pairs; a dot filled where the difference
+// stands after Holm's adjustment, open where not; each lane's numbers beside it, or, on a
+// narrow plot, above its mark, with the figure's name above its lanes.
+/** @param {PairsPlotSpec} spec */
+export function pairsPlot(spec) {
+  return drawn((width) => {
+    /** @type {Part[]} */
+    const parts = [{ text: spec.title, bold: true }, ...spec.key.map((line) => ({ text: line })),
+                   { legend: spec.pairs.map(({ name, colour }) => ({ label: name, colour })) }];
+    if (spec.not_drawn) parts.push({ text: spec.not_drawn, colour: spec.colours.note });
+    const all = spec.groups.flatMap((group) => group.rows);
+    for (const group of spec.groups) lanesPanel(group, spec, all, width, parts);
+    return parts;
+  }, spec.title);
+}
+
+// A lane's height, beside its numbers or under them, and on a narrow plot the line of the
+// figure's name above its lanes, its foot that far above the lanes (clear of the first lane's
+// numbers and their white edge in every engine's font).
+const LANE_HEIGHT = 18, NARROW_LANE_HEIGHT = 30, NAME_HEIGHT = 28, NAME_FOOT = 13, ROW_GAP = 8;
+
+// A group's rows of lanes on its scale about zero, at y positions of their own (a pixel a unit,
+// top down): the names and lanes' numbers beside the marks, margins as wide as the widest of
+// `all` rows of the plot, or on a narrow plot above them.
+/**
+ * @param {PairsGroup} group
+ * @param {PairsPlotSpec} spec
+ * @param {PairsRow[]} all
+ * @param {number} width
+ * @param {Part[]} parts
+ */
+function lanesPanel(group, spec, all, width, parts) {
+  const { reach } = group;
+  const { colours, pairs } = spec;
+  const textsOf = (/** @type {PairsRow[]} */ rows) =>
+    rows.flatMap((row) => row.lanes.flatMap((lane) => (lane ? [lane.text] : [])));
+  const nameWidth = Math.max(...all.map((row) => textWidth(row.name)));
+  const textsWidth = Math.max(0, ...textsOf(all).map((text) => textWidth(text)));
+  const wide = width >= NARROW && width - nameWidth - textsWidth - 40 >= 200;
+  const left = wide ? Math.ceil(nameWidth) + 14 : 22, right = wide ? Math.ceil(textsWidth) + 30 : 22;
+  const inner = width - left - right;
+  const laneHeight = wide ? LANE_HEIGHT : NARROW_LANE_HEIGHT, top = wide ? 0 : NAME_HEIGHT;
+  const rowHeight = top + laneHeight * pairs.length + ROW_GAP;
+  /** @type {{name: string, y: number}[]} */
+  const names = [];
+  /** @type {(PairLane & {y: number, colour: string})[]} */
+  const lanes = [];
+  group.rows.forEach((row, r) => {
+    const y = r * rowHeight + ROW_GAP / 2;
+    names.push({ name: row.name, y: wide ? y + (laneHeight * pairs.length) / 2 : y + NAME_HEIGHT - NAME_FOOT });
+    row.lanes.forEach((lane, pair) => {
+      if (lane) lanes.push({ ...lane, y: y + top + laneHeight * (pair + 0.5), colour: pairs[pair].colour });
+    });
+  });
+  const height = rowHeight * group.rows.length;
+  /** @type {Part[]} */
+  const below = [];
+  const shownLabel = axisLabel(group.axis_label, inner, below);
+  /** @param {{colour: string}} d */
+  const colour = (d) => d.colour;
+  const laneText = wide ?
+    window.Plot.text(lanes, { x: reach, y: 'y', text: 'text', textAnchor: 'start', dx: 16, fill: colour }) :
+    window.Plot.text(lanes, { x: -reach, y: 'y', text: 'text', textAnchor: 'start', lineAnchor: 'bottom', dy: -7,
+                              fill: colour, stroke: 'white', strokeWidth: 3 });
+  const nameText = wide ?
+    window.Plot.text(names, { x: -reach, y: 'y', text: 'name', textAnchor: 'end', dx: -10 }) :
+    window.Plot.text(names, { x: -reach, y: 'y', text: 'name', textAnchor: 'start', lineAnchor: 'bottom', fontWeight: 'bold' });
+  parts.push({ panel: plot({
+    width, height: height + 50, marginTop: 10, marginLeft: left, marginRight: right, marginBottom: 40,
+    x: { domain: [-reach, reach], label: shownLabel, labelAnchor: 'center', ticks: ticksOf(-reach, reach, inner, [0]),
+         tickFormat: tickText },
+    y: { domain: [height, 0], axis: null },
+    color: { type: 'identity' },
+    marks: [
+      window.Plot.ruleX([0], { strokeDasharray: '3,3', stroke: colours.zero }),
+      window.Plot.link(lanes.filter((lane) => lane.low !== null),
+                       { x1: 'low', x2: 'high', y1: 'y', y2: 'y', stroke: colour, strokeWidth: 2 }),
+      window.Plot.dot(lanes, { x: 'difference', y: 'y', r: 4, stroke: colour,
+                               fill: (/** @type {PairLane & {colour: string}} */ d) => (d.significant ? d.colour : colours.open) }),
+      nameText, laneText,
+    ],
+  }) }, ...below);
 }
 
 // A replication plan: each figure's mean and confidence interval after the runs played, and

@@ -41,7 +41,8 @@ interface StudyField {
   tip: string;
   required: boolean;
   lines: boolean;  // its items typed one a line: they hold commas of their own
-  commas: boolean;  // its words apart by spaces only: one holds commas of its own
+  whole_lines: boolean;  // each line one item, its spaces its own: a scenario B a line
+  commas: boolean;  // its commas kept within an item
 }
 
 interface StudyKind {
@@ -155,6 +156,7 @@ interface NextBlock {
 type BatchHistograms = import('../site/study_plots.js').BatchPlotSpec;
 type SweepPlotSpec = import('../site/study_plots.js').SweepPlotSpec;
 type ComparePlotSpec = import('../site/study_plots.js').ComparePlotSpec;
+type PairsPlotSpec = import('../site/study_plots.js').PairsPlotSpec;
 type PlanPlotSpec = import('../site/study_plots.js').PlanPlotSpec;
 type DesignPlotSpec = import('../site/study_plots.js').DesignPlotSpec;
 
@@ -199,6 +201,14 @@ interface CompareEnded extends StudyEndedBase {
   plot: ComparePlotSpec;
   histograms: Json;
 }
+// A comparison of A and several Bs, pair by pair.
+interface PairsEnded extends StudyEndedBase {
+  study: 'compare';
+  drawing: 'pairs';
+  result: RunsResult;
+  plot: PairsPlotSpec;
+  histograms: Json;
+}
 interface PlanEnded extends StudyEndedBase {
   study: 'plan';
   drawing: 'aims';
@@ -219,7 +229,7 @@ interface StudyStopped {
   result: null;
   unmet: string;
 }
-type StudyEnded = BatchEnded | SweepEnded | CompareEnded | DesignEnded | PlanEnded;
+type StudyEnded = BatchEnded | SweepEnded | CompareEnded | PairsEnded | DesignEnded | PlanEnded;
 type StudyEnd = StudyEnded | StudyStopped;
 
 // A study file read: the study, its options in the script's spelling, and each field's text
