@@ -217,6 +217,9 @@ def test_a_long_study_shows_progress_and_can_be_cancelled(page):
         "return [bar.value, bar.max, document.getElementById('study-workers').textContent];")
     assert 0 < progress[0] < progress[1], progress
     assert "worker" in progress[2], progress
+    # One study at a time: a study file is opened once this one is over.
+    assert page.js("return document.getElementById('study-open').disabled;") is True
     page.click("study-cancel")
     assert study_status(page) == "cancelled"
     assert page.js("return document.getElementById('study-start').disabled;") is False
+    assert page.js("return document.getElementById('study-open').disabled;") is False

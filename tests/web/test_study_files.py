@@ -87,6 +87,8 @@ def test_a_bad_file_is_one_line_naming_its_key_and_nothing_plays(page):
     cases = [(json.dumps(case["file"]), case["key"]) for case in BAD_FILES]
     cases += [("{\"vok_study\": 1, \"study\": \"batch\", \"runs\": 5, \"runs\": 6}", "runs"),
               ("not JSON", "study_file"),
+              # read no further than the library's largest study file, which it then refuses
+              ("{\"vok_study\": 1, \"study\": \"batch\", \"runs\": 5}" + " " * 2**20, "study_file: is larger than"),
               ("{\"vok_study\": 1, \"study\": \"compare\", \"b\": [{\"W\": \"60/20/13\"}, {}]}", "b")]
     assert len(cases) >= 30
     for text, key in cases:

@@ -239,7 +239,9 @@ export class StudyPanel {
    * @param {Blob} file
    */
   openFile(file) {
-    file.text().then((text) => this.openText(text), (error) => this.showError(error));
+    // No further than the module reads: past its largest study file it refuses the text.
+    file.slice(0, this.vocabulary.study_file.largest + 1).text().then(
+      (text) => this.openText(text), (error) => this.showError(error));
   }
 
   // Fills the panel's fields with the study a file's text holds, as the module reads it, and
@@ -348,6 +350,7 @@ export class StudyPanel {
     this.cancel = cancel;
     byId('study-start', HTMLButtonElement).disabled = Boolean(cancel);
     byId('study-cancel', HTMLButtonElement).disabled = !cancel;
+    byId('study-open', HTMLInputElement).disabled = Boolean(cancel);  // one study at a time
     $('study-panel').dataset.busy = cancel ? 'true' : 'false';
   }
 

@@ -94,6 +94,7 @@ interface Vocabulary {
   defaults: { mix: number[] };
   requests: { [request: string]: RequestParameter[] };
   studies: StudyKind[];
+  study_file: { format_key: string; format: number; name_key: string; largest: number };
   required: { mark: string; meaning: string };
   figures: FigureInfo[];
   link: LinkNameInfo[];
