@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -17,9 +18,18 @@ void AppendReal(std::string& out, double value) {
     out += "null";
     return;
   }
-  const std::size_t from = out.size();
-  fmt::format_to(std::back_inserter(out), "{}", value);
-  if (out.find_first_of(".e", from) == std::string::npos) out += ".0";
+  char text[32];  // the longest, such as -2.2250738585072014e-308, has 24
+  const auto written = fmt::format_to_n(text, sizeof text, "{}", value);
+  out.append(text, written.out);
+  if (std::string_view(text, static_cast<std::size_t>(written.out - text)).find_first_of(".e") ==
+      std::string_view::npos)
+    out += ".0";
+}
+
+template <typename Whole>
+void AppendWhole(std::string& out, Whole value) {
+  char text[24];
+  out.append(text, fmt::format_to_n(text, sizeof text, "{}", value).out);
 }
 
 void Append(std::string& out, const Json& json) {
@@ -47,12 +57,8 @@ void Append(std::string& out, const Json& json) {
       return;
     }
     case Json::value_t::number_float: AppendReal(out, json.get<double>()); return;
-    case Json::value_t::number_integer:
-      fmt::format_to(std::back_inserter(out), "{}", json.get<std::int64_t>());
-      return;
-    case Json::value_t::number_unsigned:
-      fmt::format_to(std::back_inserter(out), "{}", json.get<std::uint64_t>());
-      return;
+    case Json::value_t::number_integer: AppendWhole(out, json.get<std::int64_t>()); return;
+    case Json::value_t::number_unsigned: AppendWhole(out, json.get<std::uint64_t>()); return;
     case Json::value_t::string: AppendJsonString(out, json.get_ref<const std::string&>()); return;
     default: out += json.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
@@ -65,14 +71,18 @@ void AppendJsonString(std::string& out, const std::string& text) {
   // (above all in the page); ASCII, all that the studies write, is quoted here as dump() does.
   const std::size_t from = out.size();
   out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  std::size_t plain = 0;  // where the characters not yet appended begin
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') continue;
     if (byte >= 0x80) {  // UTF-8: checked, and an invalid sequence replaced, as dump() does it
       out.resize(from);
       out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
       return;
     }
-    switch (c) {
+    out.append(text, plain, i - plain);
+    plain = i + 1;
+    switch (byte) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\b': out += "\\b"; break;
@@ -80,13 +90,10 @@ void AppendJsonString(std::string& out, const std::string& text) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20)
-          fmt::format_to(std::back_inserter(out), "\\u{:04x}", byte);
-        else
-          out += c;
+      default: fmt::format_to(std::back_inserter(out), "\\u{:04x}", byte);
     }
   }
+  out.append(text, plain);
   out += '"';
 }
 

@@ -234,25 +234,29 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   const PageStudy& study = *folded.study;
   const std::optional<std::string> unmet = study.Unmet(ScriptSpelling);
   if (!study.HasResult()) return Json{{"study", study.Name()}, {"result", nullptr}, {"unmet", *unmet}}.dump();
-  const std::string result = JsonText(study.Report());
+  std::string result = JsonText(study.Report());
   LastPlayed() = {folded.kind, folded.arguments, study.FirstSeed()};
   // The result's text goes in twice as it is, as the object and as the line, not through a
   // Json of the reply: copying and writing a design's megabytes again took longer than its fold.
+  const Json others{{"text", folded.keep ? Json(study.ReportText()) : Json()},  // what only the panel shows
+                    {"has_csv", study.HasCsv()},
+                    {"drawing", study.Drawing()},
+                    {"runs_text", study.RunsText()},
+                    {"plot", folded.keep ? study.Plot() : Json()},
+                    {"histograms", study.Histograms()},
+                    {"unmet", unmet ? Json(*unmet) : Json()}};
+  const std::string rest = others.dump();
   std::string reply = Json{{"study", study.Name()}}.dump();
   reply.pop_back();
-  reply += R"(,"result":)" + result + R"(,"result_json":)";
-  AppendJsonString(reply, result + "\n");
-  const std::string rest = Json{
-      {"text", folded.keep ? Json(study.ReportText()) : Json()},  // what only the panel shows
-      {"has_csv", study.HasCsv()},
-      {"drawing", study.Drawing()},
-      {"runs_text", study.RunsText()},
-      {"plot", folded.keep ? study.Plot() : Json()},
-      {"histograms", study.Histograms()},
-      {"unmet", unmet
-                    ? Json(*unmet)
-                    : Json()}}.dump();
-  return reply + "," + rest.substr(1);
+  reply.reserve(reply.size() + result.size() * 5 / 2 + rest.size() + 64);  // the line's quotes escaped
+  reply += R"(,"result":)";
+  reply += result;
+  reply += R"(,"result_json":)";
+  result += '\n';
+  AppendJsonString(reply, result);
+  reply += ',';
+  reply.append(rest, 1);
+  return reply;
 }
 
 std::string WindowMixesReply(const GivenValue& request, KeySpelling& spelling, const MixSet& editors) {
