@@ -1,12 +1,14 @@
 // `vok-sim design` without its printing: a 21 x 21 grid of W's Straight share and S's Right
 // share at a few runs a point, against a batch of the same total runs, on the same threads; a
-// design should play at the batch's speed.
+// design should play at the batch's speed. And the design's end apart: its effects and its JSON
+// line, which the page writes after the last block (bench/web_bench.py measures the page).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "study/design.h"
 #include "study/design_report.h"
+#include "study/json_text.h"
 
 namespace {
 
@@ -43,6 +45,16 @@ void BM_DesignGrid21x21(benchmark::State& bench) {
       static_cast<double>(bench.iterations()) * 441 * kRunsPerPoint, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DesignGrid21x21)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_DesignEnd21x21(benchmark::State& bench) {
+  const DesignPlan plan = Grid(1);
+  const DesignResult result = PlayDesign(plan);
+  for (auto _ : bench) {
+    const std::string line = JsonText(DesignJson(plan, FindingsOf(plan, result)));
+    benchmark::DoNotOptimize(line.data());
+  }
+}
+BENCHMARK(BM_DesignEnd21x21)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_BatchOfTheSameRuns(benchmark::State& bench) {
   std::uint32_t seed = 0;

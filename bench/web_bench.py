@@ -11,7 +11,10 @@ process, medians of 3, and the speed of each as a share of the native; (e) the f
 a page freshly opened, asked for the moment the page is ready (as a link's study is), apart
 from the later batches of the same page, each against `vok-sim batch --threads 2`, with the
 longest main-thread pause; (d) the size of the site. --studies-only leaves out (a) and (b),
---first-only (a), (b) and (c). Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
+--first-only (a), (b) and (c); (f) a design of 441,000 runs in the page against `vok-sim design`
+and against `vok-sim batch` of as many runs, each --threads 2, with the time after its last
+block came back (study_end: the points' summaries, effects and JSON); --design-only prints (f)
+alone. Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
 Pass --engine firefox (or webkit) for another browser.
 """
 
@@ -141,6 +144,44 @@ def first_and_later_rows(page, tool):
     return rows
 
 
+# A 21 x 21 grid of two factors at 1,000 runs a point: the script's options and vok-sim's.
+DESIGN = ({"factors": {"W.straight": "0:100:5", "S.right": "0:60:3"}, "runs": 1000, "seed": 1},
+          ["design", "--factor", "W.straight=0:100:5", "--factor", "S.right=0:60:3", "--runs", "1000",
+           "--seed", "1", "--json"])
+DESIGN_RUNS = 441 * 1000
+
+# Run in the page before its own scripts: the moment the last message from a worker came in,
+# so that a study's time splits into its runs and what the page does after the last block.
+LAST_WORKER_MESSAGE = """
+const setter = Object.getOwnPropertyDescriptor(Worker.prototype, 'onmessage').set;
+Object.defineProperty(Worker.prototype, 'onmessage', {
+  set(handler) {
+    setter.call(this, handler && ((event) => { window.lastWorkerMessage = performance.now(); handler(event); }));
+  },
+});
+"""
+
+
+def design_rows(page, tool):
+    """(what, page ms, of which after the last block ms, native ms, share) for the design against
+    `vok-sim design` and `vok-sim batch` of as many runs: medians of REPEATS."""
+    page.open(before=LAST_WORKER_MESSAGE)
+    options, arguments = DESIGN
+    in_page, ends = [], []
+    for _ in range(REPEATS):
+        took, _ = page.call(TIMED_STUDY, "design", options)
+        in_page.append(took)
+        ends.append(page.js("return performance.now() - window.lastWorkerMessage;"))
+    page_ms, end_ms = statistics.median(in_page), statistics.median(ends)
+    rows = []
+    for what, native_arguments in (("vok-sim " + " ".join(arguments[1:5]) + " --runs 1000", arguments),
+                                   (f"vok-sim batch --runs {DESIGN_RUNS}",
+                                    ["batch", "--runs", str(DESIGN_RUNS), "--seed", "1"])):
+        native = native_ms(tool, native_arguments)
+        rows.append((what, f"{page_ms:.0f}", f"{end_ms:.0f}", f"{native:.0f}", f"{native / page_ms:.2f}"))
+    return rows
+
+
 def study_rows(page, tool):
     """(study, runs, page ms, native ms, speed share, longest main-thread pause ms) for every
     study: medians of REPEATS, and the longest pause of all."""
@@ -199,13 +240,16 @@ def main():
         sys.exit("web_bench: " + "; ".join(problems))
     tool = page_driver.VokSim()
     engine = sys.argv[sys.argv.index("--engine") + 1] if "--engine" in sys.argv else "chromium"
-    first_only = "--first-only" in sys.argv
+    design_only = "--design-only" in sys.argv
+    first_only = design_only or "--first-only" in sys.argv
     studies_only = first_only or "--studies-only" in sys.argv
     with page_driver.served_page(engine) as page:
+        design = design_rows(page, tool)
         if not studies_only:
             pictures = picture_rows(page, tool)
             run = whole_run_ms(page)
-        first_and_later = first_and_later_rows(page, tool)
+        if not design_only:
+            first_and_later = first_and_later_rows(page, tool)
         if not first_only:
             studies, cores = study_rows(page, tool)
     with open("/proc/loadavg") as load:
@@ -213,6 +257,11 @@ def main():
               f" pinned to {len(os.sched_getaffinity(0))} cores")
     if not studies_only:
         print_pictures_and_run(pictures, run)
+    table(f"(f) vokSim.design({DESIGN[0]}) in {engine}, {DESIGN_RUNS:,} runs, against the whole vok-sim"
+          f" process with --threads 2, medians of {REPEATS}",
+          ("native", "page ms", "after the last block ms", "native ms", "speed share"), design)
+    if design_only:
+        return
     table(f"(e) vokSim.batch({FIRST_BATCH}) in {engine}: the first of each of {FRESH_PAGES} fresh pages,"
           f" then {LATER_STUDIES} more in each, against vok-sim batch --threads 2 (median of {REPEATS})",
           ("batch", "page ms", "vok-sim ms", "share (median)", "share (slowest)", "longest pause ms"),

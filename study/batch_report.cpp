@@ -14,6 +14,11 @@ std::uint32_t LastSeed(std::uint32_t firstSeed, const BatchTotals& totals) {
 
 }  // namespace
 
+void AddMember(Json& object, std::string key, Json value) {
+  if (object.is_null()) object = Json::object();
+  object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
+}
+
 Json JsonNumber(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
 
 std::string PercentText(double confidence) {
@@ -35,11 +40,17 @@ std::string Fixed(const std::optional<double>& value, int decimals) {
 }
 
 Json SummaryJson(const Summary& s) {
-  return {{"mean", JsonNumber(s.mean)},
-          {"sd", JsonNumber(s.standardDeviation)},
-          {"min", JsonNumber(s.min)},
-          {"max", JsonNumber(s.max)},
-          {"ci95", {JsonNumber(s.confidenceLow), JsonNumber(s.confidenceHigh)}}};
+  Json interval = Json::array();
+  interval.push_back(JsonNumber(s.confidenceLow));
+  interval.push_back(JsonNumber(s.confidenceHigh));
+  Json json = Json::object();
+  json.get_ref<Json::object_t&>().reserve(5);
+  AddMember(json, "mean", JsonNumber(s.mean));
+  AddMember(json, "sd", JsonNumber(s.standardDeviation));
+  AddMember(json, "min", JsonNumber(s.min));
+  AddMember(json, "max", JsonNumber(s.max));
+  AddMember(json, "ci95", std::move(interval));
+  return json;
 }
 
 std::string MixesText(const MixSet& mixes, std::optional<Approach> leftOut) {
@@ -79,17 +90,23 @@ Json BatchSummaryJson(const BatchTotals& totals, std::uint32_t firstSeed, const 
   Json mixJson = Json::object();
   for (Approach a : kApproaches) {
     const MovementMix& m = mixes[a];
-    mixJson[std::string(1, ApproachLetter(a))] = {
-        {"straight", m.Straight}, {"right", m.Right}, {"exit", m.Exit}};
+    Json mix = Json::object();
+    AddMember(mix, "straight", m.Straight);
+    AddMember(mix, "right", m.Right);
+    AddMember(mix, "exit", m.Exit);
+    AddMember(mixJson, std::string(1, ApproachLetter(a)), std::move(mix));
   }
   Json figures = Json::object();
+  figures.get_ref<Json::object_t&>().reserve(kFigureCount);
   for (int i = 0; i < kFigureCount; ++i) {
-    figures[Figures()[static_cast<std::size_t>(i)].name] =
-        SummaryJson(Summarize(totals.figures[static_cast<std::size_t>(i)]));
+    AddMember(figures, Figures()[static_cast<std::size_t>(i)].name,
+              SummaryJson(Summarize(totals.figures[static_cast<std::size_t>(i)])));
   }
-  return {{"runs", totals.runs},
-          {"first_seed", firstSeed},
-          {"last_seed", LastSeed(firstSeed, totals)},
-          {"mixes", mixJson},
-          {"figures", figures}};
+  Json json = Json::object();
+  AddMember(json, "runs", totals.runs);
+  AddMember(json, "first_seed", firstSeed);
+  AddMember(json, "last_seed", LastSeed(firstSeed, totals));
+  AddMember(json, "mixes", std::move(mixJson));
+  AddMember(json, "figures", std::move(figures));
+  return json;
 }

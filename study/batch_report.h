@@ -28,6 +28,11 @@ std::string PercentText(double confidence);
 // A figure's value as the reports print it: `decimals` places, "-" for none.
 std::string Fixed(const std::optional<double>& value, int decimals);
 
+// `value` put in `object` (null: made an object) as its member `key`, after those it has, which
+// must not be `key`: built in place, where nlohmann's initializer lists copy every member and
+// a design's points have tens of thousands.
+void AddMember(nlohmann::ordered_json& object, std::string key, nlohmann::ordered_json value);
+
 // A value as JSON: the number, or null for none.
 nlohmann::ordered_json JsonNumber(const std::optional<double>& value);
 

@@ -14,14 +14,17 @@ std::uint32_t LastSeed(const DesignPlan& plan) {
 
 Json LevelsJson(const DesignPlan& plan, const std::vector<int>& levels) {
   Json json = Json::object();
-  for (std::size_t f = 0; f < plan.factors.size(); ++f) json[plan.factors[f].Name()] = levels[f];
+  for (std::size_t f = 0; f < plan.factors.size(); ++f) AddMember(json, plan.factors[f].Name(), levels[f]);
   return json;
 }
 
 Json MixesJson(const MixSet& mixes) {
   Json json = Json::object();
-  for (Approach a : kApproaches)
-    json[std::string(1, ApproachLetter(a))] = {mixes[a].Straight, mixes[a].Right, mixes[a].Exit};
+  for (Approach a : kApproaches) {
+    Json shares = Json::array();
+    for (int share : {mixes[a].Straight, mixes[a].Right, mixes[a].Exit}) shares.push_back(share);
+    AddMember(json, std::string(1, ApproachLetter(a)), std::move(shares));
+  }
   return json;
 }
 
@@ -92,14 +95,17 @@ Json DesignJson(const DesignPlan& plan, const DesignFindings& findings) {
     factors.push_back({{"name", factor.Name()}, {"levels", factor.levels}});
   Json points = Json::array();
   const DesignResult& result = findings.result;
+  points.get_ref<Json::array_t&>().reserve(result.layout.points.size());
   for (std::size_t p = 0; p < result.layout.points.size(); ++p) {
     const DesignPoint& point = result.layout.points[p];
     // A batch's own summary, so that a point's figures are the batch's of its mixes and seeds.
     Json batch = BatchSummaryJson(result.totals[p], plan.firstSeed, point.mixes);
-    points.push_back({{"levels", LevelsJson(plan, point.levels)},
-                      {"mixes", MixesJson(point.mixes)},
-                      {"runs", batch["runs"]},
-                      {"figures", std::move(batch["figures"])}});
+    Json json = Json::object();
+    AddMember(json, "levels", LevelsJson(plan, point.levels));
+    AddMember(json, "mixes", MixesJson(point.mixes));
+    AddMember(json, "runs", batch["runs"]);
+    AddMember(json, "figures", std::move(batch["figures"]));
+    points.push_back(std::move(json));
   }
   Json skipped = Json::array();
   for (const SkippedPoint& s : result.layout.skipped)

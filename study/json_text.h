@@ -10,5 +10,8 @@
 // other reader's, could differ from the command line's by a last digit.
 std::string JsonText(const nlohmann::ordered_json& json);
 
+// A string quoted as JsonText (and dump()) quote it, appended to `out`: invalid UTF-8 replaced.
+void AppendJsonString(std::string& out, const std::string& text);
+
 // One real as JsonText writes it ("null" where it is not finite, as dump() writes it).
 std::string RealJsonText(double value);

@@ -62,8 +62,14 @@ TEST(JsonText, ReadsBackAsTheSameDoubleInNoMoreDigitsThanNlohmann) {
 
 TEST(JsonText, WritesAllButRealsAsNlohmannDoes) {
   const auto json = nlohmann::ordered_json::parse(
-      R"({"b":[1,-2,18446744073709551615,true,false,null],"a":{"text":"q\"\\\n\u0001é","empty":{},"none":[]},"r":0.5})");
+      R"({"b":[1,-2,18446744073709551615,true,false,null],"a":{"text":"q\"\\\n\u0001é","empty":{},"none":[]},"r":0.5,)"
+      R"("k\"e\\y":"say \"hi\" \\ /\u007f","c\u001f":"\b\f\r\t\u001b","":""})");
   EXPECT_EQ(JsonText(json), json.dump());
+  const std::string invalid = "a\xff\xc3";  // UTF-8 cut off: replaced, as dump() replaces it
+  std::string quoted;
+  AppendJsonString(quoted, invalid);
+  EXPECT_EQ(quoted, nlohmann::ordered_json(invalid).dump(-1, ' ', false,
+                                                         nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sim/headless_run.h"
 #include "study/batch_csv.h"
 #include "study/batch_report.h"
+#include "study/json_text.h"
 #include "study/run_report.h"
 #include "tests/tool_runner.h"
 
@@ -54,6 +55,17 @@ TEST(BatchReport, TextAndJsonSummariseEveryFigureAndSayWhenNotEveryRunHasIt) {
   EXPECT_NEAR(json["figures"]["N_catch_up_mean"]["ci95"][1].get<double>(),
               36 + 4.30265272975 / std::sqrt(3.0), 1e-9);
   EXPECT_TRUE(json["figures"]["W_catch_up_mean"]["sd"].is_null());
+
+  // The members in the order the command line has always written them, which scripts may read.
+  const std::string line = JsonText(BatchSummaryJson(totals, 5, mixes));
+  EXPECT_THAT(line,
+              testing::StartsWith(R"({"runs":3,"first_seed":5,"last_seed":7,"mixes":{"W":{"straight":40,)"
+                                  R"("right":30,"exit":20},"S":{"straight":10,"right":20,"exit":30},"E":)"));
+  EXPECT_THAT(line,
+              HasSubstr(R"("figures":{"W_straight":{"mean":1.0,"sd":1.0,"min":0.0,"max":2.0,"ci95":[)"));
+  EXPECT_THAT(line,
+              HasSubstr(R"("W_catch_up_mean":{"mean":6.666666666666667,"sd":null,"min":6.666666666666667,)"
+                        R"("max":6.666666666666667,"ci95":[null,null]})"));
 }
 
 using BatchCsv = ToolFilesTest;

@@ -44,6 +44,25 @@ TEST(VokSimDesign, EachPointsFiguresAreThoseOfTheBatchOfItsMixesAndSeeds) {
   EXPECT_EQ(design["points"][1]["mixes"]["S"], (Json{30, 10, 40})) << "Exit follows Right, two thirds of 60";
 }
 
+// The members in the order the command line has always written them, which scripts may read.
+TEST(VokSimDesign, WritesItsMembersInTheirOrder) {
+  const Outcome o =
+      RunTool({"design", "--factor", "W.straight=20,75", "--runs", "3", "--seed", "1", "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto keys = [](const nlohmann::ordered_json& object) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : object.items()) names.push_back(name);
+    return names;
+  };
+  const auto design = nlohmann::ordered_json::parse(o.out);
+  EXPECT_THAT(keys(design), testing::ElementsAre("factors", "design", "lhs", "runs", "first_seed",
+                                                 "last_seed", "points", "skipped", "effects", "frontier"));
+  EXPECT_THAT(keys(design["points"][0]), testing::ElementsAre("levels", "mixes", "runs", "figures"));
+  EXPECT_THAT(keys(design["points"][0]["mixes"]), testing::ElementsAre("W", "S", "E", "N"));
+  EXPECT_THAT(keys(design["points"][0]["figures"]["W_capacity"]),
+              testing::ElementsAre("mean", "sd", "min", "max", "ci95"));
+}
+
 TEST(VokSimDesign, ADesignOfOneApproachsStraightShareIsItsSweep) {
   const Json design = JsonOf({"design", "--factor", "E.straight=0:100:25", "--mix", "N=10/80/5", "--runs",
                               "25", "--seed", "3", "--json"});

@@ -254,7 +254,9 @@ TEST(ModuleCalls, AnswerEveryErrorInOneShapeNamingTheParameterAsGiven) {
       {R"({"call": "study_begin", "study": "toString", "options": {}})", "study"},
       {R"({"call": "study_begin", "study": "batch", "options": {"runs": 0}})", "runs"},
       {R"({"call": "study_begin", "study": "batch", "syntax": "text", "options": {"runs": "1e3"}})", "runs"},
-      {R"({"call": "rows", "block": 0, "seed": 1, "runs": 2, "scenarios": []})", "scenarios"},
+      {R"({"call": "scenarios", "study": 1, "scenarios": []})", "scenarios"},
+      {R"({"call": "scenarios", "study": 1, "scenarios": [{"W": [90, 20, 0]}]})", "mixes.W"},
+      {R"({"call": "rows", "study": -7, "block": 0, "seed": 1, "runs": 2})", "study"},
       {"{\"call\": \"run\", \"options\": {\"\xff\": 1}}", "request"},
   };
   for (const auto& [request, parameter] : cases) {
@@ -341,6 +343,10 @@ Json PlayStudyBegun(const Json& began, int workers, unsigned order) {
     return began;
   }
   EXPECT_EQ(began["blocks_in_hand"], kBlocksInHand);
+  // Every worker is handed the study's scenarios once, before its blocks; here one module plays all.
+  const Json held = Call(began["scenarios"]);
+  EXPECT_EQ(held, Json({{"study", began["scenarios"]["study"]},
+                        {"scenarios", began["scenarios"]["scenarios"].size()}}));
   std::mt19937 random(order);
   std::vector<Json> played;  // rows not yet folded
   for (;;) {
@@ -610,7 +616,9 @@ TEST(PageStudy, MakesEachStudyAsItsKindNamesItAndNoOtherForANameItDoesNot) {
 }
 
 TEST(PageStudy, RefusesABlockNotOutOrOfTheWrongSize) {
-  ASSERT_FALSE(Call({{"call", "study_begin"}, {"options", {{"runs", 100}, {"seed", 1}}}}).contains("error"));
+  const Json began = Call({{"call", "study_begin"}, {"options", {{"runs", 100}, {"seed", 1}}}});
+  ASSERT_FALSE(began.contains("error")) << began;
+  Call(began["scenarios"]);
   const Json block = Call({{"call", "study_block"}, {"workers", 1}})["block"];
   const Json rows = Call(block);
   const auto fold = [&rows](const Json& blockNumber, const Json& numbers) {
@@ -627,6 +635,29 @@ TEST(PageStudy, RefusesABlockNotOutOrOfTheWrongSize) {
   for (const auto& [reply, parameter] : refused) EXPECT_EQ(reply["error"]["parameter"], parameter) << reply;
   EXPECT_EQ(fold(block["block"], rows["numbers"]), Json({{"folded_runs", block["runs"]}}));
   EXPECT_EQ(fold(block["block"], rows["numbers"])["error"]["parameter"], "block") << "folded twice";
+  std::free(reinterpret_cast<void*>(rows["address"].get<std::uintptr_t>()));
+  Call({{"call", "study_stop"}});
+}
+
+// A worker keeps one study's scenarios: a block of the next study, before it is handed that
+// study's, is refused instead of played with the last study's mixes.
+TEST(PageStudy, AWorkerPlaysABlockOnlyWithItsOwnStudysScenarios) {
+  const Json first = Call({{"call", "study_begin"}, {"options", {{"runs", 10}, {"seed", 1}}}});
+  EXPECT_EQ(Call(first["scenarios"])["scenarios"], 1);
+  Call({{"call", "study_stop"}});
+  const Json second = Call({{"call", "study_begin"},
+                            {"study", "compare"},
+                            {"options", {{"b", {{"W", "60/20/13"}}}, {"runs", 10}, {"seed", 1}}}});
+  ASSERT_NE(second["scenarios"]["study"], first["scenarios"]["study"]);
+  const Json block = Call({{"call", "study_block"}, {"workers", 1}})["block"];
+  ASSERT_EQ(block["study"], second["scenarios"]["study"]);
+  const Json refused = Call(block);
+  EXPECT_EQ(refused["error"]["parameter"], "study") << refused;
+  EXPECT_THAT(refused["error"]["message"].get<std::string>(),
+              HasSubstr(fmt::format("must be study {}", first["scenarios"]["study"].get<int>())));
+  EXPECT_EQ(Call(second["scenarios"])["scenarios"], 2);
+  const Json rows = Call(block);
+  EXPECT_EQ(rows["numbers"], 2 * block["runs"].get<int>() * kFigureCount) << rows;
   std::free(reinterpret_cast<void*>(rows["address"].get<std::uintptr_t>()));
   Call({{"call", "study_stop"}});
 }

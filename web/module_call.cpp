@@ -23,6 +23,7 @@ constexpr NamedCall kCoreCalls[] = {
     {"run", RunCall},
     {"study_begin", StudyBeginCall},
     {"study_block", StudyBlockCall},
+    {"scenarios", ScenariosCall},
     {"rows", RowsCall},
     {"fold", FoldCall},
     {"study_stop", StudyStopCall},

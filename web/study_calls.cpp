@@ -37,9 +37,9 @@ using Json = nlohmann::ordered_json;
 // The study the page is folding, and its schedule.
 struct FoldedStudy {
   std::unique_ptr<PageStudy> study;
-  // Its scenarios as every block's request gives them, written once: a design has hundreds,
-  // and writing them for each block took most of the page's time between blocks.
-  std::string scenariosJson;
+  // Counted over the page's studies: a block names its study, so that a worker holding another
+  // study's scenarios refuses it instead of playing them.
+  std::int64_t number = 0;
   bool keep = false;  // asked for what the panel shows: the text, the plot, the histograms
   std::unique_ptr<StudyBlocks> blocks;
   bool playing = false;  // begun, and neither ended nor stopped: the module holds one study
@@ -63,6 +63,18 @@ PlayedStudy& LastPlayed() {
 FoldedStudy& TheStudy() {
   static FoldedStudy study;
   return study;
+}
+
+// The scenarios a worker's module plays every block of one study with: given once a study
+// (a design has hundreds, which took a worker longer to read for each block than to play it).
+struct HeldScenarios {
+  std::optional<std::int64_t> study;
+  std::vector<MixSet> mixes;
+};
+
+HeldScenarios& TheScenarios() {
+  static HeldScenarios held;
+  return held;
 }
 
 FoldedStudy& StudyBegun() {
@@ -113,17 +125,20 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
   Arguments arguments = ArgumentsOfOptions(request, spelling);
   std::unique_ptr<PageStudy> study = MakePageStudy(kind, arguments, keep);
   const std::optional<std::int64_t> total = study->TotalRuns();
-  Json reply{{"study", study->Name()},
-             {"first_seed", study->FirstSeed()},
-             {"threads", study->Threads()},
-             {"total_runs", total ? Json(*total) : Json()},
-             {"blocks_in_hand", kBlocksInHand}};
   FoldedStudy& folded = TheStudy();
-  folded.blocks.reset();  // before the study it refers to goes
   const std::vector<MixSet> scenarios = study->Scenarios();
   Json scenariosJson = Json::array();
   for (const MixSet& mixes : scenarios) scenariosJson.push_back(MixesJson(mixes));
-  folded.scenariosJson = scenariosJson.dump();
+  Json reply{
+      {"study", study->Name()},
+      {"first_seed", study->FirstSeed()},
+      {"threads", study->Threads()},
+      {"total_runs", total ? Json(*total) : Json()},
+      {"blocks_in_hand", kBlocksInHand},
+      {"scenarios",
+       {{"call", "scenarios"}, {"study", folded.number + 1}, {"scenarios", std::move(scenariosJson)}}}};
+  folded.blocks.reset();  // before the study it refers to goes
+  ++folded.number;
   folded.keep = keep;
   folded.kind = &kind;
   folded.arguments = std::move(arguments);
@@ -142,33 +157,52 @@ std::string StudyBlockCall(const GivenValue& request, KeySpelling&) {
   const std::optional<StudyBlocks::Block> block = folded.blocks->Next(static_cast<int>(workers));
   if (!block) return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
   return fmt::format(
-      R"({{"block":{{"call":"rows","block":{},"seed":{},"runs":{},"scenarios":{}}},"done":false}})",
-      block->number, block->firstSeed, block->seeds, folded.scenariosJson);
+      R"({{"block":{{"call":"rows","study":{},"block":{},"seed":{},"runs":{}}},"done":false}})",
+      folded.number, block->number, block->firstSeed, block->seeds);
 }
 
-std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
+std::string ScenariosCall(const GivenValue& request, KeySpelling& spelling) {
   spelling = ScriptNames(BatchParameters());
+  const std::int64_t study = WholeField(request, "study");
   const GivenValue& scenarios = FieldOf(request, "scenarios");
   if (scenarios.kind != GivenValue::Kind::List || scenarios.items.empty()) {
     throw InputError("scenarios", "must be a list of mix sets, one at least", InputError::Kind::Type);
   }
   std::vector<MixSet> mixes;
-  BatchPlan plan;
   for (const GivenValue& scenario : scenarios.items) {
     Arguments arguments{Arguments::Syntax::Typed, {}};
-    arguments.Set("runs", FieldOf(request, "runs"))
-        .Set("seed", FieldOf(request, "seed"))
-        .Set("mixes", scenario);
-    plan = ReadBatchRequest(arguments).Plan();
-    mixes.push_back(plan.mixes);
+    arguments.Set("runs", GivenValue::OfWhole(1))
+        .Set("mixes", scenario);  // a batch's mixes, read as a batch reads them
+    mixes.push_back(ReadBatchRequest(arguments).Plan().mixes);
   }
-  const double* rows = BlockRows(mixes, plan.firstSeed, plan.runs);
+  HeldScenarios& held = TheScenarios();
+  held.mixes = std::move(mixes);
+  held.study = study;
+  return Json{{"study", study}, {"scenarios", held.mixes.size()}}.dump();
+}
+
+std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
+  spelling = ScriptNames(BatchParameters());
+  const HeldScenarios& held = TheScenarios();
+  const std::int64_t study = WholeField(request, "study");
+  if (held.study != study) {
+    throw InputError("study", held.study
+                                  ? fmt::format("must be study {}, whose scenarios this module holds, got {}",
+                                                *held.study, study)
+                                  : fmt::format("has no scenarios in this module: give them with the "
+                                                "scenarios call first, got {}",
+                                                study));
+  }
+  Arguments arguments{Arguments::Syntax::Typed, {}};
+  arguments.Set("runs", FieldOf(request, "runs")).Set("seed", FieldOf(request, "seed"));
+  const BatchPlan plan = ReadBatchRequest(arguments).Plan();
+  const double* rows = BlockRows(held.mixes, plan.firstSeed, plan.runs);
   if (rows == nullptr) throw std::bad_alloc();
   return Json{{"block", WholeField(request, "block")},
               {"runs", plan.runs},
               {"figures", kFigureCount},
               {"address", reinterpret_cast<std::uintptr_t>(rows)},
-              {"numbers", mixes.size() * static_cast<std::size_t>(plan.runs) * kFigureCount}}
+              {"numbers", held.mixes.size() * static_cast<std::size_t>(plan.runs) * kFigureCount}}
       .dump();
 }
 
@@ -200,19 +234,29 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   const PageStudy& study = *folded.study;
   const std::optional<std::string> unmet = study.Unmet(ScriptSpelling);
   if (!study.HasResult()) return Json{{"study", study.Name()}, {"result", nullptr}, {"unmet", *unmet}}.dump();
-  const Json result = study.Report();
+  std::string result = JsonText(study.Report());
   LastPlayed() = {folded.kind, folded.arguments, study.FirstSeed()};
-  return Json{{"study", study.Name()},
-              {"result", result},
-              {"result_json", JsonText(result) + "\n"},
-              {"text", folded.keep ? Json(study.ReportText()) : Json()},  // what only the panel shows
-              {"has_csv", study.HasCsv()},
-              {"drawing", study.Drawing()},
-              {"runs_text", study.RunsText()},
-              {"plot", folded.keep ? study.Plot() : Json()},
-              {"histograms", study.Histograms()},
-              {"unmet", unmet ? Json(*unmet) : Json()}}
-      .dump();
+  // The result's text goes in twice as it is, as the object and as the line, not through a
+  // Json of the reply: copying and writing a design's megabytes again took longer than its fold.
+  const Json others{{"text", folded.keep ? Json(study.ReportText()) : Json()},  // what only the panel shows
+                    {"has_csv", study.HasCsv()},
+                    {"drawing", study.Drawing()},
+                    {"runs_text", study.RunsText()},
+                    {"plot", folded.keep ? study.Plot() : Json()},
+                    {"histograms", study.Histograms()},
+                    {"unmet", unmet ? Json(*unmet) : Json()}};
+  const std::string rest = others.dump();
+  std::string reply = Json{{"study", study.Name()}}.dump();
+  reply.pop_back();
+  reply.reserve(reply.size() + result.size() * 5 / 2 + rest.size() + 64);  // the line's quotes escaped
+  reply += R"(,"result":)";
+  reply += result;
+  reply += R"(,"result_json":)";
+  result += '\n';
+  AppendJsonString(reply, result);
+  reply += ',';
+  reply.append(rest, 1);
+  return reply;
 }
 
 std::string WindowMixesReply(const GivenValue& request, KeySpelling& spelling, const MixSet& editors) {

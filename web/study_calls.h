@@ -11,12 +11,15 @@
 // A study (batch, sweep, compare or plan) is played by the page's workers and folded here in
 // seed order (web/study_blocks.h), which makes it `vok-sim <study>`'s:
 //   study_begin {"study", "options", "syntax", "keep"} -> {"study", "first_seed", "threads",
-//     "total_runs", "blocks_in_hand"}: the study begun, which the module folds from now on (one
-//     at a time: refused while another plays);
+//     "total_runs", "blocks_in_hand", "scenarios": a "scenarios" request for each worker}: the
+//     study begun, which the module folds from now on (one at a time: refused while another plays);
 //   study_block {"workers"} -> {"block": a "rows" request for a worker, or null, "done"}: the
 //     next block to play, none until a block is folded, or none ever once "done";
-//   rows {"block", "seed", "runs", "scenarios"} (in a worker) -> {"block", "runs", "figures",
+//   scenarios {"study", "scenarios"} (in a worker) -> {"study", "scenarios": how many}: the mix
+//     sets the study's blocks are played with, kept until the next study's;
+//   rows {"study", "block", "seed", "runs"} (in a worker) -> {"block", "runs", "figures",
 //     "address", "numbers"}: the block's rows in the module's memory, which the caller frees;
+//     refused (`study`) for a study whose scenarios the module does not hold;
 //   fold {"block", "address", "numbers"} -> {"folded_runs"}: a block's rows, copied into this
 //     module's memory by the caller, who frees them after;
 //   study_stop -> {}: the study is given up (cancelled, or failed in the page), and another may begin;
@@ -28,6 +31,7 @@
 std::string RunCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyBlockCall(const GivenValue& request, KeySpelling& spelling);
+std::string ScenariosCall(const GivenValue& request, KeySpelling& spelling);
 std::string RowsCall(const GivenValue& request, KeySpelling& spelling);
 std::string FoldCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyStopCall(const GivenValue& request, KeySpelling& spelling);

@@ -26,19 +26,27 @@ return replies;
 
 def test_a_worker_answers_with_its_modules_replies_and_errors_as_they_are(page):
     page.open()
-    rows = {"call": "rows", "block": 4, "seed": 11, "runs": 3, "scenarios": [{"W": [40, 30, 20]}, {"E": [10, 80, 5]}]}
-    loaded, played, refused, unknown = page.call(ASK_A_WORKER, [
+    # A study's scenarios are handed a worker once; its blocks name only their study and seeds.
+    scenarios = {"call": "scenarios", "study": 7, "scenarios": [{"W": [40, 30, 20]}, {"E": [10, 80, 5]}]}
+    rows = {"call": "rows", "study": 7, "block": 4, "seed": 11, "runs": 3}
+    loaded, early, held, played, refused, other, unknown = page.call(ASK_A_WORKER, [
         {"call": "vocabulary"},
         rows,
+        scenarios,
+        rows,
         {**rows, "seed": -1},
+        {**rows, "study": 6},
         {"call": "no_such_call"},
     ], True)
     assert loaded["version"] == page.call("return window.vokSim.vocabulary();")["version"]
     figures = len(loaded["figures"])
+    assert early["error"]["parameter"] == "study" and "scenarios" in early["error"]["message"]
+    assert held == {"study": 7, "scenarios": 2}
     assert played == {"block": 4, "runs": 3, "figures": figures, "rows": {"length": 2 * 3 * figures,
                                                                            "first": played["rows"]["first"]}}
     assert refused == {"error": {"parameter": "seed", "message": refused["error"]["message"]}}
     assert refused["error"]["message"].startswith("seed: ")
+    assert other["error"]["parameter"] == "study" and "study 7" in other["error"]["message"]
     assert unknown["error"]["parameter"] == "call"
     # A worker asked before it has the module says so in the module's shape, and does not hang.
     [early] = page.call(ASK_A_WORKER, [{"call": "vocabulary"}], False)

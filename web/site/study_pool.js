@@ -8,7 +8,8 @@
 // fold than its schedule allows (study/block_schedule.h, as the command line's threads play).
 // This file only carries: each block the module names is a request of vok_call that a worker
 // (study_worker.js) hands its own module as it is, and the worker's reply, the block's rows,
-// goes back to the page's module. A worker holds `blocks_in_hand` blocks (study_begin's reply),
+// goes back to the page's module. A block names only its seeds: each worker is first handed
+// the study's scenarios once (study_begin's `scenarios` request), which its module keeps. A worker holds `blocks_in_hand` blocks (study_begin's reply),
 // so that it starts its next without waiting for the page. Folding a block is quick, so the
 // page stays responsive.
 //
@@ -146,7 +147,10 @@ export class StudyPool {
     }
     job.workers = this.workers.slice(0, job.workerCount);
     job.inHand = new Map(job.workers.map((worker) => [worker, 0]));
-    for (const worker of job.workers) this.attach(job, worker);
+    for (const worker of job.workers) {
+      this.attach(job, worker);
+      post(worker, job.plan.scenarios);  // before its blocks: a worker answers in order
+    }
     this.dispatch(job);
   }
 
@@ -249,7 +253,8 @@ export class StudyPool {
     };
   }
 
-  // A worker's reply: a block's rows, or the error its module answered, which ends the study.
+  // A worker's reply: a block's rows, that it holds the study's scenarios, or the error its
+  // module answered, which ends the study.
   /**
    * @param {Job} job
    * @param {Worker} worker
@@ -257,6 +262,7 @@ export class StudyPool {
    */
   receive(job, worker, reply) {
     if (isErrorReply(reply)) throw new RequestError(reply.error.message, reply.error.parameter);
+    if ('scenarios' in reply) return;
     job.inHand.set(worker, held(job, worker) - 1);
     const { folded_runs: runsFolded } = this.fold(reply);
     job.onProgress(runsFolded, job.plan.total_runs, job.workerCount);

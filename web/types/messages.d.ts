@@ -145,6 +145,7 @@ interface StudyBegun {
   threads: number;
   total_runs: number | null;  // null: a plan, which decides as it goes
   blocks_in_hand: number;
+  scenarios: ScenariosRequest;  // for each worker, once, before its first block
 }
 
 interface NextBlock {
@@ -251,6 +252,7 @@ interface VokCalls {
     reply: StudyBegun;
   };
   study_block: { request: { workers: number }; reply: NextBlock };
+  scenarios: { request: Omit<ScenariosRequest, 'call'>; reply: ScenariosHeld };
   rows: { request: Omit<RowsRequest, 'call'>; reply: RowsReply };
   fold: { request: { block: number; address: number; numbers: number }; reply: { folded_runs: number } };
   study_stop: { request: {}; reply: {} };
@@ -279,9 +281,9 @@ type CallFields<C extends CallName> = {} extends VokCalls[C]['request'] ? [field
 
 // ---- the study workers ----
 
-// A worker to the page: the vocabulary's reply, a block's rows, or the error as the module
-// answered it.
-type WorkerReply = Vocabulary | WorkerRows | ErrorReply;
+// A worker to the page: the vocabulary's reply, that it holds a study's scenarios, a block's
+// rows, or the error as the module answered it.
+type WorkerReply = Vocabulary | ScenariosHeld | WorkerRows | ErrorReply;
 
 // ---- the module ----
 

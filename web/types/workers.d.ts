@@ -11,13 +11,27 @@ interface ErrorReply {
 
 // ---- the study workers (study_worker.js) ----
 
+// The mix sets every block of study `study` is played with, as study_begin names them: a
+// request of vok_call as it is, handed each worker once before its first block.
+interface ScenariosRequest {
+  call: 'scenarios';
+  study: number;
+  scenarios: { [letter: string]: number[] }[];
+}
+
+// That the worker's module holds them: how many.
+interface ScenariosHeld {
+  study: number;
+  scenarios: number;
+}
+
 // A block of seeds for a worker, as study_block names it: a request of vok_call as it is.
 interface RowsRequest {
   call: 'rows';
+  study: number;
   block: number;
   seed: number;
   runs: number;
-  scenarios: { [letter: string]: number[] }[];
 }
 
 // The block's rows in the module's memory: `numbers` doubles at `address`.
@@ -30,8 +44,9 @@ interface RowsReply {
 }
 
 // The page to a worker, after the compiled module (a WebAssembly.Module): `vocabulary` to
-// start it (its reply says the module has loaded), then the blocks study_block names.
-type WorkerRequest = { call: 'vocabulary' } | RowsRequest;
+// start it (its reply says the module has loaded), then for each study its scenarios and the
+// blocks study_block names.
+type WorkerRequest = { call: 'vocabulary' } | ScenariosRequest | RowsRequest;
 
 // A block's rows as a worker posts them: `rows` copied out of its module, transferred, in
 // place of `address` and `numbers`.
