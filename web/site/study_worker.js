@@ -100,6 +100,9 @@ function answer(module, reply) {
 self.onmessage = (event) => {
   if (event.data instanceof WebAssembly.Module) {
     ready = load(event.data);
+    // A module that cannot be made is each request's error; before the first request comes,
+    // its rejection is nobody's, and the browser would log it as uncaught.
+    ready.catch(() => {});
     return;
   }
   if (ready === null) {
