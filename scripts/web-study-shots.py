@@ -20,6 +20,9 @@ STUDIES = {
     "batch-own-scales": "study=batch&runs=2000&seed=1&mixes=W%3D80/10/7&mixes=S%3D20/60/10",
     "sweep": "study=sweep&approach=E&straight=10:90:20&runs=120&seed=5",
     "compare": "study=compare&b=W=60/20/13&runs=400&seed=1",
+    "compare-several": "study=compare&b=W=60/20/13&b=W=80/10/7,N=50/25/16&runs=400&seed=1",
+    "design": "study=design&factors=W.straight%3D0:100:10&factors=S.right%3D0:60:10&runs=100&seed=1"
+              "&limit=W_fall_back%3C%3D5",
     "plan": "study=plan&figures=W_capacity&figures=W_catch_up_mean&relative=1&seed=3&pilot=12",
 }
 
