@@ -5,6 +5,7 @@
 
 #include "media/plot_canvas.h"
 #include "study/comparison_groups.h"
+#include "study/nice_step.h"
 #include "study/plot_colours.h"
 
 namespace {
@@ -54,7 +55,7 @@ void DrawAxis(QPainter& p, const ComparisonLayout::Group& group, const std::stri
   p.setPen(QPen(Qt::black, 1));
   p.drawLine(QPointF(kComparisonScaleLeft, y), QPointF(kComparisonScaleRight, y));
   const double step = NiceStep(2 * group.reach, 4);
-  const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+  const int decimals = DecimalsFor(step);
   for (double v = -std::floor(group.reach / step) * step; v <= group.reach + 1e-9 * step; v += step) {
     const double x = XOf(v, group.reach);
     p.drawLine(QPointF(x, y), QPointF(x, y + 4));

@@ -156,8 +156,7 @@ void DescribeHeatmaps(DesignPlot& plot, const DesignPlan& plan, const DesignFind
     map.high = *greatest;
     // Enough decimals that the ends of a narrow scale differ.
     const double span = map.high - map.low;
-    const int decimals = std::max(
-        about.decimals, span > 0 && span < 1 ? static_cast<int>(std::ceil(-std::log10(span))) + 1 : 0);
+    const int decimals = std::max(about.decimals, span > 0 && span < 1 ? DecimalsFor(span) + 1 : 0);
     map.lowText = fmt::format("{:.{}f}", map.low, decimals);
     map.highText = fmt::format("{:.{}f}", map.high, decimals);
     map.unit = about.unit;
