@@ -446,6 +446,12 @@ TEST(PageStudy, PlayedInBlocksInAnyOrderSaysWhatVokSimSays) {
           {"seed", 8}}}},
        {"design", "--factor", "E.exit=0:40:5", "--factor", "N.right=0:60:10", "--factor",
         "W.straight=0:100:10", "--lhs", "9", "--runs", "25", "--seed", "8"}},
+      {"design of many points, whole points a block, the last block short",
+       {{"study", "design"},
+        {"options",
+         {{"factors", {{"N.right", "0:30:10"}, {"W.straight", "0:100:10"}}}, {"runs", 7}, {"seed", 4}}}},
+       {"design", "--factor", "N.right=0:30:10", "--factor", "W.straight=0:100:10", "--runs", "7", "--seed",
+        "4"}},
       {"design's panel text fields",
        {{"study", "design"},
         {"syntax", "text"},
@@ -470,6 +476,47 @@ TEST(PageStudy, PlayedInBlocksInAnyOrderSaysWhatVokSimSays) {
       EXPECT_TRUE(ended["unmet"].is_null()) << c.name << " on " << workers;
     }
   }
+}
+
+// A sweep or design of enough points for every worker is played a few whole points a block,
+// which the worker folds itself: what comes back is their totals, checked as rows are.
+TEST(PageStudy, PlaysManyPointsWholeAndRefusesTheirTotalsOutOfTurnOrSize) {
+  const Json began =
+      Call({{"call", "study_begin"},
+            {"study", "design"},
+            {"options", {{"factors", {{"W.straight", "0:100:10"}}}, {"runs", 50}, {"seed", 1}}}});
+  ASSERT_FALSE(began.contains("error")) << began;
+  Call(began["scenarios"]);
+  const Json block = Call({{"call", "study_block"}, {"workers", 2}})["block"];
+  EXPECT_EQ(block["call"], "totals");
+  EXPECT_EQ(block["runs"], 50);  // every seed of the study
+  EXPECT_EQ(block["point"], 0);
+  EXPECT_EQ(block["points"], 1);  // 11 points, eight blocks a worker: one a block
+  const Json totals = Call(block);
+  ASSERT_FALSE(totals.contains("error")) << totals;
+  const auto asked = [&block](const char* field, const Json& value) {
+    Json changed = block;
+    changed[field] = value;
+    return Call(changed);
+  };
+  const auto fold = [&totals](const Json& blockNumber, const Json& numbers) {
+    return Call(
+        {{"call", "fold"}, {"block", blockNumber}, {"address", totals["address"]}, {"numbers", numbers}});
+  };
+  const std::pair<Json, const char*> refused[] = {
+      {asked("point", 11), "point"},
+      {asked("point", -1), "point"},
+      {asked("points", 0), "points"},
+      {asked("points", 12), "points"},
+      {asked("study", began["scenarios"]["study"].get<int>() + 1), "study"},
+      {fold(block["block"].get<int>() + 1, totals["numbers"]), "block"},  // handed out to nobody
+      {fold(block["block"], totals["numbers"].get<int>() - 1), "numbers"},
+  };
+  for (const auto& [reply, parameter] : refused) EXPECT_EQ(reply["error"]["parameter"], parameter) << reply;
+  EXPECT_EQ(fold(block["block"], totals["numbers"]), Json({{"folded_runs", 50}}));
+  EXPECT_EQ(fold(block["block"], totals["numbers"])["error"]["parameter"], "block") << "folded twice";
+  std::free(reinterpret_cast<void*>(totals["address"].get<std::uintptr_t>()));
+  Call({{"call", "study_stop"}});
 }
 
 // The panel draws by `drawing` and says `runs_text`; a plan's runs are those it decided on.

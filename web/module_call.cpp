@@ -19,17 +19,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr NamedCall kCoreCalls[] = {
-    {"vocabulary", VocabularyCall},
-    {"run", RunCall},
-    {"study_begin", StudyBeginCall},
-    {"study_block", StudyBlockCall},
-    {"scenarios", ScenariosCall},
-    {"rows", RowsCall},
-    {"fold", FoldCall},
-    {"study_stop", StudyStopCall},
-    {"study_end", StudyEndCall},
-    {"study_csv", StudyCsvCall},
-    {"study_file", StudyFileCall},
+    {"vocabulary", VocabularyCall},  {"run", RunCall},
+    {"study_begin", StudyBeginCall}, {"study_block", StudyBlockCall},
+    {"scenarios", ScenariosCall},    {"rows", RowsCall},
+    {"totals", TotalsCall},          {"fold", FoldCall},
+    {"study_stop", StudyStopCall},   {"study_end", StudyEndCall},
+    {"study_csv", StudyCsvCall},     {"study_file", StudyFileCall},
     {"study_read", StudyReadCall},
 };
 

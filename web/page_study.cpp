@@ -111,6 +111,10 @@ class SweepStudy : public OneRoundStudy {
     for (std::size_t point = 0; point < points_.size(); ++point)
       points_[point].totals.Add(scenarioRows.subspan(point * seeds, seeds));
   }
+  bool FoldsScenariosApart() const override { return true; }
+  void TakeTotals(std::size_t scenario, const BatchTotals& totals) override {
+    points_.at(scenario).totals = totals;
+  }
 
   Json Report() const override { return SweepJson(plan_, points_); }
   std::string ReportText() const override { return SweepText(plan_, points_); }
@@ -263,6 +267,11 @@ class DesignStudy : public OneRoundStudy {
     const std::size_t seeds = scenarioRows.size() / Points();
     for (std::size_t point = 0; point < Points(); ++point)
       result_.totals[point].Add(scenarioRows.subspan(point * seeds, seeds));
+    findings_.reset();
+  }
+  bool FoldsScenariosApart() const override { return true; }
+  void TakeTotals(std::size_t scenario, const BatchTotals& totals) override {
+    result_.totals.at(scenario) = totals;
     findings_.reset();
   }
 

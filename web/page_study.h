@@ -14,6 +14,7 @@
 #include "request/parameter.h"
 #include "request/study_kinds.h"
 #include "sim/movement_mix.h"
+#include "study/batch.h"
 #include "study/figures.h"
 
 // A study the page plays: its workers play rounds of consecutive seeds, each seed once with
@@ -39,6 +40,11 @@ class PageStudy {
   // Rows of consecutive seeds from the first not yet folded: every scenario's rows for those
   // seeds, scenario after scenario.
   virtual void Add(std::span<const FigureRow> scenarioRows) = 0;
+  // Whether it folds each scenario's runs apart, in seed order, into totals of its own (a
+  // sweep's points, a design's), in one round: then a worker may fold a scenario's runs as
+  // Add would and hand over its totals, which TakeTotals takes as they are, in any order.
+  virtual bool FoldsScenariosApart() const { return false; }
+  virtual void TakeTotals(std::size_t /*scenario*/, const BatchTotals& /*totals*/) {}
 
   virtual nlohmann::ordered_json Report() const = 0;
   virtual std::string ReportText() const = 0;

@@ -156,6 +156,12 @@ std::string StudyBlockCall(const GivenValue& request, KeySpelling&) {
                      fmt::format("must be a whole number from 1 to {}, got {}", kMostThreads, workers));
   const std::optional<StudyBlocks::Block> block = folded.blocks->Next(static_cast<int>(workers));
   if (!block) return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
+  if (block->firstScenario) {
+    return fmt::format(
+        R"({{"block":{{"call":"totals","study":{},"block":{},"seed":{},"runs":{},"point":{},"points":{}}},"done":false}})",
+        folded.number, block->number, block->firstSeed, block->seeds, *block->firstScenario,
+        block->scenarios);
+  }
   return fmt::format(
       R"({{"block":{{"call":"rows","study":{},"block":{},"seed":{},"runs":{}}},"done":false}})",
       folded.number, block->number, block->firstSeed, block->seeds);
@@ -181,8 +187,10 @@ std::string ScenariosCall(const GivenValue& request, KeySpelling& spelling) {
   return Json{{"study", study}, {"scenarios", held.mixes.size()}}.dump();
 }
 
-std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
-  spelling = ScriptNames(BatchParameters());
+namespace {
+
+// The scenarios a block of `request`'s study is played with, which this module must hold.
+const HeldScenarios& ScenariosOfStudy(const GivenValue& request) {
   const HeldScenarios& held = TheScenarios();
   const std::int64_t study = WholeField(request, "study");
   if (held.study != study) {
@@ -193,9 +201,22 @@ std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
                                                 "scenarios call first, got {}",
                                                 study));
   }
+  return held;
+}
+
+// A block's seeds, read as a batch reads its seed and runs.
+BatchPlan SeedsOfBlock(const GivenValue& request) {
   Arguments arguments{Arguments::Syntax::Typed, {}};
   arguments.Set("runs", FieldOf(request, "runs")).Set("seed", FieldOf(request, "seed"));
-  const BatchPlan plan = ReadBatchRequest(arguments).Plan();
+  return ReadBatchRequest(arguments).Plan();
+}
+
+}  // namespace
+
+std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
+  spelling = ScriptNames(BatchParameters());
+  const HeldScenarios& held = ScenariosOfStudy(request);
+  const BatchPlan plan = SeedsOfBlock(request);
   const double* rows = BlockRows(held.mixes, plan.firstSeed, plan.runs);
   if (rows == nullptr) throw std::bad_alloc();
   return Json{{"block", WholeField(request, "block")},
@@ -206,20 +227,45 @@ std::string RowsCall(const GivenValue& request, KeySpelling& spelling) {
       .dump();
 }
 
+std::string TotalsCall(const GivenValue& request, KeySpelling& spelling) {
+  spelling = ScriptNames(BatchParameters());
+  const HeldScenarios& held = ScenariosOfStudy(request);
+  const BatchPlan plan = SeedsOfBlock(request);
+  const auto scenarios = static_cast<std::int64_t>(held.mixes.size());
+  const std::int64_t first = WholeField(request, "point");
+  if (first < 0 || first >= scenarios) {
+    throw InputError("point",
+                     fmt::format("must be a whole number from 0 to {}, got {}", scenarios - 1, first));
+  }
+  const std::int64_t points = WholeField(request, "points");
+  if (points < 1 || points > scenarios - first) {
+    throw InputError("points",
+                     fmt::format("must be a whole number from 1 to {}, got {}", scenarios - first, points));
+  }
+  const double* totals = BlockTotals(
+      std::span(held.mixes).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(points)),
+      plan.firstSeed, plan.runs);
+  if (totals == nullptr) throw std::bad_alloc();
+  return Json{{"block", WholeField(request, "block")},
+              {"runs", plan.runs},
+              {"points", points},
+              {"address", reinterpret_cast<std::uintptr_t>(totals)},
+              {"numbers", static_cast<std::size_t>(points) * kTotalsNumbers}}
+      .dump();
+}
+
 std::string FoldCall(const GivenValue& request, KeySpelling&) {
   FoldedStudy& folded = StudyBegun();
   const std::int64_t block = WholeField(request, "block"), numbers = WholeField(request, "numbers");
-  const std::optional<std::size_t> rows = block >= 0 && block <= std::numeric_limits<int>::max()
-                                              ? folded.blocks->RowsOf(static_cast<int>(block))
-                                              : std::nullopt;
-  if (!rows) throw InputError("block", fmt::format("is no block out to be played, got {}", block));
-  if (numbers < 0 || static_cast<std::size_t>(numbers) != *rows * kFigureCount) {
-    throw InputError("numbers",
-                     fmt::format("of block {} must be {}, got {}", block, *rows * kFigureCount, numbers));
-  }
+  const std::optional<std::size_t> expected = block >= 0 && block <= std::numeric_limits<int>::max()
+                                                  ? folded.blocks->NumbersOf(static_cast<int>(block))
+                                                  : std::nullopt;
+  if (!expected) throw InputError("block", fmt::format("is no block out to be played, got {}", block));
+  if (numbers < 0 || static_cast<std::size_t>(numbers) != *expected)
+    throw InputError("numbers", fmt::format("of block {} must be {}, got {}", block, *expected, numbers));
   const auto* address =
-      reinterpret_cast<const FigureRow*>(static_cast<std::uintptr_t>(WholeField(request, "address")));
-  folded.blocks->Take(static_cast<int>(block), std::span<const FigureRow>(address, *rows));
+      reinterpret_cast<const double*>(static_cast<std::uintptr_t>(WholeField(request, "address")));
+  folded.blocks->Take(static_cast<int>(block), std::span<const double>(address, *expected));
   return Json{{"folded_runs", folded.blocks->RunsFolded()}}.dump();
 }
 

@@ -13,15 +13,19 @@
 //   study_begin {"study", "options", "syntax", "keep"} -> {"study", "first_seed", "threads",
 //     "total_runs", "blocks_in_hand", "scenarios": a "scenarios" request for each worker}: the
 //     study begun, which the module folds from now on (one at a time: refused while another plays);
-//   study_block {"workers"} -> {"block": a "rows" request for a worker, or null, "done"}: the
+//   study_block {"workers"} -> {"block": a "rows" or "totals" request for a worker, or null, "done"}: the
 //     next block to play, none until a block is folded, or none ever once "done";
 //   scenarios {"study", "scenarios"} (in a worker) -> {"study", "scenarios": how many}: the mix
 //     sets the study's blocks are played with, kept until the next study's;
 //   rows {"study", "block", "seed", "runs"} (in a worker) -> {"block", "runs", "figures",
 //     "address", "numbers"}: the block's rows in the module's memory, which the caller frees;
 //     refused (`study`) for a study whose scenarios the module does not hold;
-//   fold {"block", "address", "numbers"} -> {"folded_runs"}: a block's rows, copied into this
-//     module's memory by the caller, who frees them after;
+//   totals {"study", "block", "seed", "runs", "point", "points"} (in a worker) -> {"block",
+//     "runs", "points", "address", "numbers"}: the totals of those points (scenarios), each over
+//     the block's seeds in seed order (web/block_rows.h), in the module's memory, which the
+//     caller frees; study_block names such blocks for a sweep or design of many points;
+//   fold {"block", "address", "numbers"} -> {"folded_runs"}: a block's rows or totals, copied
+//     into this module's memory by the caller, who frees them after;
 //   study_stop -> {}: the study is given up (cancelled, or failed in the page), and another may begin;
 //   study_end -> {"study", "result", "result_json", "text", "has_csv", "plot", "histograms", "unmet"}:
 //     "unmet" is the line `vok-sim plan` exits 1 with, or null; another study may begin after it;
@@ -33,6 +37,7 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyBlockCall(const GivenValue& request, KeySpelling& spelling);
 std::string ScenariosCall(const GivenValue& request, KeySpelling& spelling);
 std::string RowsCall(const GivenValue& request, KeySpelling& spelling);
+std::string TotalsCall(const GivenValue& request, KeySpelling& spelling);
 std::string FoldCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyStopCall(const GivenValue& request, KeySpelling& spelling);
 std::string StudyEndCall(const GivenValue& request, KeySpelling& spelling);

@@ -8,7 +8,9 @@
 // fold than its schedule allows (study/block_schedule.h, as the command line's threads play).
 // This file only carries: each block the module names is a request of vok_call that a worker
 // (study_worker.js) hands its own module as it is, and the worker's reply, the block's rows,
-// goes back to the page's module. A block names only its seeds: each worker is first handed
+// goes back to the page's module. A sweep or design of many points is cut into whole points
+// instead, whose runs the worker folds itself: only their totals come back, and the page's
+// module takes them up as they are. A block names only its seeds: each worker is first handed
 // the study's scenarios once (study_begin's `scenarios` request), which its module keeps. A worker holds `blocks_in_hand` blocks (study_begin's reply),
 // so that it starts its next without waiting for the page. Folding a block is quick, so the
 // page stays responsive.

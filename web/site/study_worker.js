@@ -2,10 +2,10 @@
 //
 // Every message from the page is a request of vok_call ({call, ...}, web/README.md), given to
 // the module as it is; every message back is the module's reply, or its error as it is
-// ({error: {parameter, message}}). The one exception is a block's rows: the reply of "rows"
-// names them in the module's memory, and the worker answers the same reply with the rows
-// copied out, `rows` in place of `address` and `numbers`: one Float64Array, transferred, not
-// cloned. The page starts a worker with a request whose reply says the module has loaded.
+// ({error: {parameter, message}}). The one exception is a block's numbers: the reply of "rows"
+// (or of "totals") names them in the module's memory, and the worker answers the same reply
+// with them copied out, `rows` in place of `address` and `numbers`: one Float64Array,
+// transferred, not cloned. The page starts a worker with a request whose reply says the module has loaded.
 // Before any request, the page sends the module it compiled once for all its workers (a
 // WebAssembly.Module, the other exception): a worker then instantiates it at once instead of
 // fetching and compiling the module again, and every engine compiles its functions once.
@@ -66,17 +66,18 @@ function call(module, request) {
   }
 }
 
-// Whether a reply names rows in the module's memory (a block's, not an error or another reply).
+// Whether a reply names numbers in the module's memory (a block's rows or totals, not an error
+// or another reply).
 /**
  * @param {unknown} reply
- * @returns {reply is RowsReply}
+ * @returns {reply is RowsReply | TotalsReply}
  */
 function isRows(reply) {
   return typeof reply === 'object' && reply !== null && !('error' in reply && reply.error) &&
          'address' in reply && reply.address !== undefined;
 }
 
-// The reply as the page takes it: rows in the module's memory copied out, and freed there.
+// The reply as the page takes it: numbers in the module's memory copied out, and freed there.
 /**
  * @param {VokModule} module
  * @param {unknown} reply

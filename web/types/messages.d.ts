@@ -149,7 +149,7 @@ interface StudyBegun {
 }
 
 interface NextBlock {
-  block: RowsRequest | null;
+  block: RowsRequest | TotalsRequest | null;
   done: boolean;
 }
 
@@ -254,6 +254,7 @@ interface VokCalls {
   study_block: { request: { workers: number }; reply: NextBlock };
   scenarios: { request: Omit<ScenariosRequest, 'call'>; reply: ScenariosHeld };
   rows: { request: Omit<RowsRequest, 'call'>; reply: RowsReply };
+  totals: { request: Omit<TotalsRequest, 'call'>; reply: TotalsReply };
   fold: { request: { block: number; address: number; numbers: number }; reply: { folded_runs: number } };
   study_stop: { request: {}; reply: {} };
   study_end: { request: {}; reply: StudyEnd };
@@ -282,7 +283,7 @@ type CallFields<C extends CallName> = {} extends VokCalls[C]['request'] ? [field
 // ---- the study workers ----
 
 // A worker to the page: the vocabulary's reply, that it holds a study's scenarios, a block's
-// rows, or the error as the module answered it.
+// rows or totals, or the error as the module answered it.
 type WorkerReply = Vocabulary | ScenariosHeld | WorkerRows | ErrorReply;
 
 // ---- the module ----

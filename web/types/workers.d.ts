@@ -43,14 +43,37 @@ interface RowsReply {
   numbers: number;
 }
 
+// A block of whole points (scenarios) for a worker, as study_block names it for a sweep or
+// design of many: the worker plays every seed of the block at each and folds them itself.
+interface TotalsRequest {
+  call: 'totals';
+  study: number;
+  block: number;
+  seed: number;
+  runs: number;
+  point: number;
+  points: number;
+}
+
+// Those points' totals in the module's memory: `numbers` doubles at `address`.
+interface TotalsReply {
+  block: number;
+  runs: number;
+  points: number;
+  address: number;
+  numbers: number;
+}
+
 // The page to a worker, after the compiled module (a WebAssembly.Module): `vocabulary` to
 // start it (its reply says the module has loaded), then for each study its scenarios and the
 // blocks study_block names.
-type WorkerRequest = { call: 'vocabulary' } | ScenariosRequest | RowsRequest;
+type WorkerRequest = { call: 'vocabulary' } | ScenariosRequest | RowsRequest | TotalsRequest;
 
-// A block's rows as a worker posts them: `rows` copied out of its module, transferred, in
-// place of `address` and `numbers`.
-interface WorkerRows extends Omit<RowsReply, 'address' | 'numbers'> {
+// A block's rows or totals as a worker posts them: the numbers copied out of its module,
+// transferred, as `rows` in place of `address` and `numbers`.
+interface WorkerRows {
+  block: number;
+  runs: number;
   rows: Float64Array;
 }
 
