@@ -28,7 +28,7 @@ window.Worker = class extends Made {
     if (String(url).includes('cores_probe')) window.probesMade += 1;
   }
   postMessage(message, ...rest) {
-    if (message && message.call === 'rows') {
+    if (message && (message.call === 'rows' || message.call === 'totals')) {  // a block of runs or of whole points
       playing.add(this);
       window.probesAtRows = window.probesMade;
     }

@@ -107,7 +107,7 @@ window.Worker = class extends Real {
     made.push(entry);
     const post = this.postMessage.bind(this), end = this.terminate.bind(this);
     this.postMessage = (message, ...rest) => {
-      if (message && message.call === 'rows') entry.blocks += 1;
+      if (message && (message.call === 'rows' || message.call === 'totals')) entry.blocks += 1;  // runs or whole points
       post(message, ...rest);
     };
     this.terminate = () => { entry.ended = true; end(); };
