@@ -62,18 +62,18 @@ cat "$logs/package.log"
 
 heading "The page: built with emscripten, checked against vok-sim in Chromium, Firefox ESR and WebKitGTK (pytest tests/web)"
 bash scripts/build-web.sh build/web
-VOK_WEB_TABLE="$logs/others.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
-  --engine chromium,firefox
-
-# WebKit's run of the page's tests, the longest of the three, goes on beside the sanitized
-# build and tests and is reported at the end; the tables of passed tests, engine by test file,
-# come again there too. (Beside the other two engines' runs it made all three slower: the
-# pages' studies keep every processor busy.)
-heading "Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer), with the page's tests in WebKitGTK beside it"
+# WebKit's run, the longest of the three, goes on beside the other two engines' (one after the
+# other) and is reported at the end: their tests wait on the browsers much of the time, and on
+# two cores the two runs at once took a sixth less than one after the other. The tables of
+# passed tests, engine by test file, come again there too.
 webkit_log="$logs/webkit.log"
 VOK_WEB_TABLE="$logs/webkit.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
   --engine webkit >"$webkit_log" 2>&1 &
 webkit_run=$!
+VOK_WEB_TABLE="$logs/others.table" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web \
+  --engine chromium,firefox
+
+heading "Sanitized build (AddressSanitizer, UndefinedBehaviorSanitizer), with the page's tests in WebKitGTK beside it"
 renice -n 0 -g "$sanitized_build" >/dev/null 2>&1 || true  # its full share from here on
 build_status=0
 wait "$sanitized_build" || build_status=$?
@@ -83,7 +83,7 @@ cat "$logs/sanitized-build.log"
 heading "Sanitized tests (ctest)"
 ctest --preset sanitize
 
-heading "The page in WebKitGTK (pytest tests/web --engine webkit, run beside the sanitized build and tests)"
+heading "The page in WebKitGTK (pytest tests/web --engine webkit, run beside the other engines and the sanitized build and tests)"
 webkit_status=0
 wait "$webkit_run" || webkit_status=$?
 webkit_run=""

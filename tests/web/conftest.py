@@ -73,7 +73,7 @@ def server():
     problems = page_driver.missing_pieces()
     if problems:
         pytest.fail("the browser tests cannot run:\n  " + "\n  ".join(problems), pytrace=False)
-    site = page_driver.SiteServer()
+    site = page_driver.SiteServer(instant_probes=True)  # the tests of the cores' measure leave their own
     yield site
     site.close()
 

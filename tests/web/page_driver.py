@@ -78,25 +78,58 @@ STATE_PICTURES_SCRIPT = """
 })();
 """
 
+# What a page opened without a script of a test's own (Page.open's `before`) runs on: a machine
+# of two cores at most. Every page starts a study worker a core as it loads, and on a machine of
+# many cores the tests' hundreds of pages would spend their time starting workers.
+TWO_CORES = """
+const said = Math.min(2, navigator.hardwareConcurrency || 1);
+Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => said });
+"""
+
+# And, where the server is asked for it (the tests' server is), probe workers (usable_cores.js)
+# that answer at once, as each would alone on a core of its own, so that the page uses what it
+# is said: every page measures its cores as it loads, and the real probe workers keep every
+# core busy for a quarter of a second, minutes of a run of the tests' pages. The tests of the
+# measure itself leave a script instead: the real probe workers, or a stand-in of their own.
+# A test's script that needs neither may begin with TWO_CORES_INSTANT_PROBES to keep them.
+TWO_CORES_INSTANT_PROBES = TWO_CORES + """
+class InstantProbe extends EventTarget {
+  constructor() { super(); this.onmessage = null; this.onerror = null; }
+  postMessage({ from, until }) {
+    setTimeout(() => {
+      const event = new MessageEvent('message', { data: { loops: Math.round(1000 * (until - from)), ran: until - from } });
+      if (this.onmessage) this.onmessage(event);
+      this.dispatchEvent(event);
+    });
+  }
+  terminate() {}
+}
+window.Worker = class extends window.Worker {
+  constructor(url, ...rest) {
+    if (String(url).includes('cores_probe')) return new InstantProbe();
+    super(url, ...rest);
+  }
+};
+"""
+
+
 # Runs next: the script a test left in the tab's sessionStorage for the next document it opens
 # (Page.open's `before`), with its arguments, then forgets it; so that a test can stand in for
 # what the page uses from its first moment (a Worker, navigator's cores) in every engine alike.
-# A page opened without one says it has two cores at most: every page starts a study worker a
-# core as it loads, and on a machine of many cores the tests' hundreds of pages would spend
-# their time starting workers. The tests of the cores themselves leave a script.
-BEFORE_PAGE_SCRIPT = """
+# Without one, the server's default, one of the two above.
+def before_page_script(default):
+    return """
 (() => {
   const left = sessionStorage.getItem('vokBeforePage');
   if (left === null) {
-    const said = Math.min(2, navigator.hardwareConcurrency || 1);
-    Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => said });
+    new Function(%s)();
     return;
   }
   sessionStorage.removeItem('vokBeforePage');
   const [body, args] = JSON.parse(left);
   new Function(body).apply(null, args);
 })();
-"""
+""" % json.dumps(default)
 
 
 class SiteServer:
@@ -104,20 +137,22 @@ class SiteServer:
 
     A snapshot, because the site may be rebuilt while the tests run: build-web.sh replaces the
     whole folder, and a page must not load the scripts of one build and the module of another.
-    The snapshot's index.html has one addition, STATE_PICTURES_SCRIPT inline before its first
-    script. `url` is the site's address ("http://127.0.0.1:PORT/").
+    The snapshot's index.html has one addition, STATE_PICTURES_SCRIPT and before_page_script()
+    inline before its first script; a page opened without a script of a test's own runs on
+    TWO_CORES, or TWO_CORES_INSTANT_PROBES with `instant_probes`. `url` is the site's address
+    ("http://127.0.0.1:PORT/").
 
     stop() ends the server (the page is then offline: nothing answers on its port) and start()
     serves the same snapshot again on the same port, i.e. the same origin, so that what the
     browser keeps for the origin (a service worker, its caches) still applies.
     """
 
-    def __init__(self, site=None):
+    def __init__(self, site=None, instant_probes=False):
         self.folder = pathlib.Path(tempfile.mkdtemp(prefix="vok-web-"))
         self.root = self.folder / "site"
         self.process = None
         self._snapshot(pathlib.Path(site or site_dir()))
-        self._add_test_aid()
+        self._add_test_aid(TWO_CORES_INSTANT_PROBES if instant_probes else TWO_CORES)
         self.port = 0
         self.start()
         self.url = f"http://127.0.0.1:{self.port}/"
@@ -132,7 +167,7 @@ class SiteServer:
                 time.sleep(0.5)
         raise RuntimeError(f"could not copy the site from {site}")
 
-    def _add_test_aid(self):
+    def _add_test_aid(self, default_machine):
         index = self.root / "index.html"
         text = index.read_text()
         at = text.find("<script")
@@ -140,7 +175,7 @@ class SiteServer:
             at = text.find("</head>")
         if at < 0:
             raise RuntimeError(f"{index} has neither a script nor a </head> to put the test aid before")
-        aids = "<script>" + STATE_PICTURES_SCRIPT + BEFORE_PAGE_SCRIPT + "</script>\n"
+        aids = "<script>" + STATE_PICTURES_SCRIPT + before_page_script(default_machine) + "</script>\n"
         index.write_text(text[:at] + aids + text[at:])
 
     @property

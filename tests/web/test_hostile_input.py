@@ -7,6 +7,8 @@ import subprocess
 
 import pytest
 
+import page_driver
+
 from test_studies import saved, study_status
 
 # Names an object inherits, a link's names the page keeps in a Map, and an unknown study's.
@@ -95,7 +97,8 @@ def test_one_study_at_a_time_and_the_next_once_it_is_cancelled(page, vok_sim):
     assert got == json.loads(vok_sim._output(["batch", "--runs", "10", "--seed", "1", "--json"]))
 
 
-# Before the page: every study worker it makes, whether it was handed a block, and whether it was ended.
+# Before the page: every study worker it makes, whether it was handed a block, and whether it was ended
+# (after page_driver.TWO_CORES_INSTANT_PROBES, the machine of the tests that leave no script).
 TRACK_STUDY_WORKERS = """
 const made = window.vokStudyWorkers = [];
 const Real = window.Worker;
@@ -118,7 +121,7 @@ window.Worker = class extends Real {
 
 def test_a_cancelled_study_ends_every_worker_that_was_playing_it(page):
     # A worker left playing would post its blocks to the next study, which would refuse them.
-    page.open(before=TRACK_STUDY_WORKERS)
+    page.open(before=page_driver.TWO_CORES_INSTANT_PROBES + TRACK_STUDY_WORKERS)
     page.call("await window.vokSim.ready;")
     page.js("document.getElementById('study-kind-sweep').click();")
     page.fill("study-approach", "W")

@@ -62,7 +62,7 @@ def test_the_page_plays_a_study_with_the_server_stopped(page, server, vok_sim):
 
 
 def test_a_new_build_replaces_the_kept_one_on_the_next_visit(page):
-    site = page_driver.SiteServer()  # a site of its own, changed below
+    site = page_driver.SiteServer(instant_probes=True)  # a site of its own, changed below
     try:
         page.base_url = site.url
         page.open()
