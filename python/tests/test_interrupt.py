@@ -26,8 +26,11 @@ LONG_CALLS = {
 }
 
 CHILD = """
-import sys, time
+import signal, sys, time
 import vok_sim
+# Ctrl-C as an interactive Python takes it, also where the tests run as a background job,
+# whose children start with SIGINT ignored (and Python then leaves it so).
+signal.signal(signal.SIGINT, signal.default_int_handler)
 print("ready", flush=True)
 try:
     {call}
