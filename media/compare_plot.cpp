@@ -35,6 +35,16 @@ void DrawDifference(QPainter& p, const FigureComparison& c, double reach, double
   p.drawText(QPointF(kTextLeft, baseline), PlotText(text));
 }
 
+// A plot's heading, in bold, in `box`.
+void DrawHeading(QPainter& p, const QRectF& box, int flags, const std::string& text) {
+  p.save();
+  QFont bold = p.font();
+  bold.setBold(true);
+  p.setFont(bold);
+  p.drawText(box, flags, PlotText(text));
+  p.restore();
+}
+
 void DrawRow(QPainter& p, const ComparisonLayout::Row& row, double reach, const FigureComparison& c) {
   const Figure& figure = Figures()[static_cast<std::size_t>(row.figure)];
   const QFontMetrics metrics(p.font());
@@ -123,13 +133,8 @@ std::string PlotComparison(const ComparisonTotals& totals, double confidence, co
   const ComparisonLayout layout = LayOutComparison(totals, confidence);
   PlotCanvas canvas(kCompareWidth, layout.height);
   QPainter& p = canvas.Painter();
-  p.save();
-  QFont bold = p.font();
-  bold.setBold(true);
-  p.setFont(bold);
-  p.drawText(QRectF(20, 12, kCompareWidth - 40, 60), Qt::AlignLeft | Qt::AlignTop,
-             PlotText(ComparisonPlotTitle(heading)));
-  p.restore();
+  DrawHeading(p, QRectF(20, 12, kCompareWidth - 40, 60), Qt::AlignLeft | Qt::AlignTop,
+              ComparisonPlotTitle(heading));
   const std::vector<std::string> key = ComparisonPlotKey(confidence);
   p.drawText(QPointF(20, 90), PlotText(key[0]));
   p.drawText(QPointF(20, 108), PlotText(key[1]));
@@ -186,13 +191,8 @@ std::string PlotScenariosComparison(const ScenarioComparison& compared, double c
   const std::string title = ScenariosPlotTitle(heading);
   PlotCanvas canvas(kCompareWidth, layout.height);
   QPainter& p = canvas.Painter();
-  p.save();
-  QFont bold = p.font();
-  bold.setBold(true);
-  p.setFont(bold);
-  p.drawText(QRectF(20, 12, kCompareWidth - 40, kHeadingLineHeight * (HeadingLines(title) + 1)),
-             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, PlotText(title));
-  p.restore();
+  DrawHeading(p, QRectF(20, 12, kCompareWidth - 40, kHeadingLineHeight * (HeadingLines(title) + 1)),
+              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
   const std::vector<std::string> key = ScenariosPlotKey(confidence, shown.pairs.size());
   int baseline = ScenariosKeyTop(title);
   for (const std::string& line : key) p.drawText(QPointF(20, baseline += kKeyLineHeight), PlotText(line));
