@@ -101,6 +101,15 @@ std::int64_t WholeField(const GivenValue& request, const char* name) {
   return value.whole;
 }
 
+// The same, from `least` to `most`.
+std::int64_t WholeFieldWithin(const GivenValue& request, const char* name, std::int64_t least,
+                              std::int64_t most) {
+  const std::int64_t value = WholeField(request, name);
+  if (value < least || value > most)
+    throw InputError(name, fmt::format("must be a whole number from {} to {}, got {}", least, most, value));
+  return value;
+}
+
 // The study a request names; a batch where it names none.
 const StudyKind& StudyAsked(const GivenValue& request) {
   const GivenValue& name = FieldOf(request, "study");
@@ -150,10 +159,7 @@ std::string StudyBeginCall(const GivenValue& request, KeySpelling& spelling) {
 
 std::string StudyBlockCall(const GivenValue& request, KeySpelling&) {
   FoldedStudy& folded = StudyBegun();
-  const std::int64_t workers = WholeField(request, "workers");
-  if (workers < 1 || workers > kMostThreads)
-    throw InputError("workers",
-                     fmt::format("must be a whole number from 1 to {}, got {}", kMostThreads, workers));
+  const std::int64_t workers = WholeFieldWithin(request, "workers", 1, kMostThreads);
   const std::optional<StudyBlocks::Block> block = folded.blocks->Next(static_cast<int>(workers));
   if (!block) return Json{{"block", nullptr}, {"done", folded.blocks->Done()}}.dump();
   if (block->firstScenario) {
@@ -232,16 +238,8 @@ std::string TotalsCall(const GivenValue& request, KeySpelling& spelling) {
   const HeldScenarios& held = ScenariosOfStudy(request);
   const BatchPlan plan = SeedsOfBlock(request);
   const auto scenarios = static_cast<std::int64_t>(held.mixes.size());
-  const std::int64_t first = WholeField(request, "point");
-  if (first < 0 || first >= scenarios) {
-    throw InputError("point",
-                     fmt::format("must be a whole number from 0 to {}, got {}", scenarios - 1, first));
-  }
-  const std::int64_t points = WholeField(request, "points");
-  if (points < 1 || points > scenarios - first) {
-    throw InputError("points",
-                     fmt::format("must be a whole number from 1 to {}, got {}", scenarios - first, points));
-  }
+  const std::int64_t first = WholeFieldWithin(request, "point", 0, scenarios - 1);
+  const std::int64_t points = WholeFieldWithin(request, "points", 1, scenarios - first);
   const double* totals = BlockTotals(
       std::span(held.mixes).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(points)),
       plan.firstSeed, plan.runs);
