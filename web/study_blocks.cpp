@@ -105,13 +105,16 @@ void StudyBlocks::Take(int number, std::span<const double> numbers) {
                                         numbers.size() / kFigureCount);
   if (index == round.nextToFold) {  // in its turn: folded as it is, not copied
     study_.Add(rows);
-    const int seeds = BlockAt(round.nextToFold++).seeds;
-    seedsFolded_ += seeds;
-    runsFolded_ += static_cast<std::int64_t>(seeds) * scenarios_;
+    CountFolded(BlockAt(round.nextToFold++).seeds);
   } else {
     waiting_.emplace(number, std::vector<FigureRow>(rows.begin(), rows.end()));
   }
   FoldInOrder();
+}
+
+void StudyBlocks::CountFolded(int seeds) {
+  seedsFolded_ += seeds;
+  runsFolded_ += static_cast<std::int64_t>(seeds) * scenarios_;
 }
 
 void StudyBlocks::FoldInOrder() {
@@ -119,9 +122,7 @@ void StudyBlocks::FoldInOrder() {
   for (auto next = waiting_.find(round.firstBlock + round.nextToFold); next != waiting_.end();
        next = waiting_.find(round.firstBlock + round.nextToFold)) {
     study_.Add(next->second);
-    const int seeds = BlockAt(round.nextToFold).seeds;
-    seedsFolded_ += seeds;
-    runsFolded_ += static_cast<std::int64_t>(seeds) * scenarios_;
+    CountFolded(BlockAt(round.nextToFold).seeds);
     ++round.nextToFold;
     waiting_.erase(next);
   }

@@ -58,6 +58,8 @@ class StudyBlocks {
   };
   Block BlockAt(int index) const;
   void FoldInOrder();
+  // Counts a block of `seeds` seeds, at every scenario, folded.
+  void CountFolded(int seeds);
 
   PageStudy& study_;
   int scenarios_;
