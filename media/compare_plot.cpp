@@ -152,9 +152,10 @@ std::string PlotComparison(const ComparisonTotals& totals, double confidence, co
   return canvas.Png();
 }
 
-ScenariosComparisonLayout LayOutScenariosComparison(const ScenarioComparison& compared, double confidence,
-                                                    const std::string& heading) {
-  const ScenariosComparisonGroups shown = GroupScenariosComparison(compared, confidence);
+namespace {
+
+ScenariosComparisonLayout LayOutGroups(const ScenariosComparisonGroups& shown, double confidence,
+                                       const std::string& heading) {
   ScenariosComparisonLayout layout{{}, {}, shown.unchanged, shown.missing, NotDrawnText(shown), 0};
   const std::size_t keyLines = ScenariosPlotKey(confidence, shown.pairs.size()).size();
   int y = ScenariosKeyTop(ScenariosPlotTitle(heading)) + kKeyLineHeight * static_cast<int>(keyLines) + 10;
@@ -184,10 +185,17 @@ ScenariosComparisonLayout LayOutScenariosComparison(const ScenarioComparison& co
   return layout;
 }
 
+}  // namespace
+
+ScenariosComparisonLayout LayOutScenariosComparison(const ScenarioComparison& compared, double confidence,
+                                                    const std::string& heading) {
+  return LayOutGroups(GroupScenariosComparison(compared, confidence), confidence, heading);
+}
+
 std::string PlotScenariosComparison(const ScenarioComparison& compared, double confidence,
                                     const std::string& heading) {
-  const ScenariosComparisonLayout layout = LayOutScenariosComparison(compared, confidence, heading);
   const ScenariosComparisonGroups shown = GroupScenariosComparison(compared, confidence);
+  const ScenariosComparisonLayout layout = LayOutGroups(shown, confidence, heading);
   const std::string title = ScenariosPlotTitle(heading);
   PlotCanvas canvas(kCompareWidth, layout.height);
   QPainter& p = canvas.Painter();
