@@ -3,13 +3,13 @@
 A p-value or an interval that differs in its last bit can round to a different printed figure,
 and then the page's JSON is no longer vok-sim's. The same program, built natively and by the
 page's build, prints a fingerprint of tens of thousands of them."""
-import pathlib
 import shutil
 import subprocess
 
 import pytest
 
-REPO = pathlib.Path(__file__).resolve().parents[2]
+from page_driver import REPO
+
 NATIVE = REPO / "build" / "release" / "tests" / "numbers_fingerprint"
 PAGE = REPO / "build" / "web-cmake" / "web" / "numbers_fingerprint.js"
 
