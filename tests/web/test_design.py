@@ -72,14 +72,8 @@ def test_panel_design_shows_and_saves_what_vok_sim_prints_and_writes(page, vok_s
         assert name.endswith(".csv") and bytes(data) == target.read_bytes()
     name, data = saved(page, "study-save-svg")
     assert name.endswith(".svg") and bytes(data[:5]) == b"<?xml"
-    saved(page, "study-save-png")  # the SVG goes to a blob first, then the PNG drawn from it
-    name, head = page.call(
-        "const end = performance.now() + 30000;"
-        "while (window.savedFiles.length < 2 && performance.now() < end)"
-        "  await new Promise((resolve) => setTimeout(resolve, 20));"
-        "const bytes = new Uint8Array(await window.savedFiles[window.savedFiles.length - 1].arrayBuffer());"
-        "return [window.savedNames[0], Array.from(bytes.slice(0, 8))];")
-    assert name.endswith(".png") and bytes(head) == b"\x89PNG\r\n\x1a\n"
+    name, data = saved(page, "study-save-png")
+    assert name.endswith(".png") and bytes(data[:8]) == b"\x89PNG\r\n\x1a\n"
 
 
 # The plot the module described for the page, kept from the reply that carries it.

@@ -30,16 +30,26 @@ FIELDS = {
     "batch": {"runs": "700", "seed": "9", "mixes": "N=10/80/5"},
 }
 
-# Captures what the panel saves: every Blob given to URL.createObjectURL, as text.
+# Captures what the panel saves: the file each download link hands over, with its name. Made
+# once a page, since every install wraps the functions again. A PNG's SVG goes to a Blob of its
+# own before the PNG does: only what a link downloads is the file saved.
 CAPTURE_DOWNLOADS = """
-window.savedFiles = [];
 window.savedNames = [];
-const make = URL.createObjectURL.bind(URL);
-URL.createObjectURL = (blob) => {
-  window.savedFiles.push(blob);
-  return make(blob);
-};
-HTMLAnchorElement.prototype.click = function () { window.savedNames = (window.savedNames || []).concat(this.download); };
+window.savedFiles = [];
+if (!window.downloadsCaptured) {
+  window.downloadsCaptured = true;
+  const blobs = new Map();
+  const make = URL.createObjectURL.bind(URL);
+  URL.createObjectURL = (blob) => {
+    const url = make(blob);
+    blobs.set(url, blob);
+    return url;
+  };
+  HTMLAnchorElement.prototype.click = function () {
+    window.savedNames.push(this.download);
+    window.savedFiles.push(blobs.get(this.href));
+  };
+}
 """
 
 
