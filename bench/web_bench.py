@@ -165,7 +165,11 @@ Object.defineProperty(Worker.prototype, 'onmessage', {
 def design_rows(page, tool):
     """(what, page ms, of which after the last block ms, native ms, share) for the design against
     `vok-sim design` and `vok-sim batch` of as many runs: medians of REPEATS."""
-    page.open(before=LAST_WORKER_MESSAGE)
+    # On the two cores every other page of this bench is told (the server's default script,
+    # which a script of our own replaces): Firefox says the machine's cores whatever taskset
+    # leaves it, and a page told more cores than it measures measures them again after each of
+    # its first studies, a third of a second that the next study waits for.
+    page.open(before=page_driver.TWO_CORES + LAST_WORKER_MESSAGE)
     options, arguments = DESIGN
     in_page, ends = [], []
     for _ in range(REPEATS):
@@ -173,12 +177,13 @@ def design_rows(page, tool):
         in_page.append(took)
         ends.append(page.js("return performance.now() - window.lastWorkerMessage;"))
     page_ms, end_ms = statistics.median(in_page), statistics.median(ends)
+    played = " ".join(f"{took:.0f}" for took in in_page)
     rows = []
     for what, native_arguments in (("vok-sim " + " ".join(arguments[1:5]) + " --runs 1000", arguments),
                                    (f"vok-sim batch --runs {DESIGN_RUNS}",
                                     ["batch", "--runs", str(DESIGN_RUNS), "--seed", "1"])):
         native = native_ms(tool, native_arguments)
-        rows.append((what, f"{page_ms:.0f}", f"{end_ms:.0f}", f"{native:.0f}", f"{native / page_ms:.2f}"))
+        rows.append((what, played, f"{page_ms:.0f}", f"{end_ms:.0f}", f"{native:.0f}", f"{native / page_ms:.2f}"))
     return rows
 
 
@@ -259,7 +264,7 @@ def main():
         print_pictures_and_run(pictures, run)
     table(f"(f) vokSim.design({DESIGN[0]}) in {engine}, {DESIGN_RUNS:,} runs, against the whole vok-sim"
           f" process with --threads 2, medians of {REPEATS}",
-          ("native", "page ms", "after the last block ms", "native ms", "speed share"), design)
+          ("native", "page ms each", "page ms", "after the last block ms", "native ms", "speed share"), design)
     if design_only:
         return
     table(f"(e) vokSim.batch({FIRST_BATCH}) in {engine}: the first of each of {FRESH_PAGES} fresh pages,"
