@@ -296,8 +296,12 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   reply += R"(,"result":)";
   reply += result;
   reply += R"(,"result_json":)";
-  result += '\n';
-  AppendJsonString(reply, result);
+  if (folded.keep) {  // the panel's download; a script's study returns the object alone
+    result += '\n';
+    AppendJsonString(reply, result);
+  } else {
+    reply += "null";
+  }
   reply += ',';
   reply.append(rest, 1);
   return reply;
