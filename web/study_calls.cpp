@@ -296,12 +296,8 @@ std::string StudyEndCall(const GivenValue&, KeySpelling&) {
   reply += R"(,"result":)";
   reply += result;
   reply += R"(,"result_json":)";
-  if (folded.keep) {  // the panel's download; a script's study returns the object alone
-    result += '\n';
-    AppendJsonString(reply, result);
-  } else {
-    reply += "null";
-  }
+  result += '\n';
+  AppendJsonString(reply, result);
   reply += ',';
   reply.append(rest, 1);
   return reply;

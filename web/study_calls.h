@@ -28,8 +28,7 @@
 //     into this module's memory by the caller, who frees them after;
 //   study_stop -> {}: the study is given up (cancelled, or failed in the page), and another may begin;
 //   study_end -> {"study", "result", "result_json", "text", "has_csv", "plot", "histograms", "unmet"}:
-//     "unmet" is the line `vok-sim plan` exits 1 with, or null; "result_json" (the line) and "text"
-//     only where study_begin had "keep", else null; another study may begin after it;
+//     "unmet" is the line `vok-sim plan` exits 1 with, or null; another study may begin after it;
 //   study_csv -> {"csv"};
 //   study_file -> {"study", "first_seed", "text"}: the study file (request/study_file.h) of the
 //     study that ended last with a result, with the seed it played first.

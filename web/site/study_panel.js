@@ -412,10 +412,7 @@ export class StudyPanel {
 
   // As `vok-sim <study> --json` prints it: the object on one line, and a newline.
   saveJson() {
-    // The panel's studies keep their line (study_begin's keep), so it is there.
-    if (this.last && this.last.reply.result_json !== null) {
-      save(this.fileName(this.last, 'json'), this.last.reply.result_json, 'application/json');
-    }
+    if (this.last) save(this.fileName(this.last, 'json'), this.last.reply.result_json, 'application/json');
   }
 
   // The study's file, with the seed it played first, as `vok-sim <study> --save-study` writes it.

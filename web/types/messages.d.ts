@@ -176,7 +176,7 @@ interface SweepResult extends StudyResultBase {
 }
 
 interface StudyEndedBase {
-  result_json: string | null;  // null unless study_begin was asked to keep what the panel shows
+  result_json: string;
   text: string | null;  // null unless study_begin was asked to keep what the panel shows
   runs_text: string;  // the runs played, in words
   has_csv: boolean;
