@@ -13,8 +13,8 @@ from the later batches of the same page, each against `vok-sim batch --threads 2
 longest main-thread pause; (d) the size of the site. --studies-only leaves out (a) and (b),
 --first-only (a), (b) and (c); (f) a design of 441,000 runs in the page against `vok-sim design`
 and against `vok-sim batch` of as many runs, each --threads 2, with the time after its last
-block came back (study_end: the points' summaries, effects and JSON); --design-only prints (f)
-alone. Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
+block came back (study_end: the points' summaries, effects and JSON), each of the three times,
+and what a worker took for a run; --design-only prints (f) alone. Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
 Pass --engine firefox (or webkit) for another browser.
 """
 
@@ -151,12 +151,23 @@ DESIGN = ({"factors": {"W.straight": "0:100:5", "S.right": "0:60:3"}, "runs": 10
 DESIGN_RUNS = 441 * 1000
 
 # Run in the page before its own scripts: the moment the last message from a worker came in,
-# so that a study's time splits into its runs and what the page does after the last block.
+# so that a study's time splits into its runs and what the page does after the last block; and
+# the time between two blocks' totals from the same worker, which holds the next block before it
+# sends one (blocks_in_hand), i.e. the time it took to play the later one, with its runs.
 LAST_WORKER_MESSAGE = """
 const setter = Object.getOwnPropertyDescriptor(Worker.prototype, 'onmessage').set;
+const lastTotals = new WeakMap();
+window.blockTimes = [];
 Object.defineProperty(Worker.prototype, 'onmessage', {
   set(handler) {
-    setter.call(this, handler && ((event) => { window.lastWorkerMessage = performance.now(); handler(event); }));
+    setter.call(this, handler && ((event) => {
+      const now = window.lastWorkerMessage = performance.now();
+      if (event.data && event.data.rows && event.data.points) {
+        if (lastTotals.has(this)) window.blockTimes.push([now - lastTotals.get(this), event.data.points * event.data.runs]);
+        lastTotals.set(this, now);
+      }
+      handler(event);
+    }));
   },
 });
 """
@@ -165,20 +176,30 @@ Object.defineProperty(Worker.prototype, 'onmessage', {
 def design_rows(page, tool):
     """(what, page ms, of which after the last block ms, native ms, share) for the design against
     `vok-sim design` and `vok-sim batch` of as many runs: medians of REPEATS."""
-    page.open(before=LAST_WORKER_MESSAGE)
+    # On the two cores every other page of this bench is told (the server's default script,
+    # which a script of our own replaces): Firefox says the machine's cores whatever taskset
+    # leaves it, and a page told more cores than it measures measures them again after each of
+    # its first studies, a third of a second that the next study waits for.
+    page.open(before=page_driver.TWO_CORES + LAST_WORKER_MESSAGE)
     options, arguments = DESIGN
-    in_page, ends = [], []
+    in_page, ends, blocks = [], [], []
     for _ in range(REPEATS):
+        page.js("window.blockTimes = [];")
         took, _ = page.call(TIMED_STUDY, "design", options)
         in_page.append(took)
         ends.append(page.js("return performance.now() - window.lastWorkerMessage;"))
+        blocks += page.js("return window.blockTimes;")
     page_ms, end_ms = statistics.median(in_page), statistics.median(ends)
+    played = " ".join(f"{took:.0f}" for took in in_page)
+    # What a worker took for a run, in its blocks after its first.
+    per_run = statistics.median(ms * 1000 / runs for ms, runs in blocks) if blocks else float("nan")
     rows = []
     for what, native_arguments in (("vok-sim " + " ".join(arguments[1:5]) + " --runs 1000", arguments),
                                    (f"vok-sim batch --runs {DESIGN_RUNS}",
                                     ["batch", "--runs", str(DESIGN_RUNS), "--seed", "1"])):
         native = native_ms(tool, native_arguments)
-        rows.append((what, f"{page_ms:.0f}", f"{end_ms:.0f}", f"{native:.0f}", f"{native / page_ms:.2f}"))
+        rows.append((what, played, f"{page_ms:.0f}", f"{end_ms:.0f}", f"{per_run:.2f}", f"{native:.0f}",
+                     f"{native / page_ms:.2f}"))
     return rows
 
 
@@ -259,7 +280,8 @@ def main():
         print_pictures_and_run(pictures, run)
     table(f"(f) vokSim.design({DESIGN[0]}) in {engine}, {DESIGN_RUNS:,} runs, against the whole vok-sim"
           f" process with --threads 2, medians of {REPEATS}",
-          ("native", "page ms", "after the last block ms", "native ms", "speed share"), design)
+          ("native", "page ms each", "page ms", "after the last block ms", "a worker's us a run", "native ms",
+           "speed share"), design)
     if design_only:
         return
     table(f"(e) vokSim.batch({FIRST_BATCH}) in {engine}: the first of each of {FRESH_PAGES} fresh pages,"
