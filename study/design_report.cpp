@@ -18,7 +18,7 @@ Json LevelsJson(const DesignPlan& plan, const std::vector<int>& levels) {
   return json;
 }
 
-Json MixesJson(const MixSet& mixes) {
+Json MixSharesJson(const MixSet& mixes) {
   Json json = Json::object();
   for (Approach a : kApproaches) {
     Json shares = Json::array();
@@ -102,7 +102,7 @@ Json DesignJson(const DesignPlan& plan, const DesignFindings& findings) {
     Json batch = BatchSummaryJson(result.totals[p], plan.firstSeed, point.mixes);
     Json json = Json::object();
     AddMember(json, "levels", LevelsJson(plan, point.levels));
-    AddMember(json, "mixes", MixesJson(point.mixes));
+    AddMember(json, "mixes", MixSharesJson(point.mixes));
     AddMember(json, "runs", batch["runs"]);
     AddMember(json, "figures", std::move(batch["figures"]));
     points.push_back(std::move(json));
