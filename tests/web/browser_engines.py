@@ -255,7 +255,10 @@ class WebKit(SeleniumEngine):
             number = numbers.readline().strip().decode()
         if not number.isdigit():
             raise RuntimeError("Xvfb did not start (is the xvfb package installed?)")
-        environment = dict(os.environ, DISPLAY=":" + number, XDG_CONFIG_HOME=str(self.folder))
+        # Xvfb has no GPU: WebKit's GL compositing would run on Mesa's software renderer there,
+        # which took two fifths of the tests' CPU. Without it WebKit draws the same page itself.
+        environment = dict(os.environ, DISPLAY=":" + number, XDG_CONFIG_HOME=str(self.folder),
+                           WEBKIT_DISABLE_COMPOSITING_MODE="1")
         environment.pop("WAYLAND_DISPLAY", None)
         port = free_port()
         log = open(self.folder / "driver.log", "wb")
