@@ -261,8 +261,9 @@ class Page:
             import pytest
             pytest.skip(f"{self.engine} here has no {capability}: {why}")
 
-    def open(self, query="", before=None, before_args=()):
-        """Loads the page afresh with this query ("seed=1&run", no "?") and waits for vokSim.ready.
+    def open(self, query="", before=None, before_args=(), ready=True):
+        """Loads the page afresh with this query ("seed=1&run", no "?") and waits for vokSim.ready
+        (with ready=False only for vokSim, for a test of a page that may never be ready).
 
         `before`, a function body like js()'s, runs with `before_args` in the new page before any
         of the page's own scripts.
@@ -281,7 +282,7 @@ class Page:
                   "while ((!window.vokSim || document.readyState !== 'complete') && performance.now() < end)"
                   "  await new Promise((resolve) => setTimeout(resolve, 10));"
                   "if (!window.vokSim) throw new Error('the page defined no window.vokSim within 60 s');"
-                  "return window.vokSim.ready;")
+                  "return arguments[0] ? window.vokSim.ready : null;", ready)
 
     def js(self, script, *args):
         """Runs `script` as a function body with `arguments`; returns what it returns (JSON-like)."""

@@ -189,6 +189,47 @@ def test_a_study_with_no_worker_startable_fails_naming_why(page):
         page.batch(50, 1)
 
 
+# Every compile and every instantiation from bytes of a WebAssembly module, in the page itself.
+COUNT_COMPILES = """
+window.compiles = [];
+for (const name of ['compile', 'compileStreaming', 'instantiateStreaming']) {
+  const given = WebAssembly[name];
+  WebAssembly[name] = (...args) => { window.compiles.push(name); return given.apply(WebAssembly, args); };
+}
+const instantiate = WebAssembly.instantiate;
+WebAssembly.instantiate = (source, ...rest) => {
+  if (!(source instanceof WebAssembly.Module)) window.compiles.push('instantiate');
+  return instantiate.call(WebAssembly, source, ...rest);
+};
+"""
+
+
+def test_the_page_compiles_its_module_once_for_itself_and_every_worker(page, vok_sim):
+    page.open(before=COUNT_STUDY_WORKERS + COUNT_COMPILES + FAKE_MACHINE, before_args=[[2], 2])
+    assert page.batch(100, 7, threads=2) == vok_sim.batch_json(100, 7)
+    assert page.js("return window.workersMade;") == 2
+    assert page.js("return window.compiles;") == ["compileStreaming"]
+
+
+# The server answers 404 for the module, as one whose copy of the site lost it would.
+MODULE_MISSING = """
+const fetched = window.fetch;
+window.fetch = (url, ...rest) =>
+  String(url).endsWith('.wasm') ? Promise.resolve(new Response('gone', { status: 404 })) : fetched(url, ...rest);
+"""
+
+
+def test_a_page_whose_module_does_not_load_says_so_and_is_not_left_waiting(page):
+    page.open(before=MODULE_MISSING, ready=False)
+    outcome = page.call("const waited = new Promise((resolve) => setTimeout(() => resolve('not ready in 20 s'), 20000));"
+                        "return Promise.race([window.vokSim.ready.then(() => 'ready', (error) => error.message), waited]);")
+    assert "vok_sim_web.wasm answered 404" in outcome
+    assert page.text("status") == "The simulator is not available."
+    assert "vok_sim_web.wasm answered 404" in page.text("error")
+    page.js("window.vokErrors.length = 0;")  # read: they must not fail the test
+    page.browser.console_errors()
+
+
 def test_a_left_page_keeps_no_study_worker(page, vok_sim):
     page.open(before=COUNT_STUDY_WORKERS + """
 const Counted = window.Worker;

@@ -13,6 +13,7 @@ import { showFigures, clearFigures } from './results.js';
 import { copyText } from './clipboard.js';
 import { unlockAudio, beep } from './beep.js';
 import { StudyPool } from './study_pool.js';
+import { compileModule, instantiatingFrom } from './wasm_module.js';
 import { save } from './downloads.js';
 import { StudyPanel } from './study_panel.js';
 import { SpeedBar } from './speed_bar.js';
@@ -288,14 +289,17 @@ async function boot() {
   if (typeof window.VokSimModule !== 'function') {
     throw new Error('The simulator (vok_sim_web.js) did not load: the page cannot run.');
   }
-  const module = await window.VokSimModule({
+  const compiled = compileModule('vok_sim_web.wasm');
+  const { instantiateWasm, failed } = instantiatingFrom(compiled);
+  const module = await Promise.race([failed, window.VokSimModule({
+    instantiateWasm,
     vokCanvas: byId('picture', HTMLCanvasElement),
     vokOnState: onState,
     vokOnFocus: onFocus,
     vokOnBeep: beep,
     print: (text) => console.log(text),  // START prints the vok-sim command of its run
     printErr: (text) => console.warn(text),
-  });
+  })]);
   const moduleCalls = new ModuleCalls(module);
   calls = moduleCalls;
   const vocabulary = moduleCalls.request('vocabulary');
@@ -307,7 +311,7 @@ async function boot() {
   const editors = new MixEditors(moduleCalls, vocabulary.approaches);
   editors.refresh();
   setSpeed(byId('speed', HTMLInputElement).value);
-  const pool = new StudyPool(moduleCalls);
+  const pool = new StudyPool(moduleCalls, compiled);
   window.addEventListener('pagehide', () => pool.rest());
   const panel = new StudyPanel(pool, vocabulary);
   if (!document.body.dataset.state) document.body.dataset.state = 'idle';

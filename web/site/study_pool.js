@@ -46,35 +46,18 @@ import { RequestError, isErrorReply } from './module_calls.js';
 
 const MOST_MEASURES = 3;          // of the cores, by one page: each keeps the cores busy ~0.3 s
 
-// The module compiled once for every worker of the page: each instantiates it as it is, so
-// that no worker fetches or compiles it again (which took most of a first study's time), and
-// an engine that tiers a function up in one worker has it so in all.
-/**
- * @param {string} url
- * @returns {Promise<WebAssembly.Module>}
- */
-function compileModule(url) {
-  const fetched = fetch(url, { credentials: 'same-origin' });
-  const fromBytes = () => fetched.then((response) => {
-    if (!response.ok) throw new Error(`the study workers' module did not load: ${url} answered ${response.status}`);
-    return response.arrayBuffer();
-  }).then((bytes) => WebAssembly.compile(bytes));
-  // A server that does not say application/wasm fails the streaming compile; the bytes still do.
-  if (typeof WebAssembly.compileStreaming !== 'function') return fromBytes();
-  return WebAssembly.compileStreaming(fetched.then((response) => response.clone())).catch(fromBytes);
-}
-
 export class StudyPool {
-  // `calls` is the page's ModuleCalls (its module folds the study). The pool warms up at once,
-  // as the page loads: it compiles the workers' module, measures the cores and starts a worker
+  // `calls` is the page's ModuleCalls (its module folds the study), `compiled` the module the
+  // page compiled for itself and its workers. The pool warms up at once, as the page loads: it
+  // waits for the module, measures the cores and starts a worker
   // for each, so that the first study plays its runs at once; `warming` resolves when it has
   // (the page's vokSim.ready waits for it, so that no warm-up request is cut off by leaving).
   /**
    * @param {ModuleCalls} calls
+   * @param {Promise<WebAssembly.Module>} compiled
    * @param {string} [workerUrl]
-   * @param {string} [moduleUrl]
    */
-  constructor(calls, workerUrl = 'study_worker.js', moduleUrl = 'vok_sim_web.wasm') {
+  constructor(calls, compiled, workerUrl = 'study_worker.js') {
     this.calls = calls;
     this.workerUrl = workerUrl;
     /** @type {Worker[]} */
@@ -88,7 +71,7 @@ export class StudyPool {
     this.measures = 0;   // of the cores so far
     /** @type {Promise<void>} */
     this.measuring = Promise.resolve();  // the measure made after the last study, while nothing plays
-    this.compiled = compileModule(moduleUrl);
+    this.compiled = compiled;
     this.compiled.catch(() => {});  // its failure is the first study's, reported there
     // A warm-up that fails leaves the first study to start what is missing, and to report it.
     this.warming = this.warmUp().catch(() => {});

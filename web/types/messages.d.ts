@@ -296,4 +296,5 @@ interface VokModuleOptions {
   vokOnBeep?: () => void;
   print?: (text: string) => void;
   printErr?: (text: string) => void;
+  instantiateWasm?: WasmInstantiator;
 }

@@ -5,8 +5,7 @@
 interface WorkerModuleOptions {
   print: (text: string) => void;
   printErr: (text: string) => void;
-  instantiateWasm: (imports: WebAssembly.Imports,
-                    receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => {};
+  instantiateWasm: WasmInstantiator;
 }
 
 declare function VokSimModule(options: WorkerModuleOptions): Promise<VokModule>;

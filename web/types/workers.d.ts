@@ -104,6 +104,10 @@ type ModuleExports = { [name in WindowExport as `_${name}`]: (...args: number[])
   [name in TextExport as `_${name}`]: (...args: number[]) => number;
 };
 
+// Emscripten's option that makes the module's instance itself, handing it to `receive`.
+type WasmInstantiator = (imports: WebAssembly.Imports,
+                         receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => {};
+
 // What VokSimModule resolves to, as far as the page and its workers use it.
 interface VokModule extends ModuleExports {
   ccall(name: string, returns: 'number' | 'string' | null, argumentTypes: string[], args: unknown[],
