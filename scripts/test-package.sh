@@ -68,11 +68,20 @@ test "$status" -eq 124 || { echo "vok-sim-window ended with status $status inste
 echo "vok-sim $1 works in the clean root: --version, run --json, run --png, man -w, completion, the window"
 CHECK
 
+# The package goes in quietly; where apt-get fails, the end of what it said names why (a full
+# disk, a dependency the mirror lacks), which its status alone does not.
+cat >"$root/install.sh" <<'INSTALL'
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o APT::Install-Recommends=true "$1" >/tmp/apt.log 2>&1 && exit 0
+echo "apt-get could not install $1 in the clean root; the end of what it said:" >&2
+tail -n 15 /tmp/apt.log >&2
+exit 1
+INSTALL
+
 mirror=http://deb.debian.org/debian
 mmdebstrap --quiet --mode=root --variant=apt --include=man-db --dpkgopt=force-unsafe-io \
   --setup-hook='mkdir -p "$1/var/cache/apt/archives" && find /var/cache/apt/archives -maxdepth 1 -name "*.deb" -exec cp -l -t "$1/var/cache/apt/archives/" {} + 2>/dev/null || true' \
-  --customize-hook="copy-in $deb $root/check.sh /tmp" \
-  --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o APT::Install-Recommends=true /tmp/$(basename "$deb") >/dev/null" \
+  --customize-hook="copy-in $deb $root/install.sh $root/check.sh /tmp" \
+  --customize-hook="chroot \"\$1\" sh /tmp/install.sh /tmp/$(basename "$deb")" \
   --customize-hook="chroot \"\$1\" sh /tmp/check.sh $version" \
   bookworm "$root/rootfs" \
   "deb $mirror bookworm main" "deb $mirror bookworm-updates main" "deb http://deb.debian.org/debian-security bookworm-security main"
