@@ -5,18 +5,28 @@
 
 namespace {
 
-// The greatest power of ten at most x > 0: multiplied up from 1, or 1 divided by one, each an
-// IEEE-rounded operation.
+// The least k >= 0 with 1 / 10^k at most x > 0, and 10^k itself: multiplied up from 1, each
+// an IEEE-rounded operation. (10^k overflows to infinity before k passes 309, which ends it.)
+struct Tenths {
+  int k = 0;
+  double power = 1;
+};
+Tenths TenthsReaching(double x) {
+  Tenths tenths;
+  while (1 / tenths.power > x) {
+    tenths.power *= 10;
+    ++tenths.k;
+  }
+  return tenths;
+}
+
+// The greatest power of ten at most x > 0: multiplied up from 1, or 1 divided by one.
 double PowerOfTenAtMost(double x) {
   assert(x > 0 && "a power of ten below a positive number");
+  if (x < 1) return 1 / TenthsReaching(x).power;
   double power = 1;
-  if (x >= 1) {
-    while (power * 10 <= x) power *= 10;
-    return power;
-  }
-  double tenths = 1;  // 10^k, with 1 / 10^k the candidate
-  while (1 / tenths > x) tenths *= 10;
-  return 1 / tenths;
+  while (power * 10 <= x) power *= 10;
+  return power;
 }
 
 }  // namespace
@@ -32,7 +42,5 @@ double NiceStep(double span, int ticks) {
 
 int DecimalsFor(double step) {
   assert(step > 0 && "decimals of a positive step");
-  int decimals = 0;
-  for (double tenths = 1; 1 / tenths > step && decimals < 340; tenths *= 10) ++decimals;
-  return decimals;
+  return TenthsReaching(step).k;
 }
