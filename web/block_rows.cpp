@@ -51,7 +51,7 @@ BatchTotals TotalsOfNumbers(std::span<const double, kTotalsNumbers> numbers) {
   BatchTotals totals;
   totals.runs = static_cast<std::int64_t>(numbers[0]);
   for (std::size_t f = 0; f < kFigureCount; ++f) {
-    const double* state = &numbers[1 + 5 * f];
+    const double* state = &numbers[1 + kNumbersOfAFigure * f];
     totals.figures[f] = RunningSummary::Restored(
         {static_cast<std::int64_t>(state[0]), state[1], state[2], state[3], state[4]});
   }

@@ -15,7 +15,8 @@ double* BlockRows(std::span<const MixSet> scenarios, std::uint32_t firstSeed, in
 
 // A scenario's totals as numbers: its runs, then each figure's count, mean, sum of squares,
 // min and max (RunningSummary::State), so that the page takes them up bit for bit.
-inline constexpr std::size_t kTotalsNumbers = 1 + 5 * kFigureCount;
+inline constexpr std::size_t kNumbersOfAFigure = 5;
+inline constexpr std::size_t kTotalsNumbers = 1 + kNumbersOfAFigure * kFigureCount;
 
 // The totals of each scenario over the runs of `seeds` seeds from `firstSeed`, each folded in
 // seed order as the command line folds a point of a sweep or a design: kTotalsNumbers a
