@@ -14,7 +14,8 @@ longest main-thread pause; (d) the size of the site. --studies-only leaves out (
 --first-only (a), (b) and (c); (f) a design of 441,000 runs in the page against `vok-sim design`
 and against `vok-sim batch` of as many runs, each --threads 2, with the time after its last
 block came back (study_end: the points' summaries, effects and JSON), each of the three times,
-and what a worker took for a run; --design-only prints (f) alone. Uses build/web and build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
+and what a worker took for a run; --design-only prints (f) alone. Uses build/web and
+build/release/cli/vok-sim (VOK_WEB_SITE, VOK_SIM override).
 Pass --engine firefox (or webkit) for another browser.
 """
 

@@ -49,9 +49,9 @@ const MOST_MEASURES = 3;          // of the cores, by one page: each keeps the c
 export class StudyPool {
   // `calls` is the page's ModuleCalls (its module folds the study), `compiled` the module the
   // page compiled for itself and its workers. The pool warms up at once, as the page loads: it
-  // waits for the module, measures the cores and starts a worker
-  // for each, so that the first study plays its runs at once; `warming` resolves when it has
-  // (the page's vokSim.ready waits for it, so that no warm-up request is cut off by leaving).
+  // waits for the module, measures the cores and starts a worker for each, so that the first
+  // study plays its runs at once; `warming` resolves when it has (the page's vokSim.ready waits
+  // for it, so that no warm-up request is cut off by leaving).
   /**
    * @param {ModuleCalls} calls
    * @param {Promise<WebAssembly.Module>} compiled
