@@ -49,6 +49,14 @@ def wait_done(page):
 
 
 def main():
+    # An option is no folder: --help once made one of that name and filled it.
+    options = [argument for argument in sys.argv[1:] if argument.startswith("-")]
+    if options and options[0] in ("-h", "--help"):
+        print(__doc__)
+        return
+    if options:
+        print(f"web-study-shots.py: no option {options[0]!r} (usage: see --help)", file=sys.stderr)
+        sys.exit(2)
     out = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/study-shots")
     out.mkdir(parents=True, exist_ok=True)
     for engine in selected_engines(sys.argv[2] if len(sys.argv) > 2 else ""):
